@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "ui/core/commands.h"
+
 namespace app {
 
-// The platform's own commands that the program uses.
-inline constexpr std::uint16_t cmQuit = 1;
-inline constexpr std::uint16_t cmOK = 10;
-inline constexpr std::uint16_t cmCancel = 11;
+// The windowing layer's own commands that the program uses.
+inline constexpr std::uint16_t cmQuit = ui::cmQuit;
+inline constexpr std::uint16_t cmOK = ui::cmOK;
+inline constexpr std::uint16_t cmCancel = ui::cmCancel;
 
 // Menu entries. The 35 opening entries are 100-134 and have no names.
 inline constexpr std::uint16_t cmFirstOpening = 100;

@@ -1,81 +1,15 @@
-// "Zugeingabe": the move-input dialog and the box that names the opening.
-#include <array>
-#include <string_view>
-
-#include "app/commands.h"
+// "Zugeingabe" and its result box; the dialog itself belongs to the openings.
 #include "app/opening_app.h"
-#include "openings/classification_text.h"
-#include "openings/classifier.h"
-#include "openings/move_record.h"
-#include "openings/opening_globals.h"
-#include "ui/views/button.h"
-#include "ui/views/desktop.h"
-#include "ui/views/input_line.h"
-#include "ui/views/label.h"
-#include "ui/views/static_text.h"
-#include "ui/views/window.h"
+#include "openings/move_dialog.h"
 
 namespace app {
-namespace {
-
-// Labels in record order: 1 White, 1 Black, 2 White, ... 4 Black.
-constexpr std::array<std::string_view, openings::TMoveRecord::kMoveCount> kMoveLabels = {
-    "1.Zug Wei\xE1: ", "1.Zug Schwarz: ", "2.Zug Wei\xE1: ", "2.Zug Schwarz: ",
-    "3.Zug Wei\xE1: ", "3.Zug Schwarz: ", "4.Zug Wei\xE1: ", "4.Zug Schwarz: "};
-
-constexpr int kWhiteColumn = 14;
-constexpr int kBlackColumn = 40;
-constexpr int kFieldWidth = 21;
-
-// Each label lies in the row above its input line; one move pair every
-// three rows.
-std::unique_ptr<ui::TDialog> BuildMoveDialog() {
-    auto dialog = std::make_unique<ui::TDialog>(ui::TRect(2, 2, 78, 22), "Eingabe");
-    for (std::size_t i = 0; i < kMoveLabels.size(); ++i) {
-        const int x = i % 2 == 0 ? kWhiteColumn : kBlackColumn;
-        const int y = 1 + 3 * static_cast<int>(i / 2);
-        auto* line = dialog->Insert(
-            std::make_unique<ui::TInputLine>(ui::TRect(x, y + 1, x + kFieldWidth, y + 2),
-                                             static_cast<int>(openings::TMoveRecord::kMoveLength)));
-        dialog->Insert(std::make_unique<ui::TLabel>(ui::TRect(x, y, x + kFieldWidth, y + 1),
-                                                    kMoveLabels[i], line));
-    }
-    dialog->Insert(
-        std::make_unique<ui::TButton>(ui::TRect(20, 17, 30, 19), "~O~k", cmOK, ui::bfDefault));
-    dialog->Insert(std::make_unique<ui::TButton>(ui::TRect(40, 17, 50, 19), "~C~ancel", cmCancel,
-                                                 ui::bfNormal));
-    return dialog;
-}
-
-} // namespace
 
 void TOpeningApp::MoveInput() {
-    openings::TMoveRecord moves; // all eight moves empty
-    auto dialog = BuildMoveDialog();
-    MoveDialog = dialog.get();
-    dialog->SelectNext(false); // from the last button round to move 1 White
-    openings::TMoveRecord::Image image = moves.Encode();
-    dialog->SetData(image.data());
-
-    // Executed by the application itself: the bounds are screen positions.
-    const std::uint16_t result = ExecView(dialog);
-    if (result != cmOK) {
-        Beep();
-        dialog.reset();
-        MoveDialog = nullptr;
-        return;
-    }
-    dialog->GetData(image.data());
-    moves = openings::TMoveRecord::Decode(image);
-    openings::ClassifyOpening(moves);
-    if (openings::OpeningName.Empty()) openings::SeeUnder = openings::kNotFound;
-    dialog.reset();
-    MoveDialog = nullptr;
-    ShowClassification();
+    if (openings::RunMoveInput(*this, MoveDialog)) ShowClassification();
 }
 
 void TOpeningApp::ShowClassification() {
-    ShowProgramBox(openings::BuildClassificationText());
+    openings::ShowClassification(kProgramTitle);
 }
 
 } // namespace app

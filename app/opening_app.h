@@ -16,6 +16,9 @@ class TStatusLine;
 
 namespace app {
 
+// The title of the program's own boxes.
+inline constexpr std::string_view kProgramTitle = "Kalmora V1.5";
+
 class TOpeningApp : public ui::TApplication {
   public:
     explicit TOpeningApp(ui::Driver& driver);
@@ -52,8 +55,6 @@ class TOpeningApp : public ui::TApplication {
     static const ui::TPalette& COpeningApp();
 
   private:
-    // A box titled with the program's name, showing text, closed by "~O~K".
-    void ShowProgramBox(std::string_view text);
     // Runs the operation of a command; false when the handler leaves the
     // event uncleared.
     bool Dispatch(std::uint16_t command);

@@ -1,8 +1,7 @@
 // Opening a text window on a file of the catalogue or a game's file.
+#include "viewer/show_text_file.h"
 #include "app/opening_app.h"
 #include "openings/catalogue.h"
-#include "ui/views/desktop.h"
-#include "viewer/text_window.h"
 #include "viewer/view_file_name.h"
 
 namespace app {
@@ -15,8 +14,7 @@ void TOpeningApp::ShowOpening(std::uint16_t command) {
 }
 
 void TOpeningApp::ShowTextFile() {
-    auto window = ValidView(std::make_unique<viewer::TTextWindow>(viewer::ViewFileName.View()));
-    if (window && deskTop) deskTop->Insert(std::move(window));
+    viewer::ShowTextFile(*this);
 }
 
 } // namespace app

@@ -38,6 +38,13 @@ struct TGameRecord {
 // The nine text fields are equal (what the forms and the search compare).
 bool SameTextFields(const TGameRecord& a, const TGameRecord& b);
 
+// The nine text fields as the first 209 bytes of the image (the game form's
+// data): each field's length byte, then its characters, zeros behind them.
+// Reading cuts an over-long length byte to the field's capacity.
+inline constexpr std::size_t kGameFieldsSize = 209;
+void WriteGameFields(const TGameRecord& record, std::span<std::uint8_t, kGameFieldsSize> out);
+void ReadGameFields(std::span<const std::uint8_t, kGameFieldsSize> in, TGameRecord& record);
+
 // The 216-byte image. Bytes behind each string's length, the reserved byte
 // and the four link bytes are written as zero; a reader ignores the last
 // two and cuts an over-long length byte to its field's capacity.

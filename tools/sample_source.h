@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "games/game_fields.h"
 #include "games/game_record.h"
 #include "ui/core/cp437.h"
 
@@ -23,57 +24,6 @@ struct ParsedSource {
 };
 
 namespace detail {
-
-struct Field {
-    std::string_view key; // code page 437
-    std::size_t capacity;
-};
-
-inline constexpr std::array<Field, 9> kFields = {{
-    {"Veranstaltung", 25},
-    {"Datum", 25},
-    {"Ausgang", 25},
-    {"Er\x94"
-     "ffnung",
-     25},
-    {"Name(Wei\xE1)", 25},
-    {"DWZ(Wei\xE1)", 4},
-    {"Name(Schwarz)", 25},
-    {"DWZ(Schwarz)", 4},
-    {"Partiedatei", 42},
-}};
-
-inline void SetField(games::TGameRecord& r, std::size_t index, std::string_view value) {
-    switch (index) {
-    case 0:
-        r.Event = value;
-        break;
-    case 1:
-        r.Date = value;
-        break;
-    case 2:
-        r.Result = value;
-        break;
-    case 3:
-        r.Opening = value;
-        break;
-    case 4:
-        r.WhiteName = value;
-        break;
-    case 5:
-        r.WhiteRating = value;
-        break;
-    case 6:
-        r.BlackName = value;
-        break;
-    case 7:
-        r.BlackRating = value;
-        break;
-    default:
-        r.GameFile = value;
-        break;
-    }
-}
 
 inline std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -93,13 +43,13 @@ inline ParsedSource ParseSampleSource(std::string_view utf8) {
         return out;
     };
     games::TGameRecord record;
-    std::array<bool, detail::kFields.size()> seen{};
+    std::array<bool, games::kGameFields.size()> seen{};
     bool in_block = false;
     int block_line = 0;
     auto finish_block = [&]() -> std::string {
         for (std::size_t i = 0; i < seen.size(); ++i)
             if (!seen[i])
-                return "the game lacks the field " + ui::cp437::ToUtf8(detail::kFields[i].key);
+                return "the game lacks the field " + ui::cp437::ToUtf8(games::kGameFields[i].key);
         out.records.push_back(record);
         record = games::TGameRecord{};
         seen = {};
@@ -128,20 +78,20 @@ inline ParsedSource ParseSampleSource(std::string_view utf8) {
         const std::string_view key = detail::TrimBlanks(std::string_view(text).substr(0, colon));
         const std::string_view value = detail::TrimBlanks(std::string_view(text).substr(colon + 1));
         std::size_t index = 0;
-        while (index < detail::kFields.size() && detail::kFields[index].key != key)
+        while (index < games::kGameFields.size() && games::kGameFields[index].key != key)
             ++index;
-        if (index == detail::kFields.size())
+        if (index == games::kGameFields.size())
             return fail(line_number, "unknown field " + ui::cp437::ToUtf8(key));
         if (seen[index])
             return fail(line_number, "the field " + ui::cp437::ToUtf8(key) + " twice in one game");
-        if (value.size() > detail::kFields[index].capacity)
+        if (value.size() > games::kGameFields[index].capacity)
             return fail(line_number, ui::cp437::ToUtf8(key) + " holds at most " +
-                                         std::to_string(detail::kFields[index].capacity) +
+                                         std::to_string(games::kGameFields[index].capacity) +
                                          " characters");
         if (!in_block) block_line = line_number;
         in_block = true;
         seen[index] = true;
-        detail::SetField(record, index, value);
+        games::kGameFields[index].set(record, value);
     }
     if (in_block)
         if (std::string e = finish_block(); !e.empty()) return fail(block_line, e);

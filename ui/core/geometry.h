@@ -28,9 +28,9 @@ struct TRect {
     TPoint a; // left, top
     TPoint b; // right, bottom (exclusive)
 
-    TRect() = default;
-    TRect(int ax, int ay, int bx, int by) : a{ax, ay}, b{bx, by} {}
-    TRect(TPoint p1, TPoint p2) : a(p1), b(p2) {}
+    constexpr TRect() = default;
+    constexpr TRect(int ax, int ay, int bx, int by) : a{ax, ay}, b{bx, by} {}
+    constexpr TRect(TPoint p1, TPoint p2) : a(p1), b(p2) {}
 
     friend bool operator==(const TRect&, const TRect&) = default;
 

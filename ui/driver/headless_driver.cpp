@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "ui/core/commands.h"
 #include "ui/core/keys.h"
 
 namespace ui {
@@ -87,7 +88,7 @@ TEvent HeadlessDriver::NextEvent(int timeoutMs) {
         ticked_ = false;
         if (shutdown_) {
             quitNext_ = !quitNext_;
-            return quitNext_ ? TEvent::Key(kbEsc, 27) : TEvent::Command(1 /* cmQuit */);
+            return quitNext_ ? TEvent::Key(kbEsc, 27) : TEvent::Command(cmQuit);
         }
         waiting_ = true;
         changed_.notify_all();

@@ -13,7 +13,6 @@ enum ButtonFlag : std::uint8_t {
     bfDefault = 0x01,
     bfLeftJust = 0x02,
     bfBroadcast = 0x04,
-    bfGrabFocus = 0x08,
 };
 
 class TButton : public TView {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/core/commands.h"
 #include "ui/core/draw_buffer.h"
 #include "ui/core/event.h"
 #include "ui/core/geometry.h"
@@ -63,34 +64,6 @@ enum DragFlag : std::uint8_t {
     dmLimitAll = 0xF0,
 };
 
-// Commands of the windowing layer itself. The application's own numbers
-// start at 100; cmQuit, cmOK and cmCancel are shared with it.
-enum StandardCommand : std::uint16_t {
-    cmValid = 0,
-    cmQuit = 1,
-    cmError = 2,
-    cmMenu = 3,
-    cmClose = 4,
-    cmZoom = 5,
-    cmResize = 6,
-    cmNext = 7,
-    cmPrev = 8,
-    cmOK = 10,
-    cmCancel = 11,
-    cmYes = 12,
-    cmNo = 13,
-    cmDefault = 14,
-    // Broadcasts.
-    cmReceivedFocus = 50,
-    cmReleasedFocus = 51,
-    cmCommandSetChanged = 52,
-    cmScrollBarChanged = 53,
-    cmScrollBarClicked = 54,
-    cmSelectWindowNum = 55,
-    cmGrabDefault = 61,
-    cmReleaseDefault = 62,
-};
-
 // Where a group is in handing an event on.
 enum Phase : std::uint8_t { phFocused, phPreProcess, phPostProcess };
 
@@ -135,9 +108,6 @@ class TView {
     virtual void Draw();
     void DrawView();
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
-    void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buffer) {
-        WriteLine(x, y, w, h, buffer);
-    }
     void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
     void WriteStr(int x, int y, std::string_view text, std::uint8_t color);
 
@@ -180,7 +150,6 @@ class TView {
     virtual void GetData(std::uint8_t* rec) const { (void)rec; }
     virtual void SetData(const std::uint8_t* rec) { (void)rec; }
 
-    bool CommandEnabled(std::uint16_t) const { return true; }
     void DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
 
     // Takes the view out of its owner and disposes of it once the current
