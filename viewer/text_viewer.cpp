@@ -9,6 +9,10 @@
 #include "viewer/text_reader.h"
 
 namespace viewer {
+namespace {
+// The scroller's palette index of the text.
+constexpr std::uint8_t kNormalText = 1;
+} // namespace
 
 TTextViewer::TTextViewer(const ui::TRect& bounds, ui::TScrollBar* aHScrollBar,
                          ui::TScrollBar* aVScrollBar, std::string_view fileName)
@@ -47,7 +51,7 @@ int TTextViewer::Load(std::string_view fileName) {
 }
 
 void TTextViewer::Draw() {
-    const std::uint8_t color = GetColor(1);
+    const std::uint8_t color = GetColor(kNormalText);
     const auto first = static_cast<std::size_t>(std::max(Delta.x, 0));
     for (int row = 0; row < size.y; ++row) {
         ui::TDrawBuffer b(size.x);

@@ -18,6 +18,14 @@ TButton::TButton(const TRect& bounds, std::string_view aTitle, std::uint16_t aCo
     eventMask |= evBroadcast;
 }
 
+namespace {
+// Palette indices of a button: the face of each kind, its hot letter, and
+// the shadow.
+constexpr std::uint8_t kNormalFace = 1, kDefaultFace = 2, kSelectedFace = 3, kDisabledFace = 4,
+                       kNormalShortcut = 5, kDefaultShortcut = 6, kSelectedShortcut = 7,
+                       kShadow = 8;
+} // namespace
+
 const TPalette& TButton::GetPalette() const {
     static const TPalette palette{10, 11, 12, 13, 14, 14, 14, 15};
     return palette;
@@ -30,15 +38,15 @@ void TButton::Draw() {
 void TButton::DrawState(bool down) {
     std::uint16_t colors;
     if (GetState(sfDisabled))
-        colors = GetColor2(4, 4);
+        colors = GetColor2(kDisabledFace, kDisabledFace);
     else if (GetState(sfSelected) && GetState(sfActive))
-        colors = GetColor2(3, 7);
+        colors = GetColor2(kSelectedFace, kSelectedShortcut);
     else if (amDefault)
-        colors = GetColor2(2, 6);
+        colors = GetColor2(kDefaultFace, kDefaultShortcut);
     else
-        colors = GetColor2(1, 5);
+        colors = GetColor2(kNormalFace, kNormalShortcut);
     const std::uint8_t face = static_cast<std::uint8_t>(colors & 0xFF);
-    const std::uint8_t shadow = GetColor(8);
+    const std::uint8_t shadow = GetColor(kShadow);
     const int faceWidth = size.x - 1;
     const int faceRow = size.y > 1 ? size.y / 2 - 1 : 0;
     for (int y = 0; y < size.y; ++y) {

@@ -9,6 +9,11 @@ TBackground::TBackground(const TRect& bounds, std::uint8_t aPattern)
     growMode = gfGrowHiX | gfGrowHiY;
 }
 
+namespace {
+// The one palette index of the background.
+constexpr std::uint8_t kPattern = 1;
+} // namespace
+
 const TPalette& TBackground::GetPalette() const {
     static const TPalette palette{1};
     return palette;
@@ -16,7 +21,7 @@ const TPalette& TBackground::GetPalette() const {
 
 void TBackground::Draw() {
     TDrawBuffer b(size.x);
-    b.MoveChar(0, pattern, GetColor(1), size.x);
+    b.MoveChar(0, pattern, GetColor(kPattern), size.x);
     WriteLine(0, 0, size.x, size.y, b);
 }
 

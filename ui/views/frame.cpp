@@ -24,6 +24,10 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
     eventMask |= evBroadcast;
 }
 
+// Palette indices of a frame.
+constexpr std::uint8_t kPassiveFrame = 1, kPassiveTitle = 2, kActiveFrame = 3, kActiveTitle = 4,
+                       kIcons = 5;
+
 const TPalette& TFrame::GetPalette() const {
     static const TPalette palette{1, 1, 2, 2, 3};
     return palette;
@@ -38,9 +42,9 @@ void TFrame::Draw() {
     auto* window = dynamic_cast<TWindow*>(owner);
     const bool active = owner && owner->GetState(sfActive);
     const Lines& l = active ? kDouble : kSingle;
-    const std::uint8_t frameColor = GetColor(active ? 3 : 1);
-    const std::uint8_t titleColor = GetColor(active ? 4 : 2);
-    const std::uint8_t iconColor = GetColor(5);
+    const std::uint8_t frameColor = GetColor(active ? kActiveFrame : kPassiveFrame);
+    const std::uint8_t titleColor = GetColor(active ? kActiveTitle : kPassiveTitle);
+    const std::uint8_t iconColor = GetColor(kIcons);
     const int w = size.x;
     if (w <= 0 || size.y <= 0) return;
 

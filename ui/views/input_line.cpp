@@ -20,14 +20,18 @@ TInputLine::TInputLine(const TRect& bounds, int aMaxLen)
     options |= ofSelectable | ofFirstClick;
 }
 
+namespace {
+// Palette indices of an input line.
+constexpr std::uint8_t kPassive = 1, kActive = 2, kSelectedText = 3, kArrows = 4;
+} // namespace
+
 const TPalette& TInputLine::GetPalette() const {
-    // Passive text, active text, selected text, arrows.
     static const TPalette palette{19, 19, 20, 21};
     return palette;
 }
 
 void TInputLine::Draw() {
-    const std::uint8_t color = GetColor(GetState(sfFocused) ? 2 : 1);
+    const std::uint8_t color = GetColor(GetState(sfFocused) ? kActive : kPassive);
     TDrawBuffer b(size.x);
     b.MoveChar(0, ' ', color, size.x);
     const int shown = std::max(0, std::min(TextWidth(), Length() - firstPos));
@@ -36,13 +40,13 @@ void TInputLine::Draw() {
                   std::string_view(data).substr(static_cast<std::size_t>(firstPos),
                                                 static_cast<std::size_t>(shown)),
                   color);
-    const std::uint8_t arrows = GetColor(4);
+    const std::uint8_t arrows = GetColor(kArrows);
     if (firstPos > 0) b.MoveChar(0, kLeftArrow, arrows, 1);
     if (CanScrollRight()) b.MoveChar(size.x - 1, kRightArrow, arrows, 1);
     if (GetState(sfFocused)) {
         const int from = std::max(selStart - firstPos, 0);
         const int to = std::min(selEnd - firstPos, TextWidth());
-        if (from < to) b.MoveChar(1 + from, 0, GetColor(3), to - from);
+        if (from < to) b.MoveChar(1 + from, 0, GetColor(kSelectedText), to - from);
     }
     WriteLine(0, 0, size.x, size.y, b);
     // The cursor is placed after the views are painted: no new repaint.

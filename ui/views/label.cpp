@@ -10,14 +10,20 @@ TLabel::TLabel(const TRect& bounds, std::string_view aText, TView* aLink)
     eventMask |= evBroadcast;
 }
 
+namespace {
+// Palette indices of a label: its text, and its hot letter, each plain and
+// with the linked view focused.
+constexpr std::uint8_t kNormal = 1, kLight = 2, kShortcut = 3, kLightShortcut = 4;
+} // namespace
+
 const TPalette& TLabel::GetPalette() const {
-    // Normal, focused link, shortcut normal, shortcut with the link focused.
     static const TPalette palette{7, 8, 9, 9};
     return palette;
 }
 
 void TLabel::Draw() {
-    const std::uint16_t colors = light_ ? GetColor2(2, 4) : GetColor2(1, 3);
+    const std::uint16_t colors =
+        light_ ? GetColor2(kLight, kLightShortcut) : GetColor2(kNormal, kShortcut);
     TDrawBuffer b(size.x);
     b.MoveChar(0, ' ', static_cast<std::uint8_t>(colors & 0xFF), size.x);
     b.MoveCStr(1, text, colors);

@@ -41,8 +41,12 @@ TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
         growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
 }
 
+namespace {
+// Palette indices of a scroll bar.
+constexpr std::uint8_t kPageColor = 1, kArrowColor = 2, kIndicatorColor = 3;
+} // namespace
+
 const TPalette& TScrollBar::GetPalette() const {
-    // Page area, arrows, indicator.
     static const TPalette palette{4, 5, 5};
     return palette;
 }
@@ -86,9 +90,9 @@ void TScrollBar::Draw() {
     const bool v = Vertical();
     const int length = v ? size.y : size.x;
     if (length <= 0 || size.x <= 0 || size.y <= 0) return;
-    const std::uint8_t pageColor = GetColor(1);
-    const std::uint8_t arrowColor = GetColor(2);
-    const std::uint8_t indicatorColor = GetColor(3);
+    const std::uint8_t pageColor = GetColor(kPageColor);
+    const std::uint8_t arrowColor = GetColor(kArrowColor);
+    const std::uint8_t indicatorColor = GetColor(kIndicatorColor);
 
     TDrawBuffer b(length);
     b.MoveChar(0, kPageArea, pageColor, length);

@@ -4,6 +4,8 @@ namespace ui {
 namespace {
 constexpr char kLineEnd = 13;
 constexpr char kCentre = 3;
+// The one palette index of a static text.
+constexpr std::uint8_t kText = 1;
 } // namespace
 
 TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bounds), text_(text) {
@@ -56,7 +58,7 @@ std::vector<TStaticText::Row> TStaticText::Layout(std::string_view s, int width,
 }
 
 void TStaticText::Draw() {
-    const std::uint8_t color = GetColor(1);
+    const std::uint8_t color = GetColor(kText);
     const auto rows = Layout(text_, size.x, literal_);
     for (int y = 0; y < size.y; ++y) {
         TDrawBuffer b(size.x);

@@ -11,6 +11,11 @@ TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs)
     growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
 }
 
+namespace {
+// Palette indices of the status line (the menu's roles).
+constexpr std::uint8_t kNormal = 1, kShortcut = 3;
+} // namespace
+
 const TPalette& TStatusLine::GetPalette() const {
     static const TPalette palette{2, 3, 4, 5, 6, 7};
     return palette;
@@ -24,7 +29,7 @@ const std::vector<TStatusItem>* TStatusLine::Items() const {
 
 void TStatusLine::Draw() {
     TDrawBuffer b(size.x);
-    const std::uint8_t normal = GetColor(1);
+    const std::uint8_t normal = GetColor(kNormal);
     b.MoveChar(0, ' ', normal, size.x);
     if (const auto* items = Items()) {
         int x = 1;
@@ -32,7 +37,7 @@ void TStatusLine::Draw() {
             if (item.text.empty()) continue;
             const int l = CStrLen(item.text);
             if (x + l + 1 >= size.x) break;
-            b.MoveCStr(x, item.text, GetColor2(1, 3));
+            b.MoveCStr(x, item.text, GetColor2(kNormal, kShortcut));
             x += l + 2;
         }
     }

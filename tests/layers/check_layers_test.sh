@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The layer check on small trees: each wrong include must fail it, each
+# allowed one must pass. Usage: check_layers_test.sh CHECK_SCRIPT
+set -uo pipefail
+check=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+failures=0
+# expectation, file, include line
+while IFS='|' read -r expect file include; do
+    [[ -z $expect || $expect == \#* ]] && continue
+    tree="$scratch/case"
+    rm -rf "$tree"
+    mkdir -p "$tree/ui/core" "$tree/app" "$(dirname "$tree/$file")"
+    printf '%s\n' "$include" >"$tree/$file"
+    if bash "$check" "$tree" >/dev/null; then got=pass; else got=fail; fi
+    if [[ $got != "$expect" ]]; then
+        echo "expected $expect, got $got: $file: $include"
+        failures=$((failures + 1))
+    fi
+done <<'CASES'
+fail|ui/core/geometry.h|#include "ui/views/view.h"
+fail|ui/views/view.cpp|#include "app/commands.h"
+fail|ui/views/view.cpp|#include <ncurses.h>
+fail|ui/driver/headless_driver.cpp|#include <curses.h>
+fail|ui/driver/input_decoder.cpp|#include "ui/views/group.h"
+fail|viewer/text_window.cpp|#include "games/game_record.h"
+fail|openings/catalogue.cpp|#include "app/opening_app.h"
+fail|openings/catalogue.cpp|#include "viewer/text_window.h"
+fail|games/game_form.cpp|#include "app/opening_app.h"
+fail|games/game_form.cpp|#include "openings/catalogue.h"
+fail|games/game_form.cpp|#include "../app/opening_app.h"
+fail|app/menus.cpp|#include <ncursesw/ncurses.h>
+pass|ui/driver/terminal_driver.cpp|#include <curses.h>
+pass|ui/views/group.cpp|#include "ui/core/geometry.h"
+pass|openings/catalogue.cpp|#include "app/commands.h"
+pass|games/game_form.cpp|#include "viewer/show_text_file.h"
+pass|games/game_form.cpp|#include "app/commands.h"
+pass|app/menus.cpp|#include "games/game_record.h"
+pass|app/menus.cpp|#include <string>
+CASES
+
+if ((failures > 0)); then
+    echo "$failures case(s) wrong"
+    exit 1
+fi
+echo "the layer check caught every wrong include"
