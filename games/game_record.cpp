@@ -1,9 +1,6 @@
 #include "games/game_record.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include "games/game_fields.h"
 
@@ -57,50 +54,6 @@ TGameRecord DecodeGameRecord(std::span<const std::uint8_t, kGameRecordSize> byte
     const auto number = static_cast<std::uint16_t>(bytes[kNumberAt] | (bytes[kNumberAt + 1] << 8));
     record.Number = static_cast<std::int16_t>(number);
     return record;
-}
-
-std::vector<std::uint8_t> EncodeGameFile(std::span<const TGameRecord> records) {
-    std::vector<std::uint8_t> out;
-    out.reserve(records.size() * kGameRecordSize);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        TGameRecord numbered = records[i];
-        numbered.Number = static_cast<std::int16_t>(i + 1);
-        const auto image = EncodeGameRecord(numbered);
-        out.insert(out.end(), image.begin(), image.end());
-    }
-    return out;
-}
-
-std::vector<TGameRecord> DecodeGameFile(std::span<const std::uint8_t> bytes) {
-    std::vector<TGameRecord> records;
-    const std::size_t count = bytes.size() / kGameRecordSize;
-    records.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        records.push_back(
-            DecodeGameRecord(bytes.subspan(i * kGameRecordSize).first<kGameRecordSize>()));
-        records.back().Number = static_cast<std::int16_t>(i + 1);
-    }
-    return records;
-}
-
-bool WriteGameFile(const std::filesystem::path& path, std::span<const TGameRecord> records) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::vector<std::uint8_t> bytes = EncodeGameFile(records);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
-std::optional<std::vector<TGameRecord>> ReadGameFile(const std::filesystem::path& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    return DecodeGameFile(bytes);
 }
 
 } // namespace games

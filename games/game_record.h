@@ -1,15 +1,12 @@
 // One game of the database: nine text fields, a position number and the
 // link to the following game. The same 216 bytes are the unit of the
-// database file, so this header also reads and writes that file.
+// database file.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <span>
-#include <vector>
 
 #include "ui/core/pstring.h"
 
@@ -50,16 +47,5 @@ void ReadGameFields(std::span<const std::uint8_t, kGameFieldsSize> in, TGameReco
 // two and cuts an over-long length byte to its field's capacity.
 std::array<std::uint8_t, kGameRecordSize> EncodeGameRecord(const TGameRecord& record);
 TGameRecord DecodeGameRecord(std::span<const std::uint8_t, kGameRecordSize> bytes);
-
-// A database file: the records one after another, no header. Numbers are
-// written and read as the position counting from 1; a trailing partial
-// record is ignored.
-std::vector<std::uint8_t> EncodeGameFile(std::span<const TGameRecord> records);
-std::vector<TGameRecord> DecodeGameFile(std::span<const std::uint8_t> bytes);
-
-// Whole files. Writing creates or truncates; false when that fails. Reading
-// gives nothing when the file cannot be opened.
-bool WriteGameFile(const std::filesystem::path& path, std::span<const TGameRecord> records);
-std::optional<std::vector<TGameRecord>> ReadGameFile(const std::filesystem::path& path);
 
 } // namespace games

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "games/game_record.h"
+#include "games/database_file.h"
 #include "tools/sample_source.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], parsed.error.c_str());
         return 1;
     }
-    if (!games::WriteGameFile(argv[2], parsed.records)) {
+    if (games::WriteDatabaseFile(argv[2], parsed.records) != games::DatabaseWrite::Written) {
         std::fprintf(stderr, "make_sample_db: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -2,17 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-using games::DecodeGameFile;
 using games::DecodeGameRecord;
-using games::EncodeGameFile;
 using games::EncodeGameRecord;
 using games::kGameRecordSize;
 using games::TGameRecord;
@@ -138,93 +132,6 @@ TEST(GameRecord, OverlongLengthByteIsCutToTheFieldsCapacity) {
     // The cut field keeps its own bytes and does not reach into the next one.
     EXPECT_EQ(r.WhiteRating.Str(), std::string(reinterpret_cast<const char*>(&image[131]), 4));
     EXPECT_EQ(r.GameFile.Str(), std::string(reinterpret_cast<const char*>(&image[167]), 42));
-}
-
-TEST(GameFile, RecordsFollowEachOtherNumberedByPosition) {
-    std::vector<TGameRecord> records(3, FullRecord());
-    records[0].Number = 9;
-    records[1].Event = "Zweite";
-    records[2].Number = 0;
-    const std::vector<std::uint8_t> bytes = EncodeGameFile(records);
-    ASSERT_EQ(bytes.size(), 3 * kGameRecordSize);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(bytes[i * kGameRecordSize + 210], i + 1);
-        EXPECT_EQ(bytes[i * kGameRecordSize + 211], 0);
-    }
-    const std::vector<TGameRecord> back = DecodeGameFile(bytes);
-    ASSERT_EQ(back.size(), 3u);
-    EXPECT_EQ(back[1].Event, "Zweite");
-    EXPECT_EQ(back[2].Number, 3);
-}
-
-TEST(GameFile, TrailingPartialRecordIsIgnored) {
-    std::vector<std::uint8_t> bytes = EncodeGameFile(std::vector<TGameRecord>(2, FullRecord()));
-    bytes.resize(bytes.size() + kGameRecordSize - 1, 0x41);
-    EXPECT_EQ(DecodeGameFile(bytes).size(), 2u);
-    bytes.resize(kGameRecordSize - 1);
-    EXPECT_TRUE(DecodeGameFile(bytes).empty());
-}
-
-TEST(GameFile, ReaderNumbersByPositionWhateverTheFileHolds) {
-    TGameRecord r = FullRecord();
-    r.Number = 500;
-    Image image = EncodeGameRecord(r);
-    std::vector<std::uint8_t> bytes(image.begin(), image.end());
-    bytes.insert(bytes.end(), image.begin(), image.end());
-    const std::vector<TGameRecord> back = DecodeGameFile(bytes);
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[0].Number, 1);
-    EXPECT_EQ(back[1].Number, 2);
-}
-
-class GameFileOnDisk : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kalmora_game_record_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
-};
-
-TEST_F(GameFileOnDisk, WriteThenReadGivesTheSameGames) {
-    std::vector<TGameRecord> records(3, FullRecord());
-    records[2].GameFile = "";
-    records[2].WhiteRating = "";
-    const auto path = dir_ / "drei.dat";
-    ASSERT_TRUE(games::WriteGameFile(path, records));
-    EXPECT_EQ(std::filesystem::file_size(path), 648u);
-    const auto back = games::ReadGameFile(path);
-    ASSERT_TRUE(back.has_value());
-    ASSERT_EQ(back->size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(games::SameTextFields((*back)[i], records[i]));
-        EXPECT_EQ((*back)[i].Number, static_cast<std::int16_t>(i + 1));
-    }
-    EXPECT_TRUE((*back)[2].GameFile.Empty());
-}
-
-TEST_F(GameFileOnDisk, EmptyListGivesEmptyFileAndBack) {
-    const auto path = dir_ / "leer.dat";
-    ASSERT_TRUE(games::WriteGameFile(path, {}));
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
-    const auto back = games::ReadGameFile(path);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_TRUE(back->empty());
-}
-
-TEST_F(GameFileOnDisk, OverwritingReplacesTheOldContents) {
-    const auto path = dir_ / "alt.dat";
-    ASSERT_TRUE(games::WriteGameFile(path, std::vector<TGameRecord>(3, FullRecord())));
-    ASSERT_TRUE(games::WriteGameFile(path, std::vector<TGameRecord>(1, FullRecord())));
-    EXPECT_EQ(std::filesystem::file_size(path), kGameRecordSize);
-}
-
-TEST_F(GameFileOnDisk, MissingFileOrDirectoryReadsAsNothing) {
-    EXPECT_FALSE(games::ReadGameFile(dir_ / "fehlt.dat").has_value());
-    EXPECT_FALSE(games::ReadGameFile(dir_).has_value());
-    EXPECT_FALSE(games::WriteGameFile(dir_ / "kein" / "ordner.dat", {}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The committed sample database is what its readable source makes of it,
 // and every game in it has its own game file with the game of partien.dat.
+#include "games/database_file.h"
 #include "games/game_record.h"
 #include "move_text_checker.h"
 #include "shipped_texts.h"
@@ -23,7 +24,7 @@ TEST(SampleDatabase, RegeneratesByteForByteFromItsSource) {
     const auto parsed = ParseSampleSource(*source);
     ASSERT_EQ(parsed.error, "") << "data/beispiel.src";
     ASSERT_FALSE(parsed.records.empty());
-    const std::vector<std::uint8_t> made = games::EncodeGameFile(parsed.records);
+    const std::vector<std::uint8_t> made = games::EncodeDatabase(parsed.records);
     const std::string made_bytes(made.begin(), made.end());
     if (made_bytes != *committed) {
         const auto diff = std::mismatch(made_bytes.begin(), made_bytes.end(), committed->begin(),
