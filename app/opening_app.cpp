@@ -30,10 +30,11 @@ void TOpeningApp::OutOfMemory() {
 void TOpeningApp::HandleEvent(ui::TEvent& event) {
     ui::TApplication::HandleEvent(event);
     if (event.what != ui::evCommand) return;
-    if (Dispatch(event.message.command)) ClearEvent(event);
+    if (Dispatch(event)) ClearEvent(event);
 }
 
-bool TOpeningApp::Dispatch(std::uint16_t command) {
+bool TOpeningApp::Dispatch(const ui::TEvent& event) {
+    const std::uint16_t command = event.message.command;
     if (command >= cmFirstOpening && command <= cmLastOpening) {
         ShowOpening(command);
         return true;
@@ -64,9 +65,9 @@ bool TOpeningApp::Dispatch(std::uint16_t command) {
         SaveDatabase();
         break;
     default:
-        // Commands of the database dialogs' buttons arrive here as well; the
-        // games database handles them once it is built. Anything else has
-        // no row and is simply cleared.
+        // The database dialogs' buttons; anything else has no row and is
+        // simply cleared.
+        Database.HandleCommand(command, event.message.infoPtr);
         break;
     }
     return true;

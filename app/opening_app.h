@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "games/game_database.h"
 #include "ui/core/driver.h"
 #include "ui/views/program.h"
 
@@ -24,11 +25,10 @@ class TOpeningApp : public ui::TApplication {
     explicit TOpeningApp(ui::Driver& driver);
     ~TOpeningApp() override;
 
-    // The last dialog of each kind that was created; observers only.
-    ui::TDialog* GameDialog = nullptr;
-    ui::TDialog* SearchDialog = nullptr;
-    ui::TDialog* FoundDialog = nullptr;
+    // The move-input dialog while it runs; an observer only.
     ui::TDialog* MoveDialog = nullptr;
+    // The games, the search query and the database dialogs.
+    games::GameDatabase Database{*this};
 
     const ui::TPalette& GetPalette() const override;
     void HandleEvent(ui::TEvent& event) override;
@@ -57,7 +57,7 @@ class TOpeningApp : public ui::TApplication {
   private:
     // Runs the operation of a command; false when the handler leaves the
     // event uncleared.
-    bool Dispatch(std::uint16_t command);
+    bool Dispatch(const ui::TEvent& event);
 };
 
 // Sounds the bell and leaves the screen as it is.

@@ -4,6 +4,7 @@
 
 #include "ui/views/group.h"
 #include "ui/views/screen.h"
+#include "ui/views/view_ptr.h"
 
 namespace ui {
 
@@ -13,7 +14,26 @@ std::uint8_t ShadowAttr = 0x08;
 TView::TView(const TRect& bounds) {
     SetBounds(bounds);
 }
-TView::~TView() = default;
+TView::~TView() {
+    while (watches_)
+        watches_->Watch(nullptr);
+}
+
+void TViewWatch::Watch(TView* view) {
+    if (view_ == view) return;
+    if (view_) {
+        TViewWatch** link = &view_->watches_;
+        while (*link != this)
+            link = &(*link)->next_;
+        *link = next_;
+        next_ = nullptr;
+    }
+    view_ = view;
+    if (view_) {
+        next_ = view_->watches_;
+        view_->watches_ = this;
+    }
+}
 
 TRect TView::GetBounds() const {
     return {origin, origin + size};

@@ -14,6 +14,7 @@
 namespace ui {
 
 class TGroup;
+class TViewWatch;
 
 enum StateFlag : std::uint16_t {
     sfVisible = 0x0001,
@@ -160,6 +161,10 @@ class TView {
 
   protected:
     bool Exposed() const;
+
+  private:
+    friend class TViewWatch;
+    TViewWatch* watches_ = nullptr; // cleared when the view is destroyed
 };
 
 // Size of the shadow windows cast; (2, 1) unless the application changes it.

@@ -1,0 +1,78 @@
+// The games database as the program runs it: the list, the search query and
+// the three dialog fields, and the operations of the "Datenbank" menu and of
+// the database dialogs' buttons.
+//
+// The dialog fields follow one rule. A button's command acts on the dialog
+// whose button sent it. Before a command takes a field, or changes the
+// record that an open browse, search or found dialog shows, or replaces the
+// list, that dialog is closed and its edits are dropped, exactly as with its
+// close icon. So every open dialog always shows a record of the list.
+#pragma once
+
+#include <cstdint>
+
+#include "games/game_form.h"
+#include "games/game_list.h"
+#include "ui/core/event.h"
+#include "ui/views/view_ptr.h"
+
+namespace ui {
+class TProgram;
+} // namespace ui
+
+namespace games {
+
+class GameDatabase {
+  public:
+    explicit GameDatabase(ui::TProgram& program) : program_(program) {}
+
+    GameList Games;
+    TGameRecord SearchQuery;
+    // Each designates its open dialog, and nothing once that dialog is gone.
+    ui::TViewPtr<TGameForm> GameDialog;
+    ui::TViewPtr<TGameForm> SearchDialog;
+    ui::TViewPtr<TGameForm> FoundDialog;
+
+    // "Eingabe": a blank game appended, then filled in the modal entry form.
+    void NewGame();
+    // "Änderung": the browse dialog on the first game.
+    void BrowseGames();
+    // "Suchen": the search form on an empty query.
+    void SearchGames();
+    // The browse and found dialogs on CurrentGame, the search form on
+    // SearchQuery.
+    void ShowBrowseDialog();
+    void ShowSearchForm();
+    void ShowFoundDialog();
+
+    // The database dialogs' buttons; false for any other command.
+    bool HandleCommand(std::uint16_t command, const void* sender);
+
+    // Replaces the list (a load): every database dialog is closed first.
+    void ReplaceGames(const std::vector<TGameRecord>& records);
+
+  private:
+    void ShowGameFile();
+    void BrowseOk();
+    void BrowseCancel();
+    void BrowseNext();
+    void BrowseDelete();
+    void SearchOk();
+    void SearchCancel();
+    void FoundOk();
+    void FoundCancel();
+    void FoundNext();
+    void FoundDelete();
+
+    // Places a form on the desktop; null when the program refuses it.
+    TGameForm* Place(std::unique_ptr<TGameForm> form);
+    // Sent by this dialog or one of its buttons.
+    static bool SentBy(const ui::TViewPtr<TGameForm>& dialog, const void* sender);
+    // Removes the dialog without storing its edits; the field designates
+    // nothing from here on.
+    static void Discard(ui::TViewPtr<TGameForm>& dialog);
+
+    ui::TProgram& program_;
+};
+
+} // namespace games
