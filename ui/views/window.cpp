@@ -131,11 +131,13 @@ void TDialog::HandleEvent(TEvent& event) {
             PutEvent(TEvent::Command(cmCancel, this));
             ClearEvent(event);
         } else if (event.keyDown.keyCode == kbEnter) {
+            // Only this dialog's default button answers, not that of another
+            // dialog on the desktop.
+            ClearEvent(event);
             TEvent e;
             e.what = evBroadcast;
             e.message = {cmDefault, nullptr};
-            PutEvent(e);
-            ClearEvent(event);
+            HandleEvent(e);
         }
     } else if (event.what == evCommand) {
         switch (event.message.command) {
