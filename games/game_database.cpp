@@ -97,22 +97,23 @@ void GameDatabase::ReplaceGames(const std::vector<TGameRecord>& records) {
 }
 
 bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
+    using Field = ui::TViewPtr<TGameForm> GameDatabase::*;
     struct Route {
         std::uint16_t command;
-        ui::TViewPtr<TGameForm> GameDatabase::*dialog;
-        void (GameDatabase::*handler)();
+        Field dialog;
+        void (GameDatabase::*handler)(ui::TViewPtr<TGameForm>&);
     };
     static constexpr Route kRoutes[] = {
-        {app::cmBrowseOk, &GameDatabase::GameDialog, &GameDatabase::BrowseOk},
-        {app::cmBrowseCancel, &GameDatabase::GameDialog, &GameDatabase::BrowseCancel},
-        {app::cmBrowseNext, &GameDatabase::GameDialog, &GameDatabase::BrowseNext},
-        {app::cmBrowseDelete, &GameDatabase::GameDialog, &GameDatabase::BrowseDelete},
+        {app::cmBrowseOk, &GameDatabase::GameDialog, &GameDatabase::StoreAndClose},
+        {app::cmBrowseCancel, &GameDatabase::GameDialog, &GameDatabase::CancelDialog},
+        {app::cmBrowseNext, &GameDatabase::GameDialog, &GameDatabase::NextGame},
+        {app::cmBrowseDelete, &GameDatabase::GameDialog, &GameDatabase::DeleteGame},
         {app::cmSearchOk, &GameDatabase::SearchDialog, &GameDatabase::SearchOk},
-        {app::cmSearchCancel, &GameDatabase::SearchDialog, &GameDatabase::SearchCancel},
-        {app::cmFoundOk, &GameDatabase::FoundDialog, &GameDatabase::FoundOk},
-        {app::cmFoundCancel, &GameDatabase::FoundDialog, &GameDatabase::FoundCancel},
-        {app::cmFoundNext, &GameDatabase::FoundDialog, &GameDatabase::FoundNext},
-        {app::cmFoundDelete, &GameDatabase::FoundDialog, &GameDatabase::FoundDelete},
+        {app::cmSearchCancel, &GameDatabase::SearchDialog, &GameDatabase::CancelDialog},
+        {app::cmFoundOk, &GameDatabase::FoundDialog, &GameDatabase::StoreAndClose},
+        {app::cmFoundCancel, &GameDatabase::FoundDialog, &GameDatabase::CancelDialog},
+        {app::cmFoundNext, &GameDatabase::FoundDialog, &GameDatabase::NextGame},
+        {app::cmFoundDelete, &GameDatabase::FoundDialog, &GameDatabase::DeleteGame},
     };
     if (command == app::cmShowGameFile) {
         // "~P~artie" of the browse or the found dialog.
@@ -122,7 +123,7 @@ bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
     for (const Route& route : kRoutes) {
         if (route.command != command) continue;
         // A command from a dialog that is no longer the field's is stale.
-        if (SentBy(this->*route.dialog, sender)) (this->*route.handler)();
+        if (SentBy(this->*route.dialog, sender)) (this->*route.handler)(this->*route.dialog);
         return true;
     }
     return false;
@@ -136,74 +137,48 @@ void GameDatabase::ShowGameFile() {
     viewer::ShowTextFile(program_);
 }
 
-void GameDatabase::BrowseOk() {
-    if (GameDialog->Valid(app::cmOK) && Games.CurrentGame) GameDialog->Store(*Games.CurrentGame);
-    Discard(GameDialog);
+// "~O~k" of the browse and the found dialog.
+void GameDatabase::StoreAndClose(ui::TViewPtr<TGameForm>& dialog) {
+    if (dialog->Valid(app::cmOK) && Games.CurrentGame) dialog->Store(*Games.CurrentGame);
+    Discard(dialog);
 }
 
-void GameDatabase::BrowseCancel() {
+// "~C~ancel" of the three modeless dialogs: their edits are dropped.
+void GameDatabase::CancelDialog(ui::TViewPtr<TGameForm>& dialog) {
     ui::Beep();
-    Discard(GameDialog);
+    Discard(dialog);
 }
 
-void GameDatabase::BrowseNext() {
+// "~N~ächste" of the browse and the found dialog: the edits are stored and
+// the browse dialog shows the next game of the list (after the last, the
+// first); from the found dialog the search is not continued.
+void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
     TGameRecord* game = Games.CurrentGame;
-    if (game) GameDialog->Store(*game);
+    if (game) dialog->Store(*game);
     Games.CurrentGame = game && game->Next ? game->Next : Games.Head();
     Discard(GameDialog);
     Discard(FoundDialog);
     ShowBrowseDialog();
 }
 
-void GameDatabase::BrowseDelete() {
-    Discard(FoundDialog); // it shows the same game
-    Games.DeleteCurrentGame();
+// "~L~öschen" of the browse and the found dialog: both show CurrentGame, so
+// both close; browsing goes on at the first game.
+void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>&) {
     Discard(GameDialog);
+    Discard(FoundDialog);
+    Games.DeleteCurrentGame();
     if (!Games.Empty()) ShowBrowseDialog();
 }
 
-void GameDatabase::SearchOk() {
-    SearchDialog->Store(SearchQuery);
-    Discard(SearchDialog);
+void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
+    dialog->Store(SearchQuery);
+    Discard(dialog);
     TGameRecord* match = FindGame(Games, SearchQuery);
     if (!match) return; // no message, CurrentGame as it was
     Discard(GameDialog);
     Discard(FoundDialog);
     Games.CurrentGame = match;
     ShowFoundDialog();
-}
-
-void GameDatabase::SearchCancel() {
-    ui::Beep();
-    Discard(SearchDialog);
-}
-
-void GameDatabase::FoundOk() {
-    if (FoundDialog->Valid(app::cmOK) && Games.CurrentGame) FoundDialog->Store(*Games.CurrentGame);
-    Discard(FoundDialog);
-}
-
-void GameDatabase::FoundCancel() {
-    ui::Beep();
-    Discard(FoundDialog);
-}
-
-void GameDatabase::FoundNext() {
-    // The next game of the list, not the next match: from here on the user
-    // is browsing.
-    TGameRecord* game = Games.CurrentGame;
-    if (game) FoundDialog->Store(*game);
-    Games.CurrentGame = game && game->Next ? game->Next : Games.Head();
-    Discard(FoundDialog);
-    Discard(GameDialog);
-    ShowBrowseDialog();
-}
-
-void GameDatabase::FoundDelete() {
-    Discard(GameDialog); // it shows the same game
-    Games.DeleteCurrentGame();
-    Discard(FoundDialog);
-    if (!Games.Empty()) ShowBrowseDialog();
 }
 
 } // namespace games

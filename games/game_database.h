@@ -52,17 +52,14 @@ class GameDatabase {
     void ReplaceGames(const std::vector<TGameRecord>& records);
 
   private:
+    // The buttons' handlers, each given the field of the dialog that sent
+    // the command.
     void ShowGameFile();
-    void BrowseOk();
-    void BrowseCancel();
-    void BrowseNext();
-    void BrowseDelete();
-    void SearchOk();
-    void SearchCancel();
-    void FoundOk();
-    void FoundCancel();
-    void FoundNext();
-    void FoundDelete();
+    void StoreAndClose(ui::TViewPtr<TGameForm>& dialog);
+    void CancelDialog(ui::TViewPtr<TGameForm>& dialog);
+    void NextGame(ui::TViewPtr<TGameForm>& dialog);
+    void DeleteGame(ui::TViewPtr<TGameForm>& dialog);
+    void SearchOk(ui::TViewPtr<TGameForm>& dialog);
 
     // Places a form on the desktop; null when the program refuses it.
     TGameForm* Place(std::unique_ptr<TGameForm> form);
