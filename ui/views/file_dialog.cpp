@@ -95,7 +95,9 @@ std::string TFileDialog::TypedName() const {
 
 bool TFileDialog::Refuse(std::string_view message) {
     MessageBox(message, mfError | mfOKButton);
+    // The name line takes the next try; typing replaces the refused name.
     fileName->Focus();
+    fileName->SelectAll(true);
     return false;
 }
 

@@ -81,6 +81,15 @@ std::string TFileList::GetText(int item, int) const {
 
 void TFileList::FocusItem(int item) {
     TListViewer::FocusItem(item);
+    TellFocus();
+}
+
+void TFileList::SetState(std::uint16_t aState, bool enable) {
+    TListViewer::SetState(aState, enable);
+    if ((aState & sfFocused) && enable) TellFocus();
+}
+
+void TFileList::TellFocus() {
     if (!owner) return;
     TEvent e;
     e.what = evBroadcast;

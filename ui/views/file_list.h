@@ -43,6 +43,8 @@ class TFileList : public TListViewer {
     // Tells the owner (cmFileFocused) whenever the focus moves.
     void FocusItem(int item) override;
     void HandleEvent(TEvent& event) override;
+    // Taking the focus tells the owner of the focused entry, too.
+    void SetState(std::uint16_t aState, bool enable) override;
     std::string_view ClassName() const override { return "TFileList"; }
 
     // The entries of a listing in their order: ".." first, then by name.
@@ -50,6 +52,7 @@ class TFileList : public TListViewer {
 
   private:
     bool SearchTyped(std::uint8_t ch);
+    void TellFocus();
     std::string directory_;
     std::vector<FileEntry> entries_;
     std::string typed_; // the letters typed since the focus last moved otherwise

@@ -31,8 +31,12 @@ const TPalette& THistoryViewer::GetPalette() const {
     return palette;
 }
 
-std::string THistoryViewer::GetText(int item, int) const {
-    return HistoryStr(historyId, item);
+std::string THistoryViewer::GetText(int item, int maxLen) const {
+    // A long text keeps its end, where a path has its file name.
+    std::string text = HistoryStr(historyId, item);
+    if (maxLen > 3 && static_cast<int>(text.size()) > maxLen)
+        text = "..." + text.substr(text.size() - static_cast<std::size_t>(maxLen - 3));
+    return text;
 }
 
 void THistoryViewer::SelectItem(int) {
@@ -58,7 +62,8 @@ const TPalette& THistoryWindow::GetPalette() const {
 }
 
 std::string THistoryWindow::Selection() const {
-    return viewer && viewer->range > 0 ? viewer->GetText(viewer->focused, 255) : std::string();
+    return viewer && viewer->range > 0 ? HistoryStr(viewer->historyId, viewer->focused)
+                                       : std::string();
 }
 
 void THistoryWindow::HandleEvent(TEvent& event) {
@@ -105,8 +110,7 @@ void THistory::OpenList() {
     link->Focus();
     // Below the line, as wide as the line and the button, inside the owner.
     const TRect line = link->GetBounds();
-    const int rows = std::min(HistoryCount(historyId), kVisibleItems);
-    TRect r(line.a.x - 1, line.b.y, origin.x + size.x + 1, line.b.y + rows + 2);
+    TRect r(line.a.x - 1, line.b.y, origin.x + size.x + 1, line.b.y + kVisibleItems + 2);
     r.Intersect(owner->GetExtent());
     if (r.b.y - r.a.y < 3 || r.b.x - r.a.x < 4) return;
     auto window = std::make_unique<THistoryWindow>(r, historyId);

@@ -55,7 +55,7 @@ class THistory : public TView {
     // Shows the list below the line and puts the chosen text into it.
     void OpenList();
 
-    // Rows of texts the pop-up shows at most.
+    // Rows of texts the pop-up shows.
     static constexpr int kVisibleItems = 5;
 };
 
