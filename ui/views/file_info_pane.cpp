@@ -5,6 +5,10 @@
 #include "ui/views/file_names.h"
 
 namespace ui {
+namespace {
+// Palette index of the pane's text.
+constexpr std::uint8_t kText = 1;
+} // namespace
 
 TFileInfoPane::TFileInfoPane(const TRect& bounds) : TView(bounds) {
     eventMask |= evBroadcast;
@@ -41,7 +45,7 @@ std::string TFileInfoPane::DetailsRow(int width) const {
 }
 
 void TFileInfoPane::Draw() {
-    const std::uint8_t color = GetColor(1);
+    const std::uint8_t color = GetColor(kText);
     const int width = size.x - 2;
     for (int y = 0; y < size.y; ++y) {
         TDrawBuffer b(size.x);

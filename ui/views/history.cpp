@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint8_t kLeftSide = 0xDE;  // ▐
 constexpr std::uint8_t kDownArrow = 0x19; // ↓
 constexpr std::uint8_t kRightSide = 0xDD; // ▌
+// Palette indices of the history button.
+constexpr std::uint8_t kArrow = 1, kSides = 2;
 } // namespace
 
 THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar,
@@ -97,10 +99,10 @@ const TPalette& THistory::GetPalette() const {
 
 void THistory::Draw() {
     TDrawBuffer b(size.x);
-    const std::uint8_t sides = GetColor(2);
+    const std::uint8_t sides = GetColor(kSides);
     b.MoveChar(0, ' ', sides, size.x);
     b.MoveChar(0, kLeftSide, sides, 1);
-    if (size.x > 1) b.MoveChar(1, kDownArrow, GetColor(1), 1);
+    if (size.x > 1) b.MoveChar(1, kDownArrow, GetColor(kArrow), 1);
     if (size.x > 2) b.MoveChar(2, kRightSide, sides, 1);
     WriteLine(0, 0, size.x, size.y, b);
 }

@@ -8,8 +8,11 @@
 
 namespace ui {
 namespace {
-constexpr std::uint8_t kDivider = 0xB3; // │
+constexpr std::uint8_t kDividerChar = 0xB3; // │
 constexpr std::string_view kEmpty = "<empty>";
+// Palette indices of a list viewer.
+constexpr std::uint8_t kActive = 1, kInactive = 2, kFocusedItem = 3, kSelectedItem = 4,
+                       kDivider = 5;
 } // namespace
 
 TListViewer::TListViewer(const TRect& bounds, int aNumCols, TScrollBar* aHScrollBar,
@@ -44,10 +47,10 @@ int TListViewer::ItemAt(TPoint local) const {
 
 void TListViewer::Draw() {
     const bool active = GetState(sfSelected) && GetState(sfActive);
-    const std::uint8_t normal = GetColor(active ? 1 : 2);
-    const std::uint8_t focusedColor = GetColor(3);
-    const std::uint8_t selectedColor = GetColor(4);
-    const std::uint8_t divider = GetColor(5);
+    const std::uint8_t normal = GetColor(active ? kActive : kInactive);
+    const std::uint8_t focusedColor = GetColor(kFocusedItem);
+    const std::uint8_t selectedColor = GetColor(kSelectedItem);
+    const std::uint8_t divider = GetColor(kDivider);
     const int colWidth = ColumnWidth();
     cursor = {0, 0};
     for (int y = 0; y < size.y; ++y) {
@@ -75,7 +78,7 @@ void TListViewer::Draw() {
             } else if (item == 0 && range == 0) {
                 b.MoveStr(x + 1, kEmpty.substr(0, static_cast<std::size_t>(textWidth - 1)), normal);
             }
-            if (col < numCols - 1) b.MoveChar(x + width - 1, kDivider, divider, 1);
+            if (col < numCols - 1) b.MoveChar(x + width - 1, kDividerChar, divider, 1);
         }
         WriteLine(0, y, size.x, 1, b);
     }
