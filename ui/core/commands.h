@@ -28,6 +28,8 @@ enum StandardCommand : std::uint16_t {
     cmScrollBarChanged = 53,
     cmScrollBarClicked = 54,
     cmSelectWindowNum = 55,
+    cmListItemSelected = 56, // a list viewer's item was chosen (Enter, double click)
+    cmFileFocused = 57,      // a file list moved its focus
     cmGrabDefault = 61,
     cmReleaseDefault = 62,
 };

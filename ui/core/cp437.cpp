@@ -91,7 +91,10 @@ std::string ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string FromUtf8(std::string_view utf8) {
+namespace {
+// Decodes UTF-8; what has no code page 437 form becomes `replacement`, or is
+// dropped when it is 0.
+std::string Decode(std::string_view utf8, char replacement) {
     std::string out;
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -111,6 +114,7 @@ std::string FromUtf8(std::string_view utf8) {
             cp = lead & 0x07;
         } else {
             ++i; // a stray continuation byte or an invalid lead
+            if (replacement) out.push_back(replacement);
             continue;
         }
         bool ok = i + extra < utf8.size();
@@ -123,12 +127,25 @@ std::string FromUtf8(std::string_view utf8) {
         }
         if (!ok) {
             ++i;
+            if (replacement) out.push_back(replacement);
             continue;
         }
         i += extra + 1;
-        if (auto b = FromUnicode(cp)) out.push_back(static_cast<char>(*b));
+        if (auto b = FromUnicode(cp))
+            out.push_back(static_cast<char>(*b));
+        else if (replacement)
+            out.push_back(replacement);
     }
     return out;
+}
+} // namespace
+
+std::string FromUtf8(std::string_view utf8) {
+    return Decode(utf8, 0);
+}
+
+std::string FromUtf8Replacing(std::string_view utf8, char replacement) {
+    return Decode(utf8, replacement);
 }
 
 } // namespace ui::cp437

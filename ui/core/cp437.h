@@ -20,6 +20,9 @@ std::optional<std::uint8_t> FromUnicode(char32_t code_point);
 // without a code page 437 form, and malformed UTF-8, are dropped).
 std::string ToUtf8(std::string_view cp437_bytes);
 std::string FromUtf8(std::string_view utf8);
+// The same, but each character or malformed byte without a code page 437
+// form becomes `replacement` (names read from a directory show "?").
+std::string FromUtf8Replacing(std::string_view utf8, char replacement);
 
 // Appends the UTF-8 encoding of one code point.
 void AppendUtf8(std::string& out, char32_t code_point);

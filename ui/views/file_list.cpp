@@ -1,0 +1,144 @@
+#include "ui/views/file_list.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "ui/core/keys.h"
+#include "ui/views/file_names.h"
+#include "ui/views/group.h"
+
+namespace ui {
+namespace {
+
+bool IsParent(const FileEntry& e) {
+    return e.realName == "..";
+}
+
+// Size, time and kind of a path, following symbolic links; a link that
+// leads nowhere counts as a file.
+FileEntry Describe(const std::string& path, std::string realName) {
+    FileEntry e;
+    e.name = FileNameToCp437(realName);
+    e.realName = std::move(realName);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 || ::lstat(path.c_str(), &st) == 0) {
+        e.directory = S_ISDIR(st.st_mode);
+        e.size = e.directory ? 0 : static_cast<std::uintmax_t>(st.st_size);
+        e.time = st.st_mtime;
+    }
+    return e;
+}
+
+} // namespace
+
+TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar)
+    : TListViewer(bounds, 2, scrollBar, nullptr) {}
+
+void TFileList::Sort(std::vector<FileEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {
+        if (IsParent(a) != IsParent(b)) return IsParent(a);
+        if (ListsBefore(a.name, b.name)) return true;
+        if (ListsBefore(b.name, a.name)) return false;
+        return a.realName < b.realName;
+    });
+}
+
+void TFileList::ReadDirectory(const std::string& directory, std::string_view wildcard) {
+    namespace fs = std::filesystem;
+    directory_ = directory;
+    entries_.clear();
+    if (directory != "/") entries_.push_back(Describe(JoinPath(directory, ".."), ".."));
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string real = it->path().filename().string();
+        FileEntry e = Describe(it->path().string(), real);
+        if (e.directory || WildcardMatch(wildcard, e.name)) entries_.push_back(std::move(e));
+    }
+    Sort(entries_);
+    typed_.clear();
+    topItem = 0;
+    focused = 0;
+    SetRange(static_cast<int>(entries_.size()));
+    FocusItem(0);
+}
+
+const FileEntry* TFileList::FocusedEntry() const {
+    if (focused < 0 || focused >= static_cast<int>(entries_.size())) return nullptr;
+    return &entries_[static_cast<std::size_t>(focused)];
+}
+
+std::string TFileList::PathOf(const FileEntry& entry) const {
+    return JoinPath(directory_, entry.realName);
+}
+
+std::string TFileList::GetText(int item, int) const {
+    if (item < 0 || item >= static_cast<int>(entries_.size())) return {};
+    return entries_[static_cast<std::size_t>(item)].Shown();
+}
+
+void TFileList::FocusItem(int item) {
+    TListViewer::FocusItem(item);
+    TellFocus();
+}
+
+void TFileList::SetState(std::uint16_t aState, bool enable) {
+    TListViewer::SetState(aState, enable);
+    if ((aState & sfFocused) && enable) TellFocus();
+}
+
+void TFileList::TellFocus() {
+    if (!owner) return;
+    TEvent e;
+    e.what = evBroadcast;
+    e.message = {cmFileFocused, this};
+    owner->HandleEvent(e);
+}
+
+bool TFileList::SearchTyped(std::uint8_t ch) {
+    const auto find = [&](const std::string& prefix) {
+        return std::find_if(entries_.begin(), entries_.end(),
+                            [&](const FileEntry& e) { return StartsWithFolded(e.name, prefix); });
+    };
+    std::string wanted = typed_ + static_cast<char>(ch);
+    auto it = find(wanted);
+    if (it == entries_.end() && !typed_.empty()) {
+        // No name goes on like that: start a new search with this letter.
+        wanted = std::string(1, static_cast<char>(ch));
+        it = find(wanted);
+    }
+    if (it == entries_.end()) return false;
+    typed_ = wanted;
+    FocusItemNum(static_cast<int>(it - entries_.begin()));
+    return true;
+}
+
+void TFileList::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown && GetState(sfSelected)) {
+        const KeyDownEvent& key = event.keyDown;
+        if (key.keyCode == kbNoKey && key.charCode >= 0x20 &&
+            !(key.shift & (kbAltMask | kbCtrlMask))) {
+            SearchTyped(key.charCode);
+            ClearEvent(event);
+            return;
+        }
+        if (key.keyCode == kbBack && !typed_.empty()) {
+            typed_.pop_back();
+            if (!typed_.empty()) {
+                const std::string keep = typed_;
+                typed_.pop_back();
+                SearchTyped(static_cast<std::uint8_t>(keep.back()));
+            }
+            ClearEvent(event);
+            return;
+        }
+        typed_.clear();
+    } else if (event.what & evMouse) {
+        typed_.clear();
+    }
+    TListViewer::HandleEvent(event);
+}
+
+} // namespace ui
