@@ -1,4 +1,5 @@
 // The games database's operations: the database itself lives in games/.
+#include "games/database_commands.h"
 #include "app/opening_app.h"
 
 namespace app {
@@ -15,7 +16,11 @@ void TOpeningApp::ShowSearchForm() {
 void TOpeningApp::ShowFoundDialog() {
     Database.ShowFoundDialog();
 }
-void TOpeningApp::LoadDatabase() {}
-void TOpeningApp::SaveDatabase() {}
+void TOpeningApp::LoadDatabase() {
+    games::LoadDatabase(*this, Database);
+}
+void TOpeningApp::SaveDatabase() {
+    games::SaveDatabase(*this, Database);
+}
 
 } // namespace app

@@ -1,0 +1,64 @@
+#include "games/database_commands.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "games/database_file.h"
+#include "games/game_database.h"
+#include "ui/views/desktop.h"
+#include "ui/views/file_dialog.h"
+#include "ui/views/message_box.h"
+#include "ui/views/program.h"
+
+namespace games {
+
+ui::PString<255> DatabaseFileName;
+
+namespace {
+
+constexpr std::uint8_t kDatabaseHistory = 1;
+
+// Runs the file dialog; the chosen file's name for the file system, or
+// nothing when the dialog was refused or cancelled.
+std::optional<std::string> ChooseFile(ui::TProgram& program, std::string_view title,
+                                      std::string& shownName) {
+    auto dialog = program.ValidView(std::make_unique<ui::TFileDialog>(
+        "*.*", title, "~D~ateiname", ui::fdOKButton, kDatabaseHistory));
+    if (!dialog || !ui::TProgram::deskTop) return std::nullopt;
+    const std::uint16_t result = ui::TProgram::deskTop->ExecView(dialog);
+    if (result == ui::cmCancel) return std::nullopt;
+    DatabaseFileName = dialog->GetFileName();
+    shownName = std::filesystem::path(dialog->GetFileName()).filename().string();
+    return dialog->GetFileSystemName();
+}
+
+void ShowError(const std::string& text) {
+    if (!text.empty()) ui::MessageBox(text, ui::mfError | ui::mfOKButton);
+}
+
+} // namespace
+
+void LoadDatabase(ui::TProgram& program, GameDatabase& database) {
+    std::string shown;
+    const auto path = ChooseFile(program, "Daten laden", shown);
+    if (!path) return;
+    DatabaseRead read = ReadDatabaseFile(*path);
+    if (read.problem == DatabaseProblem::CannotOpen) return;
+    if (read.problem != DatabaseProblem::None) {
+        ShowError(DatabaseProblemText(read.problem, shown));
+        return;
+    }
+    database.ReplaceGames(read.records);
+}
+
+void SaveDatabase(ui::TProgram& program, const GameDatabase& database) {
+    std::string shown;
+    const auto path = ChooseFile(program, "Daten speichern", shown);
+    if (!path) return;
+    const std::vector<TGameRecord> records = database.Games.Records();
+    ShowError(DatabaseWriteText(WriteDatabaseFile(*path, records), shown));
+}
+
+} // namespace games
