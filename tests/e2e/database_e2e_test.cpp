@@ -1,7 +1,9 @@
-// The games database through a real terminal: two games entered, browsed,
-// one found by its white player, and its game file opened.
+// The games database through a real terminal: games entered, browsed, found
+// by their white player, their game files opened, saved and loaded.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/kalmora_session.h"
@@ -78,6 +80,84 @@ TEST(DatabaseEndToEnd, EnterBrowseSearchAndOpenAGameFile) {
 
     term.SendBytes(ExitKeys());
     EXPECT_TRUE(EndsCleanly(term));
+}
+
+// Waits until a text is gone from the screen.
+::testing::AssertionResult Gone(PtyTerminal& term, const std::string& text) {
+    if (term.WaitFor([&] { return term.ScreenText().find(text) == std::string::npos; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text << " still shows:\n" << term.ScreenText();
+}
+
+TEST(DatabaseFilesEndToEnd, SaveLoadAnotherAndLoadTheFirstBack) {
+    char pattern[] = "/tmp/kalmora-e2e-db-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    Options options = Kalmora();
+    options.workingDirectory = dir;
+    PtyTerminal term(options);
+    ASSERT_TRUE(IsUp(term));
+
+    term.SendBytes(DatabaseEntry(0));
+    ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
+    term.WaitForSilence();
+    term.SendBytes("Eigene Partie" + std::string(keys::kEnter));
+    ASSERT_TRUE(Gone(term, "Veranstaltung:"));
+
+    // "Speichern": type the name over the selected wildcard.
+    term.SendBytes(DatabaseEntry(4));
+    ASSERT_TRUE(term.WaitForText("Daten speichern")) << term.ScreenText();
+    term.WaitForSilence();
+    term.SendBytes("meine.dat" + std::string(keys::kEnter));
+    ASSERT_TRUE(Gone(term, "Daten speichern"));
+    ASSERT_TRUE(term.WaitFor([&] { return std::filesystem::exists(dir + "/meine.dat"); }));
+    EXPECT_EQ(std::filesystem::file_size(dir + "/meine.dat"), 216u);
+
+    // "Laden" of the sample database by its full path, then browse it.
+    term.SendBytes(DatabaseEntry(3));
+    ASSERT_TRUE(term.WaitForText("Daten laden")) << term.ScreenText();
+    term.WaitForSilence();
+    term.SendBytes(std::string(KALMORA_DATA_DIR) + "/beispiel.dat" + std::string(keys::kEnter));
+    ASSERT_TRUE(Gone(term, "Daten laden"));
+    term.SendBytes(DatabaseEntry(1));
+    ASSERT_TRUE(term.WaitForText("Ausgabe")) << term.ScreenText();
+    term.WaitForSilence();
+    EXPECT_EQ(term.ScreenText().find("Eigene Partie"), std::string::npos);
+    term.SendBytes(keys::kEnter);
+    ASSERT_TRUE(Gone(term, "Ausgabe"));
+
+    // The first file back, with the mouse: a double click on its name in
+    // the list takes it.
+    term.SendBytes(DatabaseEntry(3));
+    ASSERT_TRUE(term.WaitForText("meine.dat")) << term.ScreenText();
+    term.WaitForSilence();
+    int x = -1, y = -1;
+    for (int row = 0; row < term.Rows() && y < 0; ++row) {
+        const std::size_t at = term.RowText(row).find("meine.dat");
+        if (at != std::string::npos && row > 4) {
+            y = row;
+            // Columns count characters, not bytes.
+            const std::string before = term.RowText(row).substr(0, at);
+            x = 0;
+            for (char c : before)
+                if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++x;
+        }
+    }
+    ASSERT_GE(y, 0) << term.ScreenText();
+    term.SendBytes(mouse::Press(x + 1, y) + mouse::Release(x + 1, y));
+    term.WaitForSilence();
+    term.SendBytes(mouse::Press(x + 1, y) + mouse::Release(x + 1, y));
+    ASSERT_TRUE(Gone(term, "Daten laden"));
+    term.SendBytes(DatabaseEntry(1));
+    ASSERT_TRUE(term.WaitForText("Eigene Partie")) << term.ScreenText();
+    term.WaitForSilence();
+    term.SendBytes(keys::kEnter);
+    ASSERT_TRUE(Gone(term, "Ausgabe"));
+    EXPECT_EQ(term.BellCount(), 0);
+
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
