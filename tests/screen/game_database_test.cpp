@@ -131,6 +131,8 @@ TEST_F(GameDatabaseTest, FormLayoutAndColoursOfTheBrowseDialog) {
     Command(app::cmGameBrowse);
     EXPECT_NE(Title().find(" Ausgabe "), std::string::npos);
     EXPECT_EQ(Text(2, kDesktopTop, 1), "╔");
+    EXPECT_EQ(Attr(2, kDesktopTop), kYellow);                       // the frame
+    EXPECT_EQ(Attr(Find(" Ausgabe ").x + 1, kDesktopTop), kYellow); // the title
     EXPECT_EQ(Text(77, kDesktopTop + 19, 1), "╝");
     struct Label {
         int x, row;
@@ -291,6 +293,7 @@ class GameFileTest : public GameDatabaseTest {
         ASSERT_TRUE(scratch_.Ok());
         ScratchDirectory::Write("alt.txt", "die alte Partie\r\n");
         ScratchDirectory::Write("neu.txt", "die neue Partie\r\n");
+        ScratchDirectory::Write("M\xC3\xBCller.txt", "Partie von M\x81ller\r\n");
         GameDatabaseTest::SetUp();
     }
     ScratchDirectory scratch_{"kalmora-games"};
@@ -315,6 +318,15 @@ TEST_F(GameFileTest, PartieOpensTheStoredNameAndLeavesTheDialogOpen) {
     EXPECT_EQ(Bells(), 0);
 }
 
+TEST_F(GameFileTest, ANameInCodePage437OpensItsUtf8File) {
+    AddGames({"A"});
+    Games().Head()->GameFile = "M\x81ller.txt";
+    Command(app::cmGameBrowse);
+    Click(BrowseButton(kPartie));
+    EXPECT_NE(Find("Partie von Müller").y, -1);
+    EXPECT_NE(Find(" Müller.txt ").y, -1);
+}
+
 TEST_F(GameDatabaseTest, MenuBarIsUsableBesideModelessDialogsOnly) {
     AddGames({"A"});
     Command(app::cmGameBrowse);
@@ -329,12 +341,17 @@ TEST_F(GameDatabaseTest, MenuBarIsUsableBesideModelessDialogsOnly) {
     EXPECT_EQ(Bells(), 1);
 }
 
-TEST_F(GameDatabaseTest, NothingHappensWithoutMemoryForOneRecord) {
+TEST_F(GameDatabaseTest, EntryDoesNothingWithoutMemoryForOneRecordOrOnAFullList) {
     ui::MemoryBudget::SetLimit(ui::MemoryBudget::Used() + 100);
     Command(app::cmGameNew);
     ui::MemoryBudget::ClearLimit();
     EXPECT_TRUE(Games().Empty());
     EXPECT_EQ(Find("Eingabe").y, -1);
+
+    Games().Replace(std::vector<games::TGameRecord>(games::kMaxGames));
+    Command(app::cmGameNew);
+    EXPECT_EQ(Find("Eingabe").y, -1);
+    EXPECT_EQ(Games().Count(), games::kMaxGames);
     EXPECT_EQ(Bells(), 0);
 }
 
