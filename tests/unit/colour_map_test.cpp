@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -126,14 +128,57 @@ TEST(ColourMapTest, TheCombinationWithoutAPairIsABlankOnItsBackground) {
     }
 }
 
-TEST(ColourMapTest, MonochromeUsesBoldAndReverse) {
-    const TerminalLook bright = LookOf(0x0F, ColourDepth::Monochrome, 0);
-    EXPECT_TRUE(bright.bold);
-    EXPECT_FALSE(bright.reverse);
-    EXPECT_EQ(bright.pair, 0);
-    const TerminalLook onBlue = LookOf(0x12, ColourDepth::Monochrome, 0);
-    EXPECT_FALSE(onBlue.bold);
-    EXPECT_TRUE(onBlue.reverse);
+// Without colours an attribute shows as on the PC's monochrome display.
+TEST(ColourMapTest, MonochromeShowsAsThePcsMonochromeDisplay) {
+    struct Case {
+        std::uint8_t attr;
+        bool bold, underline, reverse, blank;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0x07, false, false, false, false, "light gray on black"},
+        {0x0F, true, false, false, false, "white on black"},
+        {0x0A, true, false, false, false, "light green: a menu entry"},
+        {0x09, true, true, false, false, "light blue: the selected menu entry"},
+        {0x01, false, true, false, false, "blue"},
+        {0x70, false, false, true, false, "black on light gray"},
+        {0x10, false, false, true, false, "black on blue: selected input text"},
+        {0x12, false, false, false, false, "green on blue: input text"},
+        {0x1F, true, false, false, false, "white on blue"},
+        {0x00, false, false, false, true, "black on black"},
+    };
+    for (const Case& c : cases) {
+        const TerminalLook look = LookOf(c.attr, ColourDepth::Monochrome, 0);
+        EXPECT_EQ(look.bold, c.bold) << c.name;
+        EXPECT_EQ(look.underline, c.underline) << c.name;
+        EXPECT_EQ(look.reverse, c.reverse) << c.name;
+        EXPECT_EQ(look.blank, c.blank) << c.name;
+        EXPECT_EQ(look.pair, 0) << c.name;
+    }
+}
+
+// What a person must tell apart keeps apart on every terminal: the
+// application's attributes of each pair differ in their look.
+TEST(ColourMapTest, SelectionsStandOutAtEveryDepth) {
+    struct Pair {
+        std::uint8_t plain, selected;
+        const char* name;
+    };
+    const Pair pairs[] = {
+        {0x0A, 0x09, "menu entry"},
+        {0x12, 0x10, "input line text"},
+        {0x0F, 0x09, "scroller text"},
+    };
+    auto key = [](const TerminalLook& l) {
+        return std::tuple(l.pair, l.foreground, l.background, l.bold, l.reverse, l.underline,
+                          l.blank);
+    };
+    for (const auto& [depth, n] :
+         {std::pair{ColourDepth::Monochrome, 0}, std::pair{ColourDepth::Eight, 64},
+          std::pair{ColourDepth::Sixteen, 65536}})
+        for (const Pair& p : pairs)
+            EXPECT_NE(key(LookOf(p.plain, depth, n)), key(LookOf(p.selected, depth, n)))
+                << p.name << " at depth " << static_cast<int>(depth);
 }
 
 } // namespace

@@ -9,6 +9,24 @@ int ColoursOf(ColourDepth depth) {
     return depth == ColourDepth::Sixteen ? 16 : 8;
 }
 
+// How light a PC colour (0-7) looks, by the weights of its green, red and
+// blue bits.
+int Lightness(int pcColour) {
+    return ((pcColour & 2) ? 59 : 0) + ((pcColour & 4) ? 30 : 0) + ((pcColour & 1) ? 11 : 0);
+}
+
+TerminalLook MonochromeLook(int pcForeground, int pcBackground) {
+    const int base = pcForeground & 7;
+    const bool bright = (pcForeground & 8) != 0;
+    TerminalLook look;
+    look.bold = bright;
+    look.reverse = Lightness(pcBackground) > Lightness(base);
+    look.underline = base == 1 && !look.reverse;
+    // Same colour on same colour shows no glyph.
+    look.blank = base == pcBackground && !bright;
+    return look;
+}
+
 } // namespace
 
 ColourDepth ChooseColourDepth(int colours, int pairs) {
@@ -34,11 +52,7 @@ TerminalLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs) {
     const int pcBackground = (attr >> 4) & 0x07;
     const bool bright = (pcForeground & 8) != 0;
     TerminalLook look;
-    if (depth == ColourDepth::Monochrome) {
-        look.bold = bright;
-        look.reverse = pcBackground != 0;
-        return look;
-    }
+    if (depth == ColourDepth::Monochrome) return MonochromeLook(pcForeground, pcBackground);
     look.background = PcToAnsiColour(pcBackground);
     if (depth == ColourDepth::Sixteen) {
         look.foreground = PcToAnsiColour(pcForeground);

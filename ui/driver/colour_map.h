@@ -10,7 +10,7 @@ namespace ui {
 
 // What a terminal offers for colour.
 enum class ColourDepth {
-    Monochrome, // no colours: bright shows as bold, a coloured background as reverse
+    Monochrome, // no colours: shown as the PC's monochrome display showed them
     Eight,      // eight colours: bright foregrounds show as bold
     Sixteen,    // sixteen foreground colours (16- and 256-colour terminals)
 };
@@ -28,6 +28,7 @@ struct TerminalLook {
     int background = 0;
     bool bold = false;
     bool reverse = false;
+    bool underline = false;
     // The attribute has no pair of its own; the glyph would not show in it
     // anyway (same colour on same colour), so a blank is drawn instead.
     bool blank = false;
@@ -39,6 +40,10 @@ int PairNumber(int foreground, int background, ColourDepth depth);
 
 // How attribute `attr` shows; `pairs` is the number of colour pairs the
 // terminal has. Bit 7 (blink) is set by no palette entry and is ignored.
+// Without colours it shows as on the PC's monochrome display: the bright bit
+// bold, a blue foreground underlined, and dark on a lighter background (black
+// on light gray, black on blue) in reverse video, so that a selection still
+// stands out from what is around it.
 TerminalLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs);
 
 } // namespace ui

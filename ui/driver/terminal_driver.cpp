@@ -260,6 +260,7 @@ void TerminalDriver::PutCell(int x, int y, Cell cell) {
     attr_t attributes = A_NORMAL;
     if (look.bold) attributes |= A_BOLD;
     if (look.reverse) attributes |= A_REVERSE;
+    if (look.underline) attributes |= A_UNDERLINE;
     cchar_t shown;
     setcchar(&shown, glyph, attributes, static_cast<short>(look.pair), nullptr);
     // The bottom right cell reports an error (the cursor cannot move on) but

@@ -50,9 +50,10 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> view, TView* before) {
     if (!p) return nullptr;
     if (p->options & ofCenterX) p->origin.x = (size.x - p->size.x) / 2;
     if (p->options & ofCenterY) p->origin.y = (size.y - p->size.y) / 2;
+    p->owner = this;
+    p->KeepPlace();
     const bool wasVisible = p->GetState(sfVisible);
     p->state &= static_cast<std::uint16_t>(~sfVisible);
-    p->owner = this;
     auto pos = subviews_.end();
     if (before) {
         pos = std::find_if(subviews_.begin(), subviews_.end(),
@@ -188,7 +189,7 @@ void TGroup::DrawSubview(TView* view) {
     view->Draw();
     if (view->GetState(sfShadow) && (ShadowSize.x > 0 || ShadowSize.y > 0)) {
         ScreenBuffer& screen = TheScreen();
-        const TRect clip = GetClipRect();
+        const TRect clip = RoomFor(*view);
         const TPoint base = MakeGlobal({0, 0});
         const TRect b = view->GetBounds();
         auto shade = [&](int x, int y) {
@@ -211,16 +212,14 @@ void TGroup::Draw() {
 }
 
 void TGroup::ChangeBounds(const TRect& bounds) {
-    const TPoint delta = bounds.Size() - size;
+    const TPoint before = size;
     SetBounds(bounds);
-    if (delta.x != 0 || delta.y != 0) {
-        ForEach([&](TView* v) {
-            TRect r;
-            v->CalcBounds(r, delta);
-            v->ChangeBounds(r);
-        });
-    }
+    if (size != before) ForEach([](TView* v) { v->FollowOwner(); });
     RequestRepaint();
+}
+
+TRect TGroup::RoomFor(const TView&) const {
+    return GetClipRect();
 }
 
 namespace {

@@ -49,7 +49,12 @@ class TGroup : public TView {
     void ResetCurrent();
 
     void Draw() override;
+    // Takes the new bounds and lets every subview follow the change of size
+    // from the place it was put at (TView::FollowOwner).
     void ChangeBounds(const TRect& bounds) override;
+    // The part of this group, in its own coordinates, in which a subview
+    // may be seen.
+    virtual TRect RoomFor(const TView& view) const;
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t aState, bool enable) override;
     bool Valid(std::uint16_t command) override;

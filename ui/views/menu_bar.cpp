@@ -16,7 +16,8 @@ constexpr std::uint8_t kNormal = 1, kDisabled = 2, kShortcut = 3, kSelected = 4,
                        kSelectedDisabled = 5, kSelectedShortcut = 6;
 } // namespace
 
-TMenuBox::TMenuBox(const TRect& bounds, const TMenu& aMenu) : TView(bounds), menu(aMenu) {
+TMenuBox::TMenuBox(const TMenu& aMenu, TPoint where, const TRect& limits)
+    : TView(BoundsFor(aMenu, where, limits)), menu(aMenu), where_(where) {
     state |= sfShadow;
 }
 
@@ -35,18 +36,46 @@ TRect TMenuBox::BoundsFor(const TMenu& menu, TPoint where, const TRect& limits) 
     TRect r(where, {where.x + w, where.y + h});
     if (r.b.x > limits.b.x) r.Move(limits.b.x - r.b.x, 0);
     if (r.a.x < limits.a.x) r.Move(limits.a.x - r.a.x, 0);
-    if (r.b.y > limits.b.y) r.b.y = limits.b.y;
     return r;
+}
+
+void TMenuBox::CalcBounds(TRect& bounds, TPoint) {
+    bounds = BoundsFor(menu, where_, owner ? owner->GetExtent() : GetBounds());
+}
+
+int TMenuBox::RowsInSight() const {
+    const TRect clip = GetClipRect();
+    if (clip.Empty()) return 0;
+    // The bottom edge goes on the last row that can be seen.
+    return std::clamp(std::min(size.y, clip.b.y) - 2, 0, Count());
+}
+
+void TMenuBox::KeepSelectedInSight() {
+    const int rows = RowsInSight();
+    if (rows == 0) return;
+    first_ =
+        std::clamp(first_, std::max(0, selected - rows + 1), std::min(selected, Count() - rows));
+}
+
+bool TMenuBox::Shows(int item) {
+    KeepSelectedInSight();
+    const TRect clip = GetClipRect();
+    // An entry counts as seen when the start of its text is.
+    constexpr int kTextX = 2;
+    return item >= first_ && item < first_ + RowsInSight() && clip.a.x <= kTextX &&
+           kTextX < clip.b.x;
 }
 
 int TMenuBox::ItemAt(TPoint where) const {
     const TPoint m = MakeLocal(where);
-    if (m.x < 1 || m.x >= size.x - 1 || m.y < 1 || m.y >= size.y - 1) return -1;
-    const int i = m.y - 1;
-    return i < static_cast<int>(menu.Size()) ? i : -1;
+    if (!GetClipRect().Contains(m)) return -1;
+    if (m.x < 1 || m.x >= size.x - 1 || m.y < 1 || m.y > RowsInSight()) return -1;
+    return first_ + m.y - 1;
 }
 
 void TMenuBox::Draw() {
+    KeepSelectedInSight();
+    const int rows = RowsInSight();
     const std::uint8_t normal = GetColor(kNormal);
     TDrawBuffer b(size.x);
     // Frame rows.
@@ -54,7 +83,8 @@ void TMenuBox::Draw() {
     b.PutChar(0, 0xDA);
     b.PutChar(size.x - 1, 0xBF);
     WriteLine(0, 0, size.x, 1, b);
-    for (int i = 0; i < static_cast<int>(menu.Size()) && i + 1 < size.y - 1; ++i) {
+    for (int row = 0; row < rows; ++row) {
+        const int i = first_ + row;
         const TMenuItem& item = menu[static_cast<std::size_t>(i)];
         const bool sel = i == selected;
         std::uint16_t colors;
@@ -63,20 +93,20 @@ void TMenuBox::Draw() {
                          : GetColor2(kDisabled, kDisabled);
         else
             colors = sel ? GetColor2(kSelected, kSelectedShortcut) : GetColor2(kNormal, kShortcut);
-        TDrawBuffer row(size.x);
-        row.MoveChar(0, ' ', static_cast<std::uint8_t>(colors & 0xFF), size.x);
-        row.MoveChar(0, 0xB3, normal, 1);
-        row.MoveChar(size.x - 1, 0xB3, normal, 1);
-        row.MoveCStr(2, item.name, colors);
+        TDrawBuffer line(size.x);
+        line.MoveChar(0, ' ', static_cast<std::uint8_t>(colors & 0xFF), size.x);
+        line.MoveChar(0, 0xB3, normal, 1);
+        line.MoveChar(size.x - 1, 0xB3, normal, 1);
+        line.MoveCStr(2, item.name, colors);
         if (!item.param.empty())
-            row.MoveStr(size.x - 3 - CStrLen(item.param), item.param,
-                        static_cast<std::uint8_t>(colors & 0xFF));
-        WriteLine(0, i + 1, size.x, 1, row);
+            line.MoveStr(size.x - 3 - CStrLen(item.param), item.param,
+                         static_cast<std::uint8_t>(colors & 0xFF));
+        WriteLine(0, row + 1, size.x, 1, line);
     }
     b.MoveChar(0, 0xC4, normal, size.x);
     b.PutChar(0, 0xC0);
     b.PutChar(size.x - 1, 0xD9);
-    WriteLine(0, size.y - 1, size.x, 1, b);
+    WriteLine(0, rows + 1, size.x, 1, b);
 }
 
 TMenuBar::TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu)
@@ -141,10 +171,10 @@ void TMenuBar::OpenBoxFor(int title, int item) {
     const TMenuItem& t = (*menu_)[static_cast<std::size_t>(title)];
     if (!t.subMenu || !owner) return;
     const TPoint at{origin.x + TitleX(title), origin.y + 1};
-    const TRect r = TMenuBox::BoundsFor(*t.subMenu, at, owner->GetExtent());
-    auto box = std::make_unique<TMenuBox>(r, *t.subMenu);
+    auto box = std::make_unique<TMenuBox>(*t.subMenu, at, owner->GetExtent());
     box->selected = item;
     box_ = owner->Insert(std::move(box));
+    boxTitle_ = title;
 }
 
 void TMenuBar::CloseBox() {
@@ -153,141 +183,162 @@ void TMenuBar::CloseBox() {
         held.reset();
     }
     box_ = nullptr;
+    boxTitle_ = -1;
+}
+
+int TMenuBar::ItemCount() const {
+    const auto& sub = (*menu_)[static_cast<std::size_t>(selected_)].subMenu;
+    return sub ? static_cast<int>(sub->Size()) : 0;
+}
+
+// Shows the selected title, and its box when the menu is open.
+void TMenuBar::Show() {
+    if (!open_) {
+        CloseBox();
+    } else if (box_ && boxTitle_ == selected_) {
+        // The same box stays, so that it keeps its scrolling.
+        box_->selected = item_;
+        box_->DrawView();
+    } else {
+        OpenBoxFor(selected_, item_);
+    }
+    DrawView();
+}
+
+void TMenuBar::SelectTitle(int title, bool open) {
+    selected_ = title;
+    open_ = open;
+    item_ = 0;
+    Show();
+}
+
+void TMenuBar::SelectItem(int item) {
+    item_ = item;
+    Show();
+}
+
+// Up and Down run round the entries of the open box.
+void TMenuBar::StepItem(int step) {
+    const int n = ItemCount();
+    if (n > 0) SelectItem((item_ + step + n) % n);
+}
+
+// Choosing an entry ends the run with its command, unless the entry is
+// disabled or out of sight.
+void TMenuBar::Choose(int item) {
+    if (!box_ || item < 0 || item >= ItemCount() || !box_->Shows(item)) return;
+    const TMenuItem& entry = box_->menu[static_cast<std::size_t>(item)];
+    if (entry.disabled) return;
+    chosen_ = entry.command;
+    done_ = true;
+}
+
+void TMenuBar::HandleMenuKey(std::uint16_t code) {
+    const int titles = static_cast<int>(menu_->Size());
+    switch (code) {
+    case kbLeft:
+        SelectTitle((selected_ + titles - 1) % titles, open_);
+        break;
+    case kbRight:
+        SelectTitle((selected_ + 1) % titles, open_);
+        break;
+    case kbUp:
+    case kbDown:
+        if (!open_)
+            SelectTitle(selected_, true);
+        else
+            StepItem(code == kbUp ? -1 : 1);
+        break;
+    case kbHome:
+    case kbEnd:
+        if (open_ && ItemCount() > 0) SelectItem(code == kbHome ? 0 : ItemCount() - 1);
+        break;
+    case kbEnter:
+        if (!open_)
+            SelectTitle(selected_, true);
+        else
+            Choose(item_);
+        break;
+    case kbEsc:
+        // Esc closes the box first, then leaves the bar.
+        if (open_) {
+            open_ = false;
+            Show();
+        } else {
+            Leave();
+        }
+        break;
+    default:
+        // Alt and a title's letter opens that title; anything else, typed
+        // letters among them, selects nothing.
+        if (const int t = TitleForLetter(AltCodeLetter(code)); t >= 0) SelectTitle(t, true);
+        break;
+    }
+}
+
+void TMenuBar::HandleMenuMouse(const TEvent& e) {
+    const int t = TitleAt(e.mouse.where);
+    const int i = box_ ? box_->ItemAt(e.mouse.where) : -1;
+    const bool inBox = box_ && box_->MouseInView(e.mouse.where);
+    switch (e.what) {
+    case evMouseDown:
+        pressedInBar_ = t >= 0;
+        if (t >= 0) {
+            // A second click on the open title closes the menu.
+            if (t == selected_ && open_ && !openingPress_)
+                Leave();
+            else
+                SelectTitle(t, true);
+        } else if (inBox) {
+            if (i >= 0) SelectItem(i);
+        } else {
+            Leave();
+        }
+        openingPress_ = false;
+        break;
+    case evMouseMove:
+        // Dragging over the titles and entries selects what is under it.
+        if (e.mouse.buttons == 0) break;
+        if (t >= 0 && t != selected_)
+            SelectTitle(t, true);
+        else if (i >= 0 && i != item_)
+            SelectItem(i);
+        break;
+    case evMouseUp:
+        if (inBox && i >= 0)
+            Choose(i);
+        else if (t < 0 && !inBox && !pressedInBar_)
+            Leave();
+        break;
+    default:
+        break;
+    }
 }
 
 std::uint16_t TMenuBar::Run(int title, bool open, const TEvent* start) {
     const int titles = static_cast<int>(menu_->Size());
     if (titles == 0) return 0;
     active_ = true;
-    selected_ = std::clamp(title, 0, titles - 1);
-    int item = 0;
-    auto itemCount = [&] {
-        const auto& sub = (*menu_)[static_cast<std::size_t>(selected_)].subMenu;
-        return sub ? static_cast<int>(sub->Size()) : 0;
-    };
-    auto show = [&] {
-        if (open)
-            OpenBoxFor(selected_, item);
-        else
-            CloseBox();
-        DrawView();
-    };
-    show();
-
-    std::uint16_t chosen = 0;
-    bool done = false;
-    bool pressedInBar = start != nullptr;
+    done_ = false;
+    chosen_ = 0;
+    pressedInBar_ = start != nullptr;
+    openingPress_ = start != nullptr;
+    SelectTitle(std::clamp(title, 0, titles - 1), open);
     TEvent e;
     if (start) e = *start;
     bool haveEvent = start != nullptr;
-    while (!done) {
+    while (!done_) {
         if (!haveEvent) GetEvent(e);
         haveEvent = false;
-        switch (e.what) {
-        case evKeyDown: {
-            const std::uint16_t code = e.keyDown.keyCode;
-            if (code == kbLeft || code == kbRight) {
-                selected_ = (selected_ + (code == kbLeft ? titles - 1 : 1)) % titles;
-                item = 0;
-                show();
-            } else if (code == kbUp || code == kbDown) {
-                if (!open) {
-                    open = true;
-                    item = 0;
-                } else if (itemCount() > 0) {
-                    item = (item + (code == kbUp ? itemCount() - 1 : 1)) % itemCount();
-                }
-                show();
-            } else if ((code == kbHome || code == kbEnd) && open && itemCount() > 0) {
-                item = code == kbHome ? 0 : itemCount() - 1;
-                show();
-            } else if (code == kbEnter) {
-                if (!open) {
-                    open = true;
-                    item = 0;
-                    show();
-                } else if (item < itemCount()) {
-                    const auto& entry = (*(*menu_)[static_cast<std::size_t>(selected_)]
-                                              .subMenu)[static_cast<std::size_t>(item)];
-                    if (!entry.disabled) {
-                        chosen = entry.command;
-                        done = true;
-                    }
-                }
-            } else if (code == kbEsc) {
-                if (open) {
-                    open = false;
-                    show();
-                } else {
-                    done = true;
-                }
-            } else if (const int t = TitleForLetter(AltCodeLetter(code)); t >= 0) {
-                selected_ = t;
-                open = true;
-                item = 0;
-                show();
-            }
-            // Anything else, typed letters among them, selects nothing.
-            break;
-        }
-        case evMouseDown:
-        case evMouseMove:
-        case evMouseUp: {
-            const int t = TitleAt(e.mouse.where);
-            const int i = box_ ? box_->ItemAt(e.mouse.where) : -1;
-            const bool inBox = box_ && box_->MouseInView(e.mouse.where);
-            if (e.what == evMouseDown) {
-                pressedInBar = t >= 0;
-                if (t >= 0) {
-                    if (t == selected_ && open && start == nullptr) {
-                        done = true; // a second click on the open title closes the menu
-                    } else {
-                        selected_ = t;
-                        open = true;
-                        item = 0;
-                        show();
-                    }
-                } else if (inBox) {
-                    if (i >= 0) {
-                        item = i;
-                        show();
-                    }
-                } else {
-                    done = true;
-                }
-                start = nullptr;
-            } else if (e.what == evMouseMove && e.mouse.buttons != 0) {
-                if (t >= 0 && t != selected_) {
-                    selected_ = t;
-                    open = true;
-                    item = 0;
-                    show();
-                } else if (i >= 0 && i != item) {
-                    item = i;
-                    show();
-                }
-            } else if (e.what == evMouseUp) {
-                if (inBox && i >= 0) {
-                    const auto& entry = (*(*menu_)[static_cast<std::size_t>(selected_)]
-                                              .subMenu)[static_cast<std::size_t>(i)];
-                    if (!entry.disabled) {
-                        chosen = entry.command;
-                        done = true;
-                    }
-                } else if (t < 0 && !inBox && !pressedInBar) {
-                    done = true;
-                }
-            }
-            break;
-        }
-        default:
-            break;
-        }
+        if (e.what == evKeyDown)
+            HandleMenuKey(e.keyDown.keyCode);
+        else if (e.what & (evMouseDown | evMouseMove | evMouseUp))
+            HandleMenuMouse(e);
     }
     CloseBox();
     active_ = false;
     DrawView();
-    return chosen;
+    return chosen_;
 }
 
 void TMenuBar::HandleEvent(TEvent& event) {

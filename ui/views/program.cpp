@@ -24,9 +24,7 @@ TProgram::TProgram(Driver& driver, const Factories& factories)
     options = 0;
     const TRect extent = GetExtent();
 
-    TRect deskRect = extent;
-    deskRect.a.y += 1;
-    deskRect.b.y -= 1;
+    const TRect deskRect = DeskTopRect(size);
     std::unique_ptr<TDeskTop> desk =
         factories.deskTop ? factories.deskTop(deskRect) : std::make_unique<TDeskTop>(deskRect);
     std::unique_ptr<TStatusLine> status =
@@ -50,17 +48,28 @@ void TProgram::InitScreen() {
     SetScreenSize(driver_.Size());
 }
 
+TRect TProgram::DeskTopRect(TPoint s) {
+    const int top = std::min(1, s.y);
+    return {0, top, s.x, std::max(top, s.y - 1)};
+}
+
 void TProgram::SetScreenSize(TPoint s) {
     TheScreen().Resize(s.x, s.y);
     ChangeBounds(TRect({0, 0}, s));
-    // The main views take their rows from the new size itself: moving them
-    // by the change alone would go wrong once a screen too small to hold
-    // them had squeezed them.
+    // The main views take their rows from the screen's size itself: on a
+    // screen of one or two rows they overlap, and the status line wins.
     if (menuBar) menuBar->ChangeBounds(TRect(0, 0, s.x, std::min(1, s.y)));
     if (statusLine) statusLine->ChangeBounds(TRect(0, std::max(0, s.y - 1), s.x, s.y));
-    if (deskTop)
-        deskTop->ChangeBounds(TRect(0, std::min(1, s.y), s.x, std::max(std::min(1, s.y), s.y - 1)));
+    if (deskTop) deskTop->ChangeBounds(DeskTopRect(s));
     RequestRepaint();
+}
+
+TRect TProgram::RoomFor(const TView& view) const {
+    // The bottom row belongs to the status line: everything else is cut
+    // off above it.
+    TRect room = GetClipRect();
+    if (statusLine && &view != statusLine) room.b.y = std::min(room.b.y, statusLine->origin.y);
+    return room;
 }
 
 const TPalette& TProgram::GetPalette() const {

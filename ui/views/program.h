@@ -47,6 +47,7 @@ class TProgram : public TGroup {
     void PutEvent(const TEvent& event) override;
     void HandleEvent(TEvent& event) override;
     const TPalette& GetPalette() const override;
+    TRect RoomFor(const TView& view) const override;
     virtual void Idle() {}
     virtual void OutOfMemory() {}
 
@@ -79,6 +80,8 @@ class TProgram : public TGroup {
     void SetScreenSize(TPoint size);
 
   private:
+    // The desktop's rows between the menu bar and the status line.
+    static TRect DeskTopRect(TPoint screenSize);
     void PlaceCursor(ScreenBuffer& screen);
     Driver& driver_;
     std::deque<TEvent> pending_;

@@ -31,7 +31,7 @@ constexpr KeyBinding kHorizontalKeys[] = {
 };
 } // namespace
 
-TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
+TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds), vertical_(bounds.Width() == 1) {
     eventMask |= evMouseWheel;
     // A bar on the right edge keeps to that edge and grows with the height;
     // one on the bottom edge keeps to it and grows with the width.

@@ -30,7 +30,8 @@ enum ScrollBarPart : std::uint8_t {
 
 class TScrollBar : public TView {
   public:
-    // One column wide is vertical, anything else horizontal.
+    // One column wide is vertical, anything else horizontal; the direction
+    // stays whatever size the bar is given later.
     explicit TScrollBar(const TRect& bounds);
 
     int value = 0;
@@ -39,7 +40,7 @@ class TScrollBar : public TView {
     int pgStep = 1;
     int arStep = 1;
 
-    bool Vertical() const { return size.x == 1; }
+    bool Vertical() const { return vertical_; }
 
     // Arrow steps that one notch of the mouse wheel makes.
     static constexpr int kWheelSteps = 3;
@@ -62,6 +63,7 @@ class TScrollBar : public TView {
     virtual void ScrollDraw();
 
   private:
+    bool vertical_;
     // Length of the bar along its direction, at least 3.
     int BarLength() const;
     // Where the indicator stands, from 1 to BarLength() - 2.

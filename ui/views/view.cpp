@@ -8,6 +8,14 @@
 
 namespace ui {
 
+namespace {
+// A length kept within the limits; the lower limit wins where they cross
+// (a window's minimum on a screen smaller than it).
+int Limited(int length, int min, int max) {
+    return std::max(min, std::min(length, max));
+}
+} // namespace
+
 TPoint ShadowSize{2, 1};
 std::uint8_t ShadowAttr = 0x08;
 
@@ -44,14 +52,32 @@ TRect TView::GetExtent() const {
 
 TRect TView::GetClipRect() const {
     TRect clip = GetBounds();
-    if (owner) clip.Intersect(owner->GetClipRect());
+    if (owner) clip.Intersect(owner->RoomFor(*this));
     clip.Move(-origin.x, -origin.y);
     return clip;
 }
 
 void TView::SetBounds(const TRect& bounds) {
     origin = bounds.a;
-    size = bounds.Size();
+    size = {std::max(0, bounds.Width()), std::max(0, bounds.Height())};
+    if (!following_) {
+        placed_ = bounds;
+        placedIn_ = owner ? owner->size : TPoint{};
+    }
+}
+
+void TView::KeepPlace() {
+    placed_ = GetBounds();
+    placedIn_ = owner ? owner->size : TPoint{};
+}
+
+void TView::FollowOwner() {
+    if (!owner) return;
+    TRect r;
+    CalcBounds(r, owner->size - placedIn_);
+    following_ = true;
+    if (r != GetBounds()) ChangeBounds(r);
+    following_ = false;
 }
 
 void TView::ChangeBounds(const TRect& bounds) {
@@ -62,8 +88,8 @@ void TView::ChangeBounds(const TRect& bounds) {
 void TView::Locate(TRect bounds) {
     TPoint min, max;
     SizeLimits(min, max);
-    bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, max.x);
-    bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, max.y);
+    bounds.b.x = bounds.a.x + Limited(bounds.Width(), min.x, max.x);
+    bounds.b.y = bounds.a.y + Limited(bounds.Height(), min.y, max.y);
     if (bounds != GetBounds()) {
         ChangeBounds(bounds);
         RequestRepaint();
@@ -83,27 +109,37 @@ void TView::GrowTo(int x, int y) {
 void TView::SizeLimits(TPoint& min, TPoint& max) {
     min = {0, 0};
     max = owner ? owner->size : TPoint{32767, 32767};
-    if (!owner) max = {32767, 32767};
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    bounds = GetBounds();
-    const TPoint s = owner ? owner->size : TPoint{0, 0};
+    bounds = placed_;
+    const TPoint now = owner ? owner->size : TPoint{0, 0};
     auto grow = [&](int& coord, int sizeNow, int d) {
-        if (growMode & gfGrowRel) {
-            if (sizeNow != d) coord = (coord * sizeNow + ((sizeNow - d) >> 1)) / (sizeNow - d);
-        } else {
+        const int sizeThen = sizeNow - d;
+        if (!(growMode & gfGrowRel))
             coord += d;
-        }
+        else if (sizeThen > 0)
+            coord = (coord * sizeNow + sizeThen / 2) / sizeThen;
     };
-    if (growMode & gfGrowLoX) grow(bounds.a.x, s.x, delta.x);
-    if (growMode & gfGrowHiX) grow(bounds.b.x, s.x, delta.x);
-    if (growMode & gfGrowLoY) grow(bounds.a.y, s.y, delta.y);
-    if (growMode & gfGrowHiY) grow(bounds.b.y, s.y, delta.y);
-    TPoint min, max;
-    SizeLimits(min, max);
-    bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, max.x);
-    bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, max.y);
+    if (growMode & gfGrowLoX) grow(bounds.a.x, now.x, delta.x);
+    if (growMode & gfGrowHiX) grow(bounds.b.x, now.x, delta.x);
+    if (growMode & gfGrowLoY) grow(bounds.a.y, now.y, delta.y);
+    if (growMode & gfGrowHiY) grow(bounds.b.y, now.y, delta.y);
+    if (growMode & gfGrowAll) {
+        // Only a view that grows is held to its size limits; one that does
+        // not keeps its size and is clipped.
+        TPoint min, max;
+        SizeLimits(min, max);
+        bounds.b.x = bounds.a.x + Limited(bounds.Width(), min.x, max.x);
+        bounds.b.y = bounds.a.y + Limited(bounds.Height(), min.y, max.y);
+    }
+    // A view that was centred stays centred; one moved away from the centre
+    // keeps its place.
+    const TPoint then = placedIn_;
+    if ((options & ofCenterX) && placed_.a.x == (then.x - placed_.Width()) / 2)
+        bounds.Move((now.x - bounds.Width()) / 2 - bounds.a.x, 0);
+    if ((options & ofCenterY) && placed_.a.y == (then.y - placed_.Height()) / 2)
+        bounds.Move(0, (now.y - bounds.Height()) / 2 - bounds.a.y);
 }
 
 TPoint TView::MakeGlobal(TPoint source) const {
@@ -119,7 +155,8 @@ TPoint TView::MakeLocal(TPoint source) const {
 }
 
 bool TView::MouseInView(TPoint mouse) const {
-    return GetExtent().Contains(MakeLocal(mouse));
+    // What cannot be seen cannot be clicked.
+    return GetClipRect().Contains(MakeLocal(mouse));
 }
 bool TView::ContainsMouse(const TEvent& event) const {
     return GetState(sfVisible) && MouseInView(event.mouse.where);

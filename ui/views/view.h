@@ -90,14 +90,27 @@ class TView {
 
     TRect GetBounds() const;
     TRect GetExtent() const; // (0, 0) to size
+    // What of the view can be seen, in its own coordinates: its extent cut
+    // by every owner's room for it.
     TRect GetClipRect() const;
     virtual void ChangeBounds(const TRect& bounds);
+    // Puts the view at these bounds: from now on they are its own, and a
+    // change of the owner's size is reckoned from them (see FollowOwner).
     void SetBounds(const TRect& bounds);
     void Locate(TRect bounds);
     void MoveTo(int x, int y);
     void GrowTo(int x, int y);
     virtual void SizeLimits(TPoint& min, TPoint& max);
+    // The bounds for the owner's present size, from the bounds the view was
+    // put at and `delta`, the owner's growth since then: grow mode, centring
+    // and the size limits applied once, so that shrinking and growing back
+    // gives the bounds the view had.
     virtual void CalcBounds(TRect& bounds, TPoint delta);
+    // Called by the owner once its size has changed.
+    void FollowOwner();
+    // Takes the present bounds as the view's own in the owner's present size
+    // (the owner does this when it takes the view in).
+    void KeepPlace();
 
     TPoint MakeGlobal(TPoint source) const;
     TPoint MakeLocal(TPoint source) const;
@@ -161,10 +174,14 @@ class TView {
 
   protected:
     bool Exposed() const;
+    // Where the view was put and the owner's size at that time.
+    TRect placed_;
+    TPoint placedIn_;
 
   private:
     friend class TViewWatch;
     TViewWatch* watches_ = nullptr; // cleared when the view is destroyed
+    bool following_ = false;
 };
 
 // Size of the shadow windows cast; (2, 1) unless the application changes it.
