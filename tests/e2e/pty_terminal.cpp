@@ -303,6 +303,16 @@ bool PtyTerminal::Bold(int x, int y) const {
     return vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell) && cell.attrs.bold;
 }
 
+bool PtyTerminal::Underline(int x, int y) const {
+    VTermScreenCell cell{};
+    return vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell) && cell.attrs.underline != 0;
+}
+
+bool PtyTerminal::Reverse(int x, int y) const {
+    VTermScreenCell cell{};
+    return vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell) && cell.attrs.reverse;
+}
+
 PtyTerminal::Position PtyTerminal::Cursor() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);

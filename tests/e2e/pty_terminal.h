@@ -110,6 +110,8 @@ class PtyTerminal {
     int Foreground(int x, int y) const;
     int Background(int x, int y) const;
     bool Bold(int x, int y) const;
+    bool Underline(int x, int y) const;
+    bool Reverse(int x, int y) const;
     struct Position {
         int x = 0;
         int y = 0;
