@@ -103,6 +103,9 @@ TEST_F(ShellTest, LettersInAnOpenSubmenuChangeNothing) {
     const ui::ScreenBuffer before = Screen();
     Type("sKzx");
     Key(ui::kbF10);
+    // Nor do the WordStar control keys of text windows and input lines.
+    for (const char c : {'e', 'x', 'r', 'c', 's', 'd', 'a', 'f', 'g', 'v', 'y'})
+        Key(ui::CtrlLetterCode(c));
     const ui::ScreenBuffer after = Screen();
     for (int y = 0; y < 25; ++y)
         EXPECT_EQ(Row(y), Row(y));

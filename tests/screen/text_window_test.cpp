@@ -349,7 +349,21 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"CtrlLeft", {ui::kbCtrlRight, ui::kbCtrlRight, ui::kbCtrlLeft}, 45, 0},
         ScrollCase{"EndToTheWidestLine", {ui::kbEnd}, 122, 0},
         ScrollCase{"HomeBack", {ui::kbEnd, ui::kbHome}, 0, 0},
-        ScrollCase{"Both", {ui::kbEnd, ui::kbCtrlPgDn}, 122, 79}),
+        ScrollCase{"Both", {ui::kbEnd, ui::kbCtrlPgDn}, 122, 79},
+        // The WordStar control keys.
+        ScrollCase{"CtrlXDownCtrlEUp",
+                   {ui::CtrlLetterCode('x'), ui::CtrlLetterCode('x'), ui::CtrlLetterCode('x'),
+                    ui::CtrlLetterCode('e')},
+                   0,
+                   2},
+        ScrollCase{"CtrlCPageDownCtrlRPageUp",
+                   {ui::CtrlLetterCode('c'), ui::CtrlLetterCode('c'), ui::CtrlLetterCode('r')},
+                   0,
+                   20},
+        ScrollCase{"CtrlDRightCtrlSLeft",
+                   {ui::CtrlLetterCode('d'), ui::CtrlLetterCode('d'), ui::CtrlLetterCode('s')},
+                   1,
+                   0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TextWindowTest, ScrolledPastAShortLineItsRowIsBlank) {

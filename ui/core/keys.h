@@ -53,6 +53,11 @@ constexpr std::uint16_t AltLetterCode(char letter) {
     return kbNoKey;
 }
 
+// The key code of Ctrl and a letter ('a' to 'z').
+constexpr std::uint16_t CtrlLetterCode(char letter) {
+    return static_cast<std::uint16_t>(kbCtrlA + (letter - 'a'));
+}
+
 // The letter or digit of an Alt code, or 0.
 constexpr char AltCodeLetter(std::uint16_t code) {
     if (code >= kbAltA && code <= kbAltZ) return static_cast<char>('a' + (code - kbAltA));

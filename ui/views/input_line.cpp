@@ -123,6 +123,28 @@ int TInputLine::WordRight() const {
     return p;
 }
 
+namespace {
+// The WordStar control keys of an input line, as the keys they stand for.
+std::uint16_t PlainKeyOf(std::uint16_t code) {
+    switch (code) {
+    case CtrlLetterCode('s'):
+        return kbLeft;
+    case CtrlLetterCode('d'):
+        return kbRight;
+    case CtrlLetterCode('a'):
+        return kbCtrlLeft;
+    case CtrlLetterCode('f'):
+        return kbCtrlRight;
+    case CtrlLetterCode('g'):
+        return kbDel;
+    case CtrlLetterCode('v'):
+        return kbIns;
+    default:
+        return code;
+    }
+}
+} // namespace
+
 bool TInputLine::MoveCursor(const KeyDownEvent& key) {
     int to = curPos;
     switch (key.keyCode) {
@@ -177,9 +199,17 @@ void TInputLine::TypeChar(std::uint8_t ch) {
     ++curPos;
 }
 
-bool TInputLine::HandleKey(const KeyDownEvent& key) {
+bool TInputLine::HandleKey(const KeyDownEvent& typed) {
+    KeyDownEvent key = typed;
+    key.keyCode = PlainKeyOf(typed.keyCode);
     if (MoveCursor(key)) return true;
     switch (key.keyCode) {
+    case CtrlLetterCode('y'):
+        // Clears the whole line.
+        data.clear();
+        curPos = firstPos = 0;
+        selStart = selEnd = 0;
+        return true;
     case kbBack:
         if (selStart < selEnd) {
             DeleteSelection();

@@ -21,13 +21,19 @@ struct KeyBinding {
     std::uint16_t key;
     KeyMove move;
 };
+// Each with the WordStar control keys that do the same.
 constexpr KeyBinding kVerticalKeys[] = {
-    {kbUp, KeyMove::ArrowBack}, {kbDown, KeyMove::ArrowOn},   {kbPgUp, KeyMove::PageBack},
-    {kbPgDn, KeyMove::PageOn},  {kbCtrlPgUp, KeyMove::ToMin}, {kbCtrlPgDn, KeyMove::ToMax},
+    {kbUp, KeyMove::ArrowBack},   {CtrlLetterCode('e'), KeyMove::ArrowBack},
+    {kbDown, KeyMove::ArrowOn},   {CtrlLetterCode('x'), KeyMove::ArrowOn},
+    {kbPgUp, KeyMove::PageBack},  {CtrlLetterCode('r'), KeyMove::PageBack},
+    {kbPgDn, KeyMove::PageOn},    {CtrlLetterCode('c'), KeyMove::PageOn},
+    {kbCtrlPgUp, KeyMove::ToMin}, {kbCtrlPgDn, KeyMove::ToMax},
 };
 constexpr KeyBinding kHorizontalKeys[] = {
-    {kbLeft, KeyMove::ArrowBack},   {kbRight, KeyMove::ArrowOn}, {kbCtrlLeft, KeyMove::PageBack},
-    {kbCtrlRight, KeyMove::PageOn}, {kbHome, KeyMove::ToMin},    {kbEnd, KeyMove::ToMax},
+    {kbLeft, KeyMove::ArrowBack},    {CtrlLetterCode('s'), KeyMove::ArrowBack},
+    {kbRight, KeyMove::ArrowOn},     {CtrlLetterCode('d'), KeyMove::ArrowOn},
+    {kbCtrlLeft, KeyMove::PageBack}, {kbCtrlRight, KeyMove::PageOn},
+    {kbHome, KeyMove::ToMin},        {kbEnd, KeyMove::ToMax},
 };
 } // namespace
 
