@@ -2,6 +2,7 @@
 // attribute (bits 0-3 foreground, 4-6 background, 7 blink).
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,8 @@ class ScreenBuffer {
 
   private:
     std::size_t Index(int x, int y) const {
+        // Whoever writes checks InRange first: nothing lands outside the grid.
+        assert(InRange(x, y));
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
     }
