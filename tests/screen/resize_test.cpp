@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    for (int i = 0; i < 15; ++i)
                                        f.Key(ui::kbDown);
                                }},
+                      OpenCase{"FileDialog",
+                               [](ResizeFixture& f) { f.Command(app::cmDatabaseLoad); }},
                       OpenCase{"MenuOverTextWindow",
                                [](ResizeFixture& f) {
                                    f.Command(app::cmFirstOpening);
@@ -214,7 +216,7 @@ TEST_F(WindowFollowTest, RandomSizesAndKeysKeepTheScreenWhole) {
             break;
         case 1:
             // Not "~K~almora", whose "Exit" would end the run.
-            Alt("edis"[pick(0, 3)]);
+            Alt("edias"[pick(0, 4)]);
             break;
         case 2:
             Command(commands[pick(0, 2)]);
