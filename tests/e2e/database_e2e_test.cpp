@@ -29,6 +29,13 @@ std::string Tabs(int n) {
     return keys;
 }
 
+// Waits until a text is gone from the screen.
+::testing::AssertionResult Gone(PtyTerminal& term, const std::string& text) {
+    if (term.WaitFor([&] { return term.ScreenText().find(text) == std::string::npos; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text << " still shows:\n" << term.ScreenText();
+}
+
 TEST(DatabaseEndToEnd, EnterBrowseSearchAndOpenAGameFile) {
     PtyTerminal term(Kalmora());
     ASSERT_TRUE(IsUp(term));
@@ -37,17 +44,13 @@ TEST(DatabaseEndToEnd, EnterBrowseSearchAndOpenAGameFile) {
     ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
     term.WaitForSilence();
     term.SendBytes("Wien 1873" + Tabs(4) + "Steinitz" + std::string(keys::kEnter));
-    ASSERT_TRUE(term.WaitFor([&] {
-        return term.ScreenText().find("Veranstaltung") == std::string::npos;
-    })) << term.ScreenText();
+    ASSERT_TRUE(Gone(term, "Veranstaltung"));
     term.SendBytes(DatabaseEntry(0));
     ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
     term.WaitForSilence();
     term.SendBytes("Paris 1858" + Tabs(4) + "Morphy" + Tabs(4) + "oper1858.txt" +
                    std::string(keys::kEnter));
-    ASSERT_TRUE(term.WaitFor([&] {
-        return term.ScreenText().find("Veranstaltung") == std::string::npos;
-    })) << term.ScreenText();
+    ASSERT_TRUE(Gone(term, "Veranstaltung"));
 
     // "Änderung" shows game 1; "~N~ächste" game 2; "~O~k" closes.
     term.SendBytes(DatabaseEntry(1));
@@ -58,9 +61,7 @@ TEST(DatabaseEndToEnd, EnterBrowseSearchAndOpenAGameFile) {
     ASSERT_TRUE(term.WaitForText("Paris 1858")) << term.ScreenText();
     term.WaitForSilence();
     term.SendBytes(keys::kEnter);
-    ASSERT_TRUE(term.WaitFor([&] {
-        return term.ScreenText().find("Ausgabe") == std::string::npos;
-    })) << term.ScreenText();
+    ASSERT_TRUE(Gone(term, "Ausgabe"));
 
     // "Suchen" by the white player's name finds game 2.
     term.SendBytes(DatabaseEntry(2));
@@ -80,13 +81,6 @@ TEST(DatabaseEndToEnd, EnterBrowseSearchAndOpenAGameFile) {
 
     term.SendBytes(ExitKeys());
     EXPECT_TRUE(EndsCleanly(term));
-}
-
-// Waits until a text is gone from the screen.
-::testing::AssertionResult Gone(PtyTerminal& term, const std::string& text) {
-    if (term.WaitFor([&] { return term.ScreenText().find(text) == std::string::npos; }))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << text << " still shows:\n" << term.ScreenText();
 }
 
 TEST(DatabaseFilesEndToEnd, SaveLoadAnotherAndLoadTheFirstBack) {
