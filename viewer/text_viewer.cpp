@@ -37,7 +37,7 @@ int TTextViewer::Load(std::string_view fileName) {
         return 0;
     }
     int longest = 0;
-    TextLineReader reader(file.Source());
+    TextLineReader reader(file.Source(), kReadChunk);
     std::string line;
     // Memory is tested before every line; past the collection's limit the
     // rest of the file is left unread and what was read is shown.

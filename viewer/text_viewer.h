@@ -3,6 +3,7 @@
 // reads the file again.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -33,6 +34,9 @@ class TTextViewer : public ui::TScroller {
     static constexpr int kLinesDelta = 5;
 
   private:
+    // The file is read in pieces of this size.
+    static constexpr std::size_t kReadChunk = 64 * 1024;
+
     // Reads lines until the end of the text, low memory or a full
     // collection; gives the length of the longest line.
     int Load(std::string_view fileName);
