@@ -37,13 +37,10 @@ void WriteAll(std::string_view bytes) {
     WriteFully(kOutputFd, bytes);
 }
 
-// The bytes of a terminfo string, or nothing when the terminal lacks it.
-// Written by hand, not with putp, which goes through stdio and so would come
-// out of order with everything else; padding ("$<5>") is dropped, since no
-// terminal of today needs it.
-std::string Capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+// Terminfo strings are written by hand, not with putp, which goes through
+// stdio and so would come out of order with everything else; padding
+// ("$<5>") is dropped, since no terminal of today needs it.
+std::string WithoutPadding(const char* value) {
     std::string bytes;
     for (const char* p = value; *p != '\0'; ++p) {
         const char* close = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
@@ -53,6 +50,150 @@ std::string Capability(const char* name) {
             bytes += *p;
     }
     return bytes;
+}
+
+// The bytes of a terminfo string, or nothing when the terminal lacks it.
+std::string Capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return WithoutPadding(value);
+}
+
+// A parameterised terminfo string filled in, padding dropped.
+std::string Filled(const std::string& format, int a, int b = 0) {
+    if (format.empty()) return {};
+    const char* value = tiparm(format.c_str(), a, b);
+    return value == nullptr ? std::string() : WithoutPadding(value);
+}
+
+bool Flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+// Consecutive ESC [ ... m sequences as one: ESC [ 93 m ESC [ 44 m becomes
+// ESC [ 93 ; 44 m.
+std::string MergedSgr(const std::string& bytes) {
+    std::string out;
+    std::size_t i = 0;
+    bool open = false; // out ends in an SGR whose final m was held back
+    while (i < bytes.size()) {
+        std::size_t end = i;
+        const bool sgr =
+            bytes.compare(i, 2, "\033[") == 0 &&
+            (end = bytes.find_first_not_of("0123456789;", i + 2)) != std::string::npos &&
+            bytes[end] == 'm';
+        if (!sgr) {
+            if (open) out += 'm';
+            open = false;
+            out += bytes[i++];
+            continue;
+        }
+        std::string params = bytes.substr(i + 2, end - i - 2);
+        if (params.empty()) params = "0";
+        out += open ? ";" : "\033[";
+        out += params;
+        open = true;
+        i = end + 1;
+    }
+    if (open) out += 'm';
+    return out;
+}
+
+TerminalCodes CodesOfTerminal(ColourDepth depth, int pairs) {
+    TerminalCodes codes;
+    const std::string cup = Capability("cup");
+    if (cup == "\033[%i%p1%d;%p2%dH") {
+        // The common form, shortened where the column or both are 1.
+        codes.moveTo = [](int x, int y) {
+            if (x == 0 && y == 0) return std::string("\033[H");
+            if (x == 0) return "\033[" + std::to_string(y + 1) + "H";
+            return "\033[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+        };
+    } else {
+        codes.moveTo = [cup](int x, int y) { return Filled(cup, y, x); };
+    }
+    if (const std::string cuf = Capability("cuf"); !cuf.empty()) {
+        const std::string cuf1 = Capability("cuf1");
+        codes.moveRight = [cuf, cuf1](int n) {
+            return n == 1 && !cuf1.empty() ? cuf1 : Filled(cuf, n);
+        };
+    }
+    if (const std::string csr = Capability("csr"); !csr.empty()) {
+        codes.setRegion = [csr](int top, int bottom) { return Filled(csr, top, bottom); };
+        if (csr == "\033[%i%p1%d;%p2%dr")
+            codes.resetRegion = [](int) { return std::string("\033[r"); };
+        else
+            codes.resetRegion = [csr](int height) { return Filled(csr, 0, height - 1); };
+        const std::string indn = Capability("indn"), ind = Capability("ind");
+        const std::string rin = Capability("rin"), ri = Capability("ri");
+        auto moveTo = codes.moveTo;
+        if (!indn.empty())
+            codes.scrollUp = [indn](int n, int, int) {
+                return n == 1 && indn == "\033[%p1%dS" ? std::string("\033[S") : Filled(indn, n);
+            };
+        else if (!ind.empty())
+            codes.scrollUp = [ind, moveTo](int n, int, int bottom) {
+                std::string out = moveTo(0, bottom);
+                for (int i = 0; i < n; ++i)
+                    out += ind;
+                return out;
+            };
+        if (!rin.empty())
+            codes.scrollDown = [rin](int n, int, int) {
+                return n == 1 && rin == "\033[%p1%dT" ? std::string("\033[T") : Filled(rin, n);
+            };
+        else if (!ri.empty())
+            codes.scrollDown = [ri, moveTo](int n, int top, int) {
+                std::string out = moveTo(0, top);
+                for (int i = 0; i < n; ++i)
+                    out += ri;
+                return out;
+            };
+    }
+    const bool colours = depth != ColourDepth::Monochrome;
+    const std::string sgr0 = Capability("sgr0"), op = colours ? Capability("op") : std::string();
+    const std::string bold = Capability("bold"), reverse = Capability("rev");
+    const std::string underline = Capability("smul");
+    const std::string setaf = Capability("setaf"), setab = Capability("setab");
+    codes.resetAttributes = sgr0 + op;
+    codes.attributes = [=](int from, std::uint8_t to) {
+        const TerminalLook want = LookOf(to, depth, pairs);
+        TerminalLook had;
+        std::string out;
+        if (from < 0) {
+            out = sgr0 + op;
+        } else {
+            had = LookOf(static_cast<std::uint8_t>(from), depth, pairs);
+            // Bold and reverse are switched off only by switching all off.
+            if ((had.bold && !want.bold) || (had.reverse && !want.reverse) ||
+                (had.underline && !want.underline) || (had.pair != 0 && want.pair == 0)) {
+                out = sgr0 + op;
+                had = TerminalLook{};
+            }
+        }
+        if (want.bold && !had.bold) out += bold;
+        if (want.reverse && !had.reverse) out += reverse;
+        if (want.underline && !had.underline) out += underline;
+        if (want.pair != 0) {
+            if (had.pair == 0 || had.foreground != want.foreground)
+                out += Filled(setaf, want.foreground);
+            if (had.pair == 0 || had.background != want.background)
+                out += Filled(setab, want.background);
+        }
+        return MergedSgr(out);
+    };
+    codes.clearScreen = Capability("clear");
+    codes.eraseToEndOfLine = Capability("el");
+    if (const std::string ech = Capability("ech"); !ech.empty())
+        codes.eraseCharacters = [ech](int n) { return Filled(ech, n); };
+    codes.backColourErase = Flag("bce");
+    codes.lastCellSafe = Flag("xenl") || !Flag("am");
+    for (int a = 0; a < 256; ++a) {
+        const TerminalLook look = LookOf(static_cast<std::uint8_t>(a), depth, pairs);
+        codes.blankAttribute[static_cast<std::size_t>(a)] = look.blank;
+        codes.notErasable[static_cast<std::size_t>(a)] = look.underline || look.reverse;
+    }
+    return codes;
 }
 
 bool LocaleIsUtf8() {
@@ -115,9 +256,8 @@ bool TerminalDriver::Start(std::string& error) {
                             std::string(kMouseOff) + Capability("rmkx") + Capability("rmcup"));
     SetInputModes();
     typeahead(-1); // input is never looked at by curses, and never cuts a refresh short
-    leaveok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
     SetUpColours();
+    writer_ = std::make_unique<ScreenWriter>(CodesOfTerminal(depth_, pairs_));
     FollowTerminalSize();
     curs_set(0);
     cursorShape_ = 0;
@@ -253,22 +393,7 @@ TEvent TerminalDriver::NextEvent(int timeoutMs) {
     }
 }
 
-void TerminalDriver::PutCell(int x, int y, Cell cell) {
-    const TerminalLook look = LookOf(cell.attr, depth_, pairs_);
-    wchar_t glyph[2] = {L' ', L'\0'};
-    if (!look.blank) glyph[0] = static_cast<wchar_t>(cp437::ToUnicode(cell.ch));
-    attr_t attributes = A_NORMAL;
-    if (look.bold) attributes |= A_BOLD;
-    if (look.reverse) attributes |= A_REVERSE;
-    if (look.underline) attributes |= A_UNDERLINE;
-    cchar_t shown;
-    setcchar(&shown, glyph, attributes, static_cast<short>(look.pair), nullptr);
-    // The bottom right cell reports an error (the cursor cannot move on) but
-    // is drawn all the same.
-    mvwadd_wch(stdscr, y, x, &shown);
-}
-
-void TerminalDriver::PlaceCursor(const ScreenBuffer& screen) {
+void TerminalDriver::SetCursorShape(const ScreenBuffer& screen) {
     const bool visible = screen.cursorVisible && screen.InRange(screen.cursor.x, screen.cursor.y) &&
                          screen.cursor.x < size_.x && screen.cursor.y < size_.y;
     // Insert mode shows the normal (underline) cursor, overwrite the block.
@@ -277,29 +402,19 @@ void TerminalDriver::PlaceCursor(const ScreenBuffer& screen) {
         if (curs_set(shape) == ERR && shape == 2) curs_set(1);
         cursorShape_ = shape;
     }
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible) wmove(stdscr, screen.cursor.y, screen.cursor.x);
 }
 
 void TerminalDriver::Flush(const ScreenBuffer& screen) {
-    const bool all = repaintAll_ || shown_.Size() != screen.Size();
-    if (all) {
-        shown_.Resize(screen.Width(), screen.Height());
-        werase(stdscr);
-        clearok(curscr, TRUE);
+    if (repaintAll_) {
+        writer_->Invalidate();
         repaintAll_ = false;
     }
-    const int width = std::min(screen.Width(), size_.x);
-    const int height = std::min(screen.Height(), size_.y);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Cell cell = screen.At(x, y);
-            if (!all && shown_.At(x, y) == cell) continue;
-            PutCell(x, y, cell);
-            shown_.At(x, y) = cell;
-        }
-    PlaceCursor(screen);
-    wrefresh(stdscr);
+    // Hidden before drawing, shown after it, so that it never flickers over
+    // what is drawn.
+    const bool hidden = !screen.cursorVisible;
+    if (hidden) SetCursorShape(screen);
+    WriteAll(writer_->Update(screen, size_.x, size_.y));
+    if (!hidden) SetCursorShape(screen);
 }
 
 void TerminalDriver::Bell() {

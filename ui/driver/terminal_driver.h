@@ -19,6 +19,7 @@
 #include "ui/core/screen_buffer.h"
 #include "ui/driver/colour_map.h"
 #include "ui/driver/input_decoder.h"
+#include "ui/driver/screen_writer.h"
 
 struct screen; // curses' SCREEN
 
@@ -50,8 +51,8 @@ class TerminalDriver final : public Driver {
     void FollowTerminalSize();
     void ReenterAfterStop();
     void ReadInput();
-    void PutCell(int x, int y, Cell cell);
-    void PlaceCursor(const ScreenBuffer& screen);
+    // Shows or hides the cursor, and switches between its shapes.
+    void SetCursorShape(const ScreenBuffer& screen);
 
     std::unique_ptr<TerminalRestore> restore_;
     struct screen* curses_ = nullptr;
@@ -61,8 +62,8 @@ class TerminalDriver final : public Driver {
     TPoint size_;
     ColourDepth depth_ = ColourDepth::Monochrome;
     int pairs_ = 0;
-    // What the terminal shows; every cell is sent again when repaintAll_.
-    ScreenBuffer shown_;
+    // Knows what the terminal shows; every cell is sent again when repaintAll_.
+    std::unique_ptr<ScreenWriter> writer_;
     bool repaintAll_ = true;
     int cursorShape_ = -1; // the last curs_set value: 0 hidden, 1 normal, 2 block
 };

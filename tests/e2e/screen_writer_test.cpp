@@ -1,0 +1,210 @@
+// The bytes the screen writer sends, shown by a terminal emulator: after
+// every update the emulator must show exactly the grid, however the grid
+// changed, and a scrolled text must cost a scroll and the new line, not a
+// redraw.
+#include "ui/driver/screen_writer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+
+#include "ui/core/cp437.h"
+
+namespace ui {
+namespace {
+
+// xterm's sequences; colours as 256-colour indices, so that the emulator
+// reports each attribute's own numbers.
+TerminalCodes XtermCodes(bool backColourErase = true) {
+    TerminalCodes codes;
+    auto number = [](int n) { return std::to_string(n); };
+    codes.moveTo = [=](int x, int y) {
+        return "\033[" + number(y + 1) + ";" + number(x + 1) + "H";
+    };
+    codes.moveRight = [=](int n) { return "\033[" + number(n) + "C"; };
+    codes.setRegion = [=](int top, int bottom) {
+        return "\033[" + number(top + 1) + ";" + number(bottom + 1) + "r";
+    };
+    codes.resetRegion = [](int) { return std::string("\033[r"); };
+    codes.scrollUp = [=](int n, int, int) { return "\033[" + number(n) + "S"; };
+    codes.scrollDown = [=](int n, int, int) { return "\033[" + number(n) + "T"; };
+    codes.attributes = [=](int, std::uint8_t to) {
+        return "\033[0;38;5;" + number(to & 15) + ";48;5;" + number((to >> 4) & 7) + "m";
+    };
+    codes.resetAttributes = "\033[m";
+    codes.clearScreen = "\033[H\033[2J";
+    codes.eraseToEndOfLine = "\033[K";
+    codes.eraseCharacters = [=](int n) { return "\033[" + number(n) + "X"; };
+    codes.backColourErase = backColourErase;
+    codes.lastCellSafe = true;
+    return codes;
+}
+
+class Emulator {
+  public:
+    Emulator(int width, int height) : vterm_(vterm_new(height, width)) {
+        vterm_set_utf8(vterm_, 1);
+        screen_ = vterm_obtain_screen(vterm_);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Emulator() { vterm_free(vterm_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void Feed(const std::string& bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+
+    // The first cell that differs from the grid, as text; empty when none.
+    std::string Difference(const ScreenBuffer& grid) const {
+        for (int y = 0; y < grid.Height(); ++y)
+            for (int x = 0; x < grid.Width(); ++x) {
+                VTermScreenCell cell{};
+                vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
+                const Cell want = grid.At(x, y);
+                const char32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+                const bool blank = want.ch == ' ' || want.ch == 0;
+                const bool same = ch == (want.ch == 0 ? U' ' : cp437::ToUnicode(want.ch)) &&
+                                  Index(cell.bg) == ((want.attr >> 4) & 7) &&
+                                  (blank || Index(cell.fg) == (want.attr & 15));
+                if (!same)
+                    return "cell " + std::to_string(x) + "," + std::to_string(y) + ": shows U+" +
+                           std::to_string(static_cast<unsigned>(ch)) + " fg " +
+                           std::to_string(Index(cell.fg)) + " bg " +
+                           std::to_string(Index(cell.bg)) + ", wants byte " +
+                           std::to_string(want.ch) + " attr " + std::to_string(want.attr);
+            }
+        return {};
+    }
+    VTermPos Cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+        return pos;
+    }
+
+  private:
+    static int Index(VTermColor colour) {
+        return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+    }
+    VTerm* vterm_;
+    VTermScreen* screen_;
+};
+
+// A full-width window as the program draws one: frame, text rows, and a
+// scroll bar whose arrows and thumb stay put while the text moves.
+void DrawTextWindow(ScreenBuffer& grid, int first) {
+    const int w = grid.Width(), h = grid.Height();
+    for (int x = 0; x < w; ++x) {
+        grid.At(x, 0) = {'x', 0x70};
+        grid.At(x, 1) = {0xCD, 0x1F};
+        grid.At(x, h - 2) = {0xCD, 0x1F};
+        grid.At(x, h - 1) = {' ', 0x70};
+    }
+    for (int y = 2; y < h - 2; ++y) {
+        grid.At(0, y) = {0xBA, 0x1F};
+        const int line = first + y - 2;
+        const int length = (line * 37) % 90;
+        for (int x = 1; x < w - 1; ++x) {
+            const int column = x - 1;
+            grid.At(x, y) = {
+                static_cast<std::uint8_t>(column < length ? 'a' + (line + column) % 26 : ' '),
+                0x1E};
+        }
+        const int bar = y == 2 ? 0x1E : (y == h - 3 ? 0x1F : 0xB1);
+        grid.At(w - 1, y) = {static_cast<std::uint8_t>(bar), 0x31};
+    }
+    grid.At(w - 1, 5) = {0xFE, 0x31};
+}
+
+TEST(ScreenWriterTest, UnchangedGridSendsNothing) {
+    ScreenWriter writer(XtermCodes());
+    ScreenBuffer grid(80, 25);
+    DrawTextWindow(grid, 0);
+    writer.Update(grid, 80, 25);
+    EXPECT_EQ(writer.Update(grid, 80, 25), "");
+}
+
+TEST(ScreenWriterTest, ScrolledTextCostsAScrollAndTheNewRow) {
+    ScreenWriter writer(XtermCodes());
+    Emulator terminal(80, 25);
+    ScreenBuffer grid(80, 25);
+    DrawTextWindow(grid, 0);
+    terminal.Feed(writer.Update(grid, 80, 25));
+    for (const int first : {1, 2, 22, 21, 20}) {
+        DrawTextWindow(grid, first);
+        const std::string bytes = writer.Update(grid, 80, 25);
+        terminal.Feed(bytes);
+        EXPECT_EQ(terminal.Difference(grid), "") << first;
+        if (first == 22) continue; // a page: some rows change anyway
+        EXPECT_TRUE(bytes.find("\033[1S") != std::string::npos ||
+                    bytes.find("\033[1T") != std::string::npos)
+            << first;
+        // The new row (at most 78 letters), the moved arrows and thumb, and
+        // a few moves and (here long-winded) colour changes.
+        EXPECT_LT(bytes.size(), 250u) << first << testing::PrintToString(bytes);
+    }
+}
+
+struct Mutation {
+    bool backColourErase;
+    unsigned seed;
+};
+
+class ScreenWriterRandomTest : public ::testing::TestWithParam<Mutation> {};
+
+// Random grids, each made from the last by moving blocks of rows, filling
+// rectangles and spraying cells: the emulator always ends up with the grid
+// and the cursor where the grid has it.
+TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
+    const int w = 40, h = 12;
+    std::mt19937 random(GetParam().seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    ScreenWriter writer(XtermCodes(GetParam().backColourErase));
+    Emulator terminal(w, h);
+    ScreenBuffer grid(w, h);
+    for (int step = 0; step < 300; ++step) {
+        const int what = pick(5);
+        if (what <= 1) {
+            // A block of rows moves up or down.
+            const int top = pick(h - 1), bottom = top + 1 + pick(h - top - 1);
+            const int n = 1 + pick(bottom - top);
+            ScreenBuffer before = grid;
+            for (int y = top; y <= bottom; ++y) {
+                const int from = what == 0 ? y + n : y - n;
+                for (int x = 0; x < w; ++x)
+                    grid.At(x, y) =
+                        from >= top && from <= bottom
+                            ? before.At(x, from)
+                            : Cell{static_cast<std::uint8_t>(pick(3) ? ' ' : 'A' + pick(26)),
+                                   static_cast<std::uint8_t>(pick(4) * 0x11)};
+            }
+        } else if (what == 2) {
+            const int x0 = pick(w), y0 = pick(h), x1 = x0 + pick(w - x0), y1 = y0 + pick(h - y0);
+            const Cell fill{static_cast<std::uint8_t>(pick(2) ? ' ' : pick(256)),
+                            static_cast<std::uint8_t>(pick(128))};
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    grid.At(x, y) = fill;
+        } else {
+            for (int i = pick(20); i > 0; --i)
+                grid.At(pick(w), pick(h)) = {static_cast<std::uint8_t>(pick(256)),
+                                             static_cast<std::uint8_t>(pick(128))};
+        }
+        grid.cursorVisible = pick(2) == 0;
+        grid.cursor = {pick(w), pick(h)};
+        if (step % 97 == 0) writer.Invalidate();
+        terminal.Feed(writer.Update(grid, w, h));
+        ASSERT_EQ(terminal.Difference(grid), "") << "step " << step;
+        if (grid.cursorVisible) {
+            EXPECT_EQ(terminal.Cursor().col, grid.cursor.x) << "step " << step;
+            EXPECT_EQ(terminal.Cursor().row, grid.cursor.y) << "step " << step;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScreenWriterRandomTest,
+                         ::testing::Values(Mutation{true, 1}, Mutation{true, 2}, Mutation{true, 3},
+                                           Mutation{false, 4}, Mutation{false, 5}));
+
+} // namespace
+} // namespace ui

@@ -1,0 +1,305 @@
+#include "ui/driver/screen_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/core/cp437.h"
+
+namespace ui {
+namespace {
+
+constexpr std::uint32_t kSpace = ' ';
+
+std::uint32_t Pack(Cell cell) {
+    return std::uint32_t{cell.ch} | (std::uint32_t{cell.attr} << 8);
+}
+std::uint8_t AttrOf(std::uint32_t cell) {
+    return static_cast<std::uint8_t>(cell >> 8);
+}
+std::uint8_t CharOf(std::uint32_t cell) {
+    return static_cast<std::uint8_t>(cell);
+}
+
+// FNV-1a over a row's cells.
+std::uint64_t HashRow(const std::uint32_t* cells, int width) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int x = 0; x < width; ++x) {
+        hash ^= cells[x];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
+    for (int b = 0; b < 256; ++b)
+        cp437::AppendUtf8(glyphs_[static_cast<std::size_t>(b)],
+                          cp437::ToUnicode(static_cast<std::uint8_t>(b)));
+    // Byte 0 shows as a blank.
+    glyphs_[0] = " ";
+}
+
+std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int height) {
+    width = std::max(0, std::min(width, screen.Width()));
+    height = std::max(0, std::min(height, screen.Height()));
+    std::string out;
+    if (width != width_ || height != height_) valid_ = false;
+    width_ = width;
+    height_ = height;
+    next_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            next_[Index(x, y)] = Pack(screen.At(x, y));
+
+    if (!valid_) {
+        Repaint(shown_, out);
+        valid_ = true;
+        DrawChanges(shown_, out);
+    } else {
+        // Drawn as it stands, and after scrolling what moved; the shorter wins.
+        Shown scrolled = shown_;
+        std::string scrolledOut;
+        const bool moved = ScrollMovedRows(scrolled, scrolledOut);
+        DrawChanges(shown_, out);
+        if (moved) {
+            DrawChanges(scrolled, scrolledOut);
+            if (scrolledOut.size() < out.size()) {
+                shown_ = std::move(scrolled);
+                out = std::move(scrolledOut);
+            }
+        }
+    }
+    const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
+                             screen.cursor.x < width && screen.cursor.y < height;
+    if (cursorShown) MoveCursor(shown_, screen.cursor.x, screen.cursor.y, out);
+    return out;
+}
+
+void ScreenWriter::Repaint(Shown& shown, std::string& out) const {
+    shown.cells.assign(next_.size(), kUnknown);
+    // Erasing with the colour most blanks have leaves those blanks drawn.
+    int eraseAttr = -1;
+    if (codes_.backColourErase) {
+        std::array<int, 256> spaces{};
+        for (const std::uint32_t cell : next_)
+            if (CharOf(cell) == kSpace && !codes_.notErasable[AttrOf(cell)]) ++spaces[AttrOf(cell)];
+        const auto most = std::max_element(spaces.begin(), spaces.end());
+        if (*most > 0) eraseAttr = static_cast<int>(most - spaces.begin());
+    }
+    if (eraseAttr >= 0) {
+        shown.attr = -1;
+        SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
+        shown.cells.assign(next_.size(), kSpace | (static_cast<std::uint32_t>(eraseAttr) << 8));
+    } else {
+        out += codes_.resetAttributes;
+        shown.attr = -1;
+    }
+    out += codes_.clearScreen;
+    shown.x = 0;
+    shown.y = 0;
+}
+
+bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) const {
+    const int h = height_;
+    const int w = width_;
+    if (h < 2 || w == 0 || !codes_.setRegion || !codes_.resetRegion) return false;
+    std::vector<std::uint64_t> was(static_cast<std::size_t>(h));
+    std::vector<std::uint64_t> now(static_cast<std::size_t>(h));
+    std::vector<bool> known(static_cast<std::size_t>(h), true);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = shown.cells.data() + Index(0, y);
+        known[static_cast<std::size_t>(y)] = std::find(row, row + w, kUnknown) == row + w;
+        was[static_cast<std::size_t>(y)] = HashRow(row, w);
+        now[static_cast<std::size_t>(y)] = HashRow(next_.data() + Index(0, y), w);
+    }
+    // Every row that changed votes for each distance at which it stood
+    // before; the distance with the most votes is the scroll.
+    const std::size_t distances = static_cast<std::size_t>(2 * h);
+    std::vector<int> votes(distances, 0), first(distances, h), last(distances, -1);
+    for (int y = 0; y < h; ++y) {
+        const std::size_t yi = static_cast<std::size_t>(y);
+        if (known[yi] && was[yi] == now[yi]) continue;
+        for (int from = 0; from < h; ++from) {
+            const std::size_t fi = static_cast<std::size_t>(from);
+            if (from == y || !known[fi] || was[fi] != now[yi]) continue;
+            const std::size_t d = static_cast<std::size_t>(from - y + h);
+            ++votes[d];
+            first[d] = std::min(first[d], y);
+            last[d] = std::max(last[d], y);
+        }
+    }
+    int best = 0;
+    for (int d = 1; d < h; ++d)
+        for (const int signedD : {d, -d}) {
+            const std::size_t i = static_cast<std::size_t>(signedD + h);
+            if (votes[i] > 0 && (best == 0 || votes[i] > votes[static_cast<std::size_t>(best + h)]))
+                best = signedD;
+        }
+    if (best == 0) return false;
+    const std::size_t bi = static_cast<std::size_t>(best + h);
+    const int n = best > 0 ? best : -best;
+    // Rows next to the block that moved with it but for a few cells (the
+    // arrows of a scroll bar beside a text) move with it too.
+    auto nearlyMoved = [&](int y) {
+        const int from = y + best;
+        if (y < 0 || y >= h || from < 0 || from >= h) return false;
+        int differ = 0;
+        for (int x = 0; x < w; ++x)
+            if (shown.cells[Index(x, from)] != Next(x, y)) ++differ;
+        return differ <= w / 8;
+    };
+    int lo = first[bi], hi = last[bi];
+    while (nearlyMoved(lo - 1))
+        --lo;
+    while (nearlyMoved(hi + 1))
+        ++hi;
+    // The region: the rows that moved, where they were and where they go.
+    const int top = best > 0 ? lo : lo - n;
+    const int bottom = best > 0 ? hi + n : hi;
+    const auto& scroll = best > 0 ? codes_.scrollUp : codes_.scrollDown;
+    if (!scroll || bottom - top + 1 <= n) return false;
+
+    // The rows that come in are erased; in the colour most of their blanks
+    // want, where erasing takes the current colour.
+    const int inTop = best > 0 ? bottom - n + 1 : top;
+    if (codes_.backColourErase) {
+        std::array<int, 256> spaces{};
+        for (int y = inTop; y < inTop + n; ++y)
+            for (int x = 0; x < w; ++x)
+                if (CharOf(Next(x, y)) == kSpace && !codes_.notErasable[AttrOf(Next(x, y))])
+                    ++spaces[AttrOf(Next(x, y))];
+        const auto most = std::max_element(spaces.begin(), spaces.end());
+        if (*most > 0) SetAttributes(shown, static_cast<std::uint8_t>(most - spaces.begin()), out);
+    }
+    const std::uint32_t erased = codes_.backColourErase && shown.attr >= 0 &&
+                                         !codes_.notErasable[static_cast<std::size_t>(shown.attr)]
+                                     ? kSpace | (static_cast<std::uint32_t>(shown.attr) << 8)
+                                     : kUnknown;
+    out += codes_.setRegion(top, bottom);
+    out += scroll(n, top, bottom);
+    out += codes_.resetRegion(h);
+    shown.x = shown.y = -1;
+
+    auto row = [&](int y) {
+        return shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, y));
+    };
+    if (best > 0) {
+        std::copy(row(top + n), row(bottom + 1), row(top));
+    } else {
+        std::copy_backward(row(top), row(bottom + 1 - n), row(bottom + 1));
+    }
+    std::fill(row(inTop), row(inTop + n), erased);
+    return true;
+}
+
+void ScreenWriter::DrawChanges(Shown& shown, std::string& out) const {
+    for (int y = 0; y < height_; ++y)
+        DrawRowChanges(shown, y, out);
+}
+
+void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) const {
+    const int w = width_;
+    std::uint32_t* row = shown.cells.data() + Index(0, y);
+    const std::uint32_t* want = next_.data() + Index(0, y);
+    // Where the row ends in blanks of one colour, which one erase can draw.
+    int tail = w;
+    if (codes_.backColourErase && !codes_.eraseToEndOfLine.empty() && w > 0 &&
+        CharOf(want[w - 1]) == kSpace && !codes_.notErasable[AttrOf(want[w - 1])]) {
+        while (tail > 0 && want[tail - 1] == want[w - 1])
+            --tail;
+    }
+    // The bottom right cell is left alone where writing it would scroll.
+    const int end = (y == height_ - 1 && !codes_.lastCellSafe) ? w - 1 : w;
+    for (int x = 0; x < end; ++x) {
+        if (row[x] == want[x]) continue;
+        if (x >= tail) {
+            const auto changed = static_cast<std::size_t>(
+                std::count_if(row + x, row + w, [&](std::uint32_t c) { return c != want[w - 1]; }));
+            if (changed > codes_.eraseToEndOfLine.size()) {
+                MoveCursor(shown, x, y, out);
+                SetAttributes(shown, AttrOf(want[w - 1]), out);
+                out += codes_.eraseToEndOfLine;
+                std::fill(row + x, row + w, want[w - 1]);
+                return;
+            }
+        }
+        if (codes_.backColourErase && codes_.eraseCharacters && CharOf(want[x]) == kSpace &&
+            !codes_.notErasable[AttrOf(want[x])]) {
+            // A run of blanks is erased rather than written.
+            int run = x;
+            while (run < end && want[run] == want[x])
+                ++run;
+            const std::string erase = codes_.eraseCharacters(run - x);
+            if (static_cast<std::size_t>(run - x) > erase.size() + 2) {
+                MoveCursor(shown, x, y, out);
+                SetAttributes(shown, AttrOf(want[x]), out);
+                out += erase;
+                std::fill(row + x, row + run, want[x]);
+                x = run - 1;
+                continue;
+            }
+        }
+        MoveCursor(shown, x, y, out);
+        Put(shown, want[x], out);
+    }
+}
+
+void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) const {
+    if (shown.x == x && shown.y == y) return;
+    if (shown.x >= 0 && shown.y == y) {
+        if (x == 0) {
+            out += '\r';
+            shown.x = 0;
+            return;
+        }
+        if (shown.x < x) {
+            // Writing the cells between again may be shorter than a move.
+            const std::uint32_t* row = shown.cells.data() + Index(0, y);
+            const std::uint32_t* want = next_.data() + Index(0, y);
+            std::size_t rewrite = 0;
+            for (int i = shown.x; i < x && rewrite != std::string::npos; ++i) {
+                if (row[i] != want[i] || static_cast<int>(AttrOf(want[i])) != shown.attr)
+                    rewrite = std::string::npos;
+                else
+                    rewrite +=
+                        glyphs_[codes_.blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
+                            .size();
+            }
+            std::string move = codes_.moveTo(x, y);
+            if (codes_.moveRight) {
+                std::string right = codes_.moveRight(x - shown.x);
+                if (right.size() < move.size()) move = std::move(right);
+            }
+            if (rewrite < move.size()) {
+                while (shown.x < x)
+                    Put(shown, want[shown.x], out);
+            } else {
+                out += move;
+                shown.x = x;
+            }
+            return;
+        }
+    }
+    out += codes_.moveTo(x, y);
+    shown.x = x;
+    shown.y = y;
+}
+
+void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& out) const {
+    if (shown.attr == attr) return;
+    out += codes_.attributes(shown.attr, attr);
+    shown.attr = attr;
+}
+
+void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) const {
+    const std::uint8_t attr = AttrOf(cell);
+    SetAttributes(shown, attr, out);
+    out += glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
+    shown.cells[Index(shown.x, shown.y)] = cell;
+    // At the last column the cursor waits to wrap: where it stands then
+    // differs between terminals.
+    if (++shown.x >= width_) shown.x = shown.y = -1;
+}
+
+} // namespace ui

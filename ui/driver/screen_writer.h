@@ -1,0 +1,103 @@
+// Turns the difference between what the terminal shows and the grid to show
+// into the bytes that make it right. Rows that moved as a block (a text
+// scrolled by a line or a page) are moved by the terminal's own scrolling,
+// when that costs fewer bytes than drawing them; then only what the scroll
+// did not put right is drawn. Attributes are sent only when they change, and
+// the cursor is moved only where it must go.
+//
+// Pure: the terminal's control sequences come in as TerminalCodes, so the
+// writer is tested by feeding its bytes to a terminal emulator.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/core/screen_buffer.h"
+
+namespace ui {
+
+struct TerminalCodes {
+    // Cursor to column x, row y (from 0).
+    std::function<std::string(int x, int y)> moveTo;
+    // Cursor n columns to the right in its row; empty when the terminal has
+    // no such move.
+    std::function<std::string(int n)> moveRight;
+    // Limits scrolling to rows top..bottom; the cursor may go anywhere
+    // afterwards. Empty when the terminal cannot scroll a part of the screen.
+    std::function<std::string(int top, int bottom)> setRegion;
+    // Scrolling back to the whole screen of the given height.
+    std::function<std::string(int height)> resetRegion;
+    // Moves rows top..bottom (the region just set) up or down by n rows; the
+    // rows that come in are erased. Empty when missing.
+    std::function<std::string(int n, int top, int bottom)> scrollUp;
+    std::function<std::string(int n, int top, int bottom)> scrollDown;
+    // The attributes for `to`, coming from `from` (-1: not known).
+    std::function<std::string(int from, std::uint8_t to)> attributes;
+    // Every attribute off, the terminal's default colours.
+    std::string resetAttributes;
+    // Erases the whole screen; the cursor goes to the top left.
+    std::string clearScreen;
+    // Erases n cells from the cursor on, leaving the cursor; may be empty.
+    std::function<std::string(int n)> eraseCharacters;
+    // Erases from the cursor to the end of its row; may be empty.
+    std::string eraseToEndOfLine;
+    // Erasing fills with the current background colour.
+    bool backColourErase = false;
+    // Writing the bottom right cell does not scroll the screen.
+    bool lastCellSafe = false;
+    // Attributes whose cells show a blank whatever their character.
+    std::array<bool, 256> blankAttribute{};
+    // Attributes whose blanks erasing cannot draw (underlined, reversed).
+    std::array<bool, 256> notErasable{};
+};
+
+class ScreenWriter {
+  public:
+    explicit ScreenWriter(TerminalCodes codes);
+
+    // The terminal's content is not known any more: the next update sends
+    // everything again.
+    void Invalidate() { valid_ = false; }
+
+    // The bytes that make the terminal show the top left width x height
+    // cells of `screen`, with the cursor on its place when it is visible.
+    std::string Update(const ScreenBuffer& screen, int width, int height);
+
+  private:
+    // What the terminal shows as far as the writer knows.
+    struct Shown {
+        std::vector<std::uint32_t> cells; // character | attribute << 8, or kUnknown
+        int attr = -1;                    // the attributes in force, -1 not known
+        int x = -1;                       // the cursor; -1 not known
+        int y = -1;
+    };
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+
+    void Repaint(Shown& shown, std::string& out) const;
+    // Scrolls the terminal when rows of the new grid stand elsewhere on it;
+    // false when no block of rows moved.
+    bool ScrollMovedRows(Shown& shown, std::string& out) const;
+    void DrawChanges(Shown& shown, std::string& out) const;
+    void DrawRowChanges(Shown& shown, int y, std::string& out) const;
+    void MoveCursor(Shown& shown, int x, int y, std::string& out) const;
+    void SetAttributes(Shown& shown, std::uint8_t attr, std::string& out) const;
+    void Put(Shown& shown, std::uint32_t cell, std::string& out) const;
+    std::uint32_t Next(int x, int y) const { return next_[Index(x, y)]; }
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+
+    TerminalCodes codes_;
+    std::array<std::string, 256> glyphs_; // UTF-8 of each code page 437 byte
+    bool valid_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> next_; // the grid being sent, in the same form
+    Shown shown_;
+};
+
+} // namespace ui
