@@ -24,6 +24,8 @@ TerminalCodes XtermCodes(bool backColourErase = true) {
         return "\033[" + number(y + 1) + ";" + number(x + 1) + "H";
     };
     codes.moveRight = [=](int n) { return "\033[" + number(n) + "C"; };
+    codes.moveDown = [=](int n) { return "\033[" + number(n) + "B"; };
+    codes.wrapKeepsColumn = true;
     codes.setRegion = [=](int top, int bottom) {
         return "\033[" + number(top + 1) + ";" + number(bottom + 1) + "r";
     };

@@ -76,8 +76,21 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
     return out;
 }
 
+std::string ScreenWriter::Release() {
+    std::string out;
+    if (shown_.regionTop != 0 || shown_.regionBottom != height_ - 1) {
+        if (codes_.resetRegion) out = codes_.resetRegion(height_);
+        shown_.regionTop = 0;
+        shown_.regionBottom = height_ - 1;
+    }
+    return out;
+}
+
 void ScreenWriter::Repaint(Shown& shown, std::string& out) const {
     shown.cells.assign(next_.size(), kUnknown);
+    if (codes_.resetRegion) out += codes_.resetRegion(height_);
+    shown.regionTop = 0;
+    shown.regionBottom = height_ - 1;
     // Erasing with the colour most blanks have leaves those blanks drawn.
     int eraseAttr = -1;
     if (codes_.backColourErase) {
@@ -98,6 +111,7 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) const {
     out += codes_.clearScreen;
     shown.x = 0;
     shown.y = 0;
+    shown.wrapPending = false;
 }
 
 bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) const {
@@ -176,10 +190,17 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) const {
                                          !codes_.notErasable[static_cast<std::size_t>(shown.attr)]
                                      ? kSpace | (static_cast<std::uint32_t>(shown.attr) << 8)
                                      : kUnknown;
-    out += codes_.setRegion(top, bottom);
+    // The region stays set for the next scroll of the same rows: nothing
+    // else the writer sends scrolls.
+    if (shown.regionTop != top || shown.regionBottom != bottom) {
+        out += codes_.setRegion(top, bottom);
+        shown.regionTop = top;
+        shown.regionBottom = bottom;
+        shown.x = shown.y = -1;
+    }
     out += scroll(n, top, bottom);
-    out += codes_.resetRegion(h);
     shown.x = shown.y = -1;
+    shown.wrapPending = false;
 
     auto row = [&](int y) {
         return shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, y));
@@ -246,6 +267,17 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) const {
 }
 
 void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) const {
+    if (shown.wrapPending) {
+        shown.wrapPending = false;
+        if (x == shown.x && y > shown.y && codes_.moveDown) {
+            std::string down = codes_.moveDown(y - shown.y);
+            std::string move = codes_.moveTo(x, y);
+            out += down.size() < move.size() ? down : move;
+            shown.y = y;
+            return;
+        }
+        shown.x = shown.y = -1;
+    }
     if (shown.x == x && shown.y == y) return;
     if (shown.x >= 0 && shown.y == y) {
         if (x == 0) {
@@ -299,7 +331,14 @@ void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) const
     shown.cells[Index(shown.x, shown.y)] = cell;
     // At the last column the cursor waits to wrap: where it stands then
     // differs between terminals.
-    if (++shown.x >= width_) shown.x = shown.y = -1;
+    if (++shown.x >= width_) {
+        if (codes_.wrapKeepsColumn) {
+            shown.x = width_ - 1;
+            shown.wrapPending = true;
+        } else {
+            shown.x = shown.y = -1;
+        }
+    }
 }
 
 } // namespace ui

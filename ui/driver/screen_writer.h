@@ -25,6 +25,8 @@ struct TerminalCodes {
     // Cursor n columns to the right in its row; empty when the terminal has
     // no such move.
     std::function<std::string(int n)> moveRight;
+    // Cursor n rows down in its column; empty when missing.
+    std::function<std::string(int n)> moveDown;
     // Limits scrolling to rows top..bottom; the cursor may go anywhere
     // afterwards. Empty when the terminal cannot scroll a part of the screen.
     std::function<std::string(int top, int bottom)> setRegion;
@@ -48,6 +50,9 @@ struct TerminalCodes {
     bool backColourErase = false;
     // Writing the bottom right cell does not scroll the screen.
     bool lastCellSafe = false;
+    // After a write into the last column the cursor stays there until the
+    // next character (xterm's pending wrap), so it can move down from there.
+    bool wrapKeepsColumn = false;
     // Attributes whose cells show a blank whatever their character.
     std::array<bool, 256> blankAttribute{};
     // Attributes whose blanks erasing cannot draw (underlined, reversed).
@@ -65,6 +70,8 @@ class ScreenWriter {
     // The bytes that make the terminal show the top left width x height
     // cells of `screen`, with the cursor on its place when it is visible.
     std::string Update(const ScreenBuffer& screen, int width, int height);
+    // The bytes that give the terminal back its whole screen to scroll.
+    std::string Release();
 
   private:
     // What the terminal shows as far as the writer knows.
@@ -73,6 +80,9 @@ class ScreenWriter {
         int attr = -1;                    // the attributes in force, -1 not known
         int x = -1;                       // the cursor; -1 not known
         int y = -1;
+        bool wrapPending = false; // the cursor waits in the last column
+        int regionTop = -1;       // the scroll region; -1 not known
+        int regionBottom = -1;
     };
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
 

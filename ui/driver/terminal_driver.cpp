@@ -118,6 +118,10 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int pairs) {
             return n == 1 && !cuf1.empty() ? cuf1 : Filled(cuf, n);
         };
     }
+    if (const std::string cud = Capability("cud"); !cud.empty())
+        codes.moveDown = [cud](int n) {
+            return n == 1 && cud == "\033[%p1%dB" ? std::string("\033[B") : Filled(cud, n);
+        };
     if (const std::string csr = Capability("csr"); !csr.empty()) {
         codes.setRegion = [csr](int top, int bottom) { return Filled(csr, top, bottom); };
         if (csr == "\033[%i%p1%d;%p2%dr")
@@ -188,6 +192,7 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int pairs) {
         codes.eraseCharacters = [ech](int n) { return Filled(ech, n); };
     codes.backColourErase = Flag("bce");
     codes.lastCellSafe = Flag("xenl") || !Flag("am");
+    codes.wrapKeepsColumn = Flag("xenl");
     for (int a = 0; a < 256; ++a) {
         const TerminalLook look = LookOf(static_cast<std::uint8_t>(a), depth, pairs);
         codes.blankAttribute[static_cast<std::size_t>(a)] = look.blank;
@@ -252,8 +257,13 @@ bool TerminalDriver::Start(std::string& error) {
         error = std::string("the terminal type \"") + term + "\" cannot place the cursor";
         return false;
     }
+    // The whole screen scrolls again (the writer keeps a scroll region set).
+    const std::string csr = Capability("csr");
+    const std::string wholeRegion =
+        csr == "\033[%i%p1%d;%p2%dr" ? std::string("\033[r") : Filled(csr, 0, LINES - 1);
     restore_->SetResetBytes(std::string(kCancel) + Capability("sgr0") + Capability("cnorm") +
-                            std::string(kMouseOff) + Capability("rmkx") + Capability("rmcup"));
+                            wholeRegion + std::string(kMouseOff) + Capability("rmkx") +
+                            Capability("rmcup"));
     SetInputModes();
     typeahead(-1); // input is never looked at by curses, and never cuts a refresh short
     SetUpColours();
@@ -331,6 +341,7 @@ void TerminalDriver::ReenterAfterStop() {
 
 TerminalDriver::~TerminalDriver() {
     if (curses_ != nullptr) {
+        if (writer_) WriteAll(writer_->Release());
         WriteAll(kMouseOff);
         endwin();
         delscreen(curses_);

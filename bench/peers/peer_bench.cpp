@@ -1,0 +1,325 @@
+// Kalmora's text window against the viewers a person would use instead
+// (less, dialog --textbox, mcview), each run as the real program in an 80x25
+// pseudo-terminal on the same generated text, the programs taking turns run
+// after run. Prints the median of every figure and Kalmora's ratio to less.
+//
+//   peer_bench KALMORA_BINARY [RUNS]
+//
+// A figure is the median over the runs. Times are wall-clock from the input
+// (or the start) to the last byte of output before the program falls
+// silent; CPU is the process's own CPU clock; bytes are all the program
+// wrote to the terminal.
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_terminal.h"
+
+namespace {
+
+constexpr int kLines = 16380;
+constexpr int kDownSteps = 100;
+constexpr int kPageSteps = 50;
+constexpr int kTypedCharacters = 20;
+constexpr int kSettleMs = 300; // quiet this long: the screen is settled
+constexpr int kStepQuietMs = 30;
+
+double NowUs() {
+    using namespace std::chrono;
+    return static_cast<double>(
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// 16,380 lines of 0 to 120 characters: chess moves and German words with
+// code page 437 umlauts, CR LF; the same file on every run.
+void WriteText(const std::string& path) {
+    static const char* const words[] = {"Sf3",
+                                        "Sc6",
+                                        "Lb5",
+                                        "a6",
+                                        "O-O",
+                                        "Te1",
+                                        "d4",
+                                        "exd4",
+                                        "Dxd4",
+                                        "Wei\xE1",
+                                        "Schwarz",
+                                        "L\x84"
+                                        "ufer",
+                                        "K\x94"
+                                        "nig",
+                                        "Zug",
+                                        "Er\x94"
+                                        "ffnung",
+                                        "Gambit",
+                                        "Stellung",
+                                        "vorteilhaft",
+                                        "!",
+                                        "?",
+                                        "+",
+                                        "Fianchetto",
+                                        "Bauernopfer",
+                                        "Vierspringerspiel",
+                                        "\x81"
+                                        "berlegen"};
+    std::mt19937 random(20240614);
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < kLines; ++i) {
+        const std::size_t length = random() % 121;
+        std::string line;
+        while (line.size() < length) {
+            line += words[random() % std::size(words)];
+            line += ' ';
+        }
+        line.resize(length);
+        out << line << "\r\n";
+    }
+}
+
+struct Figures {
+    std::map<std::string, double> values; // by figure name
+};
+
+// Reads output until the program has been quiet for quietMs; the time of
+// its last byte (or `since` when nothing came).
+double Settle(e2e::PtyTerminal& term, int quietMs, double since, int limitMs = 10'000) {
+    std::size_t bytes = term.OutputBytes();
+    double last = since;
+    term.WaitFor(
+        [&] {
+            const double now = NowUs();
+            if (term.OutputBytes() != bytes) {
+                bytes = term.OutputBytes();
+                last = now;
+            }
+            return now - std::max(last, since) >= quietMs * 1000.0;
+        },
+        limitMs);
+    return last;
+}
+
+double CpuUs(pid_t pid) {
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return 0;
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double PeakRssMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// Sends a key count times, each once the answer to the last has come; the
+// bytes and CPU per key, and how many keys got no answer.
+void Steps(e2e::PtyTerminal& term, const std::function<std::string()>& key, int count,
+           const std::string& name, Figures& f) {
+    const std::size_t bytes = term.OutputBytes();
+    const double cpu = CpuUs(term.Pid());
+    int unanswered = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t before = term.OutputBytes();
+        term.SendBytes(key());
+        if (!term.WaitFor([&] { return term.OutputBytes() != before; }, 1000)) ++unanswered;
+        Settle(term, kStepQuietMs, NowUs());
+    }
+    f.values["bytes per " + name] = static_cast<double>(term.OutputBytes() - bytes) / count;
+    f.values["CPU per " + name + " (us)"] = (CpuUs(term.Pid()) - cpu) / count;
+    f.values["unanswered " + name] += unanswered;
+}
+
+struct Viewer {
+    std::string name;
+    std::vector<std::string> argv;
+    // Keys that open the file, for a program that starts without it.
+    std::string openKeys;
+};
+
+e2e::Options OptionsFor(const std::vector<std::string>& argv, const std::string& dir) {
+    e2e::Options options;
+    options.argv = argv;
+    options.workingDirectory = dir;
+    return options;
+}
+
+std::string Down(e2e::PtyTerminal& term) {
+    return e2e::keys::Press(e2e::keys::Key::Down, 0, term.Modes().applicationCursor);
+}
+
+// One session: start, settle, open (if needed), scroll by lines and pages.
+Figures Session(const Viewer& viewer, const std::string& dir) {
+    Figures f;
+    const double start = NowUs();
+    e2e::PtyTerminal term(OptionsFor(viewer.argv, dir));
+    if (!term.Started()) return f;
+    f.values["first settled screen (ms)"] = (Settle(term, kSettleMs, start) - start) / 1000.0;
+    if (!viewer.openKeys.empty()) {
+        const double sent = NowUs();
+        term.SendBytes(viewer.openKeys);
+        f.values["opening the file (ms)"] = (Settle(term, kSettleMs, sent) - sent) / 1000.0;
+    }
+    Steps(
+        term, [&] { return Down(term); }, kDownSteps, "Down", f);
+    Steps(
+        term, [] { return std::string("\033[6~"); }, kPageSteps, "PgDn", f);
+    f.values["peak resident memory (MB)"] = PeakRssMb(term.Pid());
+    return f;
+}
+
+// less +G: opening a file means reading all of it to show its end.
+double OpenWithLess(const std::string& less, const std::string& file, const std::string& dir) {
+    const double start = NowUs();
+    e2e::PtyTerminal term(OptionsFor({less, "-f", "+G", file}, dir));
+    if (!term.Started()) return 0;
+    return (Settle(term, kSettleMs, start) - start) / 1000.0;
+}
+
+// Bytes written per character typed into an input line.
+double Typing(const std::vector<std::string>& argv, const std::string& openKeys,
+              const std::string& dir) {
+    e2e::PtyTerminal term(OptionsFor(argv, dir));
+    if (!term.Started()) return 0;
+    Settle(term, kSettleMs, NowUs());
+    if (!openKeys.empty()) {
+        term.SendBytes(openKeys);
+        Settle(term, kSettleMs, NowUs());
+    }
+    const std::size_t bytes = term.OutputBytes();
+    const std::string text = "e4 e5 Sf3 Sc6 Lb5 a6";
+    for (int i = 0; i < kTypedCharacters; ++i) {
+        term.SendBytes(text.substr(static_cast<std::size_t>(i), 1));
+        const std::size_t before = term.OutputBytes();
+        term.WaitFor([&] { return term.OutputBytes() != before; }, 1000);
+        Settle(term, kStepQuietMs, NowUs());
+    }
+    return static_cast<double>(term.OutputBytes() - bytes) / kTypedCharacters;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The program's path on PATH; empty when it is not installed.
+std::string Which(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s KALMORA_BINARY [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const std::string kalmora = std::filesystem::absolute(argv[1]).string();
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    char pattern[] = "/tmp/kalmora-peers-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    const std::string dir = pattern;
+    // Kalmora opens "Spanisch" from the file Span; the peers get the same.
+    const std::string file = dir + "/Span";
+    WriteText(file);
+    // No user settings, history or configuration of any peer.
+    setenv("HOME", dir.c_str(), 1);
+    setenv("LESSHISTFILE", "-", 1);
+    unsetenv("LESS");
+    unsetenv("LESSOPEN");
+    unsetenv("DIALOGRC");
+
+    const std::string altE = std::string(e2e::keys::Alt('e')) + "\r";
+    const std::string less = Which("less"), dialog = Which("dialog"), mcview = Which("mcview");
+    std::vector<Viewer> viewers = {{"Kalmora", {kalmora}, altE}};
+    // -f: no question whether a file with code page 437 bytes is binary.
+    if (!less.empty()) viewers.push_back({"less", {less, "-f", file}, ""});
+    if (!dialog.empty())
+        viewers.push_back({"dialog --textbox", {dialog, "--textbox", file, "25", "80"}, ""});
+    if (!mcview.empty()) viewers.push_back({"mcview", {mcview, file}, ""});
+    if (viewers.size() < 4) std::fprintf(stderr, "peers missing: run bench/peers.sh as root\n");
+
+    // figure -> viewer -> one value per run
+    std::map<std::string, std::map<std::string, std::vector<double>>> all;
+    for (int run = 0; run < runs; ++run) {
+        std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
+        for (const Viewer& viewer : viewers) {
+            for (const auto& [figure, value] : Session(viewer, dir).values)
+                all[figure][viewer.name].push_back(value);
+        }
+        if (!less.empty())
+            all["opening the file (ms)"]["less"].push_back(OpenWithLess(less, file, dir));
+        // Kalmora's input line: "Zugeingabe" in the menu "Sonstiges".
+        all["bytes per typed character"]["Kalmora"].push_back(
+            Typing({kalmora}, std::string(e2e::keys::Alt('s')) + "\r", dir));
+        if (!dialog.empty())
+            all["bytes per typed character"]["dialog --textbox"].push_back(
+                Typing({dialog, std::string("--inputbox"), std::string("Text"), std::string("8"),
+                        std::string("40")},
+                       "", dir));
+    }
+
+    const std::vector<std::string> order = {"first settled screen (ms)",
+                                            "opening the file (ms)",
+                                            "bytes per Down",
+                                            "bytes per PgDn",
+                                            "CPU per Down (us)",
+                                            "CPU per PgDn (us)",
+                                            "peak resident memory (MB)",
+                                            "bytes per typed character",
+                                            "unanswered Down",
+                                            "unanswered PgDn"};
+    std::printf("Medians of %d runs, 80x25, TERM=xterm-256color, %d lines\n\n", runs, kLines);
+    std::printf("| figure |");
+    for (const Viewer& v : viewers)
+        std::printf(" %s |", v.name.c_str());
+    std::printf(" Kalmora / less |\n|---|");
+    for (std::size_t i = 0; i <= viewers.size(); ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (const std::string& figure : order) {
+        std::printf("| %s |", figure.c_str());
+        for (const Viewer& v : viewers) {
+            const auto& values = all[figure][v.name];
+            if (values.empty())
+                std::printf(" - |");
+            else
+                std::printf(" %.1f |", Median(values));
+        }
+        const auto& ours = all[figure]["Kalmora"];
+        const auto& theirs = all[figure]["less"];
+        if (!ours.empty() && !theirs.empty() && Median(theirs) > 0)
+            std::printf(" %.2f |\n", Median(ours) / Median(theirs));
+        else
+            std::printf(" - |\n");
+    }
+    std::printf("\n(bytes per typed character: the dialog column is dialog --inputbox)\n");
+    std::filesystem::remove_all(dir);
+    return 0;
+}
