@@ -1,0 +1,145 @@
+// A full-desktop text window drawn and scrolled, the opening classifier, and
+// the games database at its largest (32,767 records): load, save, search.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "games/database_file.h"
+#include "games/game_list.h"
+#include "games/search.h"
+#include "openings/classifier.h"
+#include "ui/views/screen.h"
+#include "viewer/text_viewer.h"
+#include "viewer/text_window.h"
+
+namespace {
+
+// 16,380 lines of 0 to 120 characters in the current directory, as the
+// window opens them by name.
+class TextInDirectory {
+  public:
+    TextInDirectory() {
+        char pattern[] = "/tmp/kalmora-bench-dir-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) std::abort();
+        dir_ = pattern;
+        std::ofstream out(dir_ / "Span", std::ios::binary);
+        for (int i = 0; i < 16380; ++i)
+            out << std::string(static_cast<std::size_t>((i * 37) % 121),
+                               static_cast<char>('a' + i % 26))
+                << "\r\n";
+        out.close();
+        std::filesystem::current_path(dir_);
+    }
+    ~TextInDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+viewer::TTextWindow& Window() {
+    static TextInDirectory text;
+    ui::TheScreen().Resize(80, 25);
+    static viewer::TTextWindow window("Span");
+    window.ChangeBounds(ui::TRect(0, 1, 80, 24));
+    return window;
+}
+
+void BM_DrawTextWindow(benchmark::State& state) {
+    viewer::TTextWindow& window = Window();
+    for (auto _ : state) {
+        window.Draw();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawTextWindow);
+
+// One line down and back at the top, in the middle and at the end: the
+// cost must not depend on the place.
+void BM_ScrollStep(benchmark::State& state) {
+    viewer::TTextWindow& window = Window();
+    viewer::TTextViewer& viewer = *window.Viewer();
+    const int at = static_cast<int>(state.range(0)) * (viewer.Lines->Count() - 22) / 2;
+    int step = 0;
+    for (auto _ : state) {
+        viewer.ScrollTo(0, at + (step ^= 1));
+        window.Draw();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScrollStep)->Arg(0)->Arg(1)->Arg(2);
+
+// Moves that no row names: every one of the rows is compared.
+void BM_ClassifyAllRows(benchmark::State& state) {
+    openings::TMoveRecord moves;
+    const char* const played[] = {"a3", "h6", "a4", "h5", "b3", "g6", "b4", "g5"};
+    for (std::size_t i = 0; i < openings::TMoveRecord::kMoveCount; ++i)
+        moves.Moves[i] = played[i];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openings::ClassifyOpening(moves));
+}
+BENCHMARK(BM_ClassifyAllRows);
+
+std::vector<games::TGameRecord> ManyGames() {
+    std::vector<games::TGameRecord> records(32767);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].Event = "Turnier " + std::to_string(i);
+        records[i].WhiteName = "Spieler " + std::to_string(i % 1000);
+        records[i].BlackName = "Gegner " + std::to_string(i % 777);
+        records[i].Opening = "Spanisch";
+        records[i].Result = "1-0";
+    }
+    return records;
+}
+
+std::filesystem::path DatabasePath() {
+    static const std::filesystem::path path = [] {
+        const std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                        ("kalmora-bench-" + std::to_string(getpid()) + ".dat");
+        games::WriteDatabaseFile(p, ManyGames());
+        std::atexit([] { std::remove(DatabasePath().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+void BM_LoadDatabase(benchmark::State& state) {
+    const std::filesystem::path path = DatabasePath();
+    for (auto _ : state) {
+        games::GameList list;
+        list.Replace(games::ReadDatabaseFile(path).records);
+        benchmark::DoNotOptimize(list.Count());
+    }
+}
+BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDatabase(benchmark::State& state) {
+    const std::filesystem::path path = DatabasePath();
+    games::GameList list;
+    list.Replace(games::ReadDatabaseFile(path).records);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(games::WriteDatabaseFile(path, list.Records()));
+}
+BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
+
+// The only match is the last record.
+void BM_SearchLastRecord(benchmark::State& state) {
+    games::GameList list;
+    list.Replace(ManyGames());
+    list.Tail()->Event = "Finale";
+    games::TGameRecord query;
+    query.Event = "Finale";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(games::FindGame(list, query));
+}
+BENCHMARK(BM_SearchLastRecord)->Unit(benchmark::kMicrosecond);
+
+} // namespace
