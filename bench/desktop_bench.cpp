@@ -100,15 +100,27 @@ std::vector<games::TGameRecord> ManyGames() {
     return records;
 }
 
+// The records written once per run, removed at its end.
+class DatabaseFile {
+  public:
+    DatabaseFile()
+        : path_(std::filesystem::temp_directory_path() /
+                ("kalmora-bench-" + std::to_string(getpid()) + ".dat")) {
+        games::WriteDatabaseFile(path_, ManyGames());
+    }
+    ~DatabaseFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 std::filesystem::path DatabasePath() {
-    static const std::filesystem::path path = [] {
-        const std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                        ("kalmora-bench-" + std::to_string(getpid()) + ".dat");
-        games::WriteDatabaseFile(p, ManyGames());
-        std::atexit([] { std::remove(DatabasePath().c_str()); });
-        return p;
-    }();
-    return path;
+    static const DatabaseFile file;
+    return file.Path();
 }
 
 void BM_LoadDatabase(benchmark::State& state) {
