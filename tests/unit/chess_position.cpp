@@ -208,6 +208,39 @@ Position Position::FromFen(std::string_view fen) {
     return p;
 }
 
+std::string Position::ToFen() const {
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const char piece = board_[SquareAt(file, rank)];
+            if (piece == ' ') {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) fen += static_cast<char>('0' + empty);
+            empty = 0;
+            fen += piece;
+        }
+        if (empty > 0) fen += static_cast<char>('0' + empty);
+        if (rank > 0) fen += '/';
+    }
+    fen += white_to_move_ ? " w " : " b ";
+    const std::string_view letters = "KQkq";
+    std::string rights;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (castling_[i]) rights += letters[i];
+    fen += rights.empty() ? "-" : rights;
+    fen += ' ';
+    if (en_passant_ >= 0) {
+        fen += static_cast<char>('a' + FileOf(en_passant_));
+        fen += static_cast<char>('1' + RankOf(en_passant_));
+    } else {
+        fen += '-';
+    }
+    return fen + " 0 1";
+}
+
 bool Position::Attacked(int square, bool by_white) const {
     const int f = FileOf(square);
     const int r = RankOf(square);

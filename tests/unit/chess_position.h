@@ -61,6 +61,10 @@ class Position {
     // letters ("KQkq" or "-") and en passant square ("e3" or "-").
     static Position FromFen(std::string_view fen);
 
+    // The position as FEN, with the move counters left at "0 1": a text's
+    // sequence does not keep them, and an engine does not need them.
+    std::string ToFen() const;
+
   private:
     bool Attacked(int square, bool by_white) const;
     bool IsLegal(const Move& move) const;

@@ -91,6 +91,7 @@ class Checker {
         Position position;
         int ply = 0; // half-moves played from the start of the game
         bool is_game = false;
+        PlayedSequence played;
     };
 
     void Step(std::size_t i) {
@@ -154,7 +155,7 @@ class Checker {
         if (current_ && current_->ply == ply) return PlayInSequence(move, std::move(written));
         EndSequence(nullptr);
         if (ply == 0) {
-            current_ = Sequence{Position(), 0, true};
+            current_ = Sequence{Position(), 0, true, {}};
             game_positions_.assign(1, Position());
             game_tokens_.clear();
             has_game_ = true;
@@ -163,11 +164,11 @@ class Checker {
         if (!has_game_)
             return Fail("continues a game, but no sequence from move 1 comes before it");
         if (ply < static_cast<int>(game_positions_.size())) {
-            current_ = Sequence{game_positions_[static_cast<std::size_t>(ply)], ply, false};
+            current_ = Sequence{game_positions_[static_cast<std::size_t>(ply)], ply, false, {}};
         } else if (last_ && last_->ply == ply) {
             // Prose between the moves of one line ("auf 3...a6 folgt
             // 4.La4"): the line goes on where it stopped.
-            current_ = Sequence{last_->position, ply, false};
+            current_ = Sequence{last_->position, ply, false, {}};
         } else {
             return Fail("branches from move " + std::to_string(n.number) +
                         (n.black ? " (Black)" : " (White)") +
@@ -185,6 +186,10 @@ class Checker {
         }
         ++current_->ply;
         ++report_.moves_checked;
+        PlayedSequence& played = current_->played;
+        if (played.moves.empty()) played.first_line = current_line_;
+        played.last_line = current_line_;
+        played.moves += (played.moves.empty() ? "" : " ") + written;
         if (current_->is_game) {
             game_positions_.push_back(current_->position);
             game_tokens_.push_back(std::move(written));
@@ -198,6 +203,11 @@ class Checker {
                 joined += (joined.empty() ? "" : " ") + tok;
             if (result) joined += " " + std::string(*result);
             report_.games.push_back(joined);
+        }
+        if (current_ && !current_->played.moves.empty()) {
+            current_->played.fen = current_->position.ToFen();
+            report_.sequences.push_back(current_->played);
+            current_->played = PlayedSequence{};
         }
         if (current_) last_ = std::move(current_);
         current_.reset();

@@ -23,12 +23,23 @@ struct MoveTextError {
     std::string reason;
 };
 
+// One sequence as played: where it stands, its moves as written, and the
+// position after its last move.
+struct PlayedSequence {
+    int first_line = 0;
+    int last_line = 0;
+    std::string moves;
+    std::string fen;
+};
+
 struct MoveTextReport {
     std::optional<MoveTextError> error; // the first bad move; checking stops there
     int moves_checked = 0;
     // Every sequence that began at move 1, its tokens joined by one blank,
     // the result that ended it included.
     std::vector<std::string> games;
+    // Every sequence that played a move, in the order of the text.
+    std::vector<PlayedSequence> sequences;
 };
 
 MoveTextReport CheckMoveText(std::string_view text);

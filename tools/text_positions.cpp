@@ -1,0 +1,34 @@
+// Prints every move sequence of the given texts with the position after its
+// last move, one tab-separated row each: file, first line, last line, FEN,
+// the moves as written (code page 437 letters kept as they are). The engine
+// script in this folder reads these rows.
+#include "move_text_checker.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+int main(int argc, char** argv) {
+    int status = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::cerr << "cannot read " << argv[i] << "\n";
+            status = 1;
+            continue;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const auto report = chess_check::CheckMoveText(text);
+        if (report.error) {
+            std::cerr << argv[i] << ":" << report.error->line << ": " << report.error->reason
+                      << "\n";
+            status = 1;
+        }
+        for (const auto& s : report.sequences)
+            std::cout << argv[i] << '\t' << s.first_line << '\t' << s.last_line << '\t' << s.fen
+                      << '\t' << s.moves << '\n';
+    }
+    return status;
+}
