@@ -19,7 +19,8 @@ MOVE_NUMBER = re.compile(r"^\d+\.")
 GERMAN_MOVE = re.compile(
     r"^(?:[KDTLS]?[a-h]?[1-8]?:?[a-h][1-8]:?(?:[DTLS])?|0-0(?:-0)?)"
     r"[+#]?[!?]*[,.;)]*$")
-RESULT = re.compile(r"^(?:1-0|0-1|1/2-1/2|\u00bd-\u00bd)[,.;)]*$")
+HEADER_END = re.compile(r"^(?:1-0|0-1|remis)$")
+RESULT = re.compile(r"^(?:1-0|0-1|1/2-1/2|\u00bd-\u00bd|remis)[,.;)]*$")
 
 
 def indent_of(line):
@@ -37,7 +38,8 @@ def first_word(line):
 
 
 def kinds(lines):
-    """One kind per line: blank, rule, title, moves, item or prose."""
+    """One kind per line: blank, rule, title (also a game's heading line),
+    moves, item or prose."""
     out = []
     for i, line in enumerate(lines):
         if not line.strip():
@@ -54,6 +56,8 @@ def kinds(lines):
             out.append("moves")
         elif line.lstrip().startswith("- "):
             out.append("item")
+        elif HEADER_END.match(line.split()[-1]):
+            out.append("title")  # a game's heading: "A - B, Ort 1900, 1-0"
         else:
             out.append("prose")
     # The lines of the heading box (between the first two rules) are titles.

@@ -23,6 +23,55 @@ const std::vector<std::string>& OpeningCodes() {
     return codes;
 }
 
+std::string MenuName(std::string_view code) {
+    struct Entry {
+        const char* code;
+        const char* name; // UTF-8
+    };
+    static const Entry entries[] = {
+        {"Span", "Spanisch"},
+        {"Koen", "K\xC3\xB6nigsgambit"},
+        {"Ital", "Italienisch"},
+        {"Evan", "Evans-Gambit"},
+        {"Zwei", "Zweispringerspiel im Nachzuge"},
+        {"Wien", "Wiener Partie"},
+        {"Koel", "K\xC3\xB6nigsl\xC3\xA4uferspiel"},
+        {"Russ", "Russisch"},
+        {"Gamb", "Gambit in der Nachhand"},
+        {"Phil", "Philidor-Verteidigung"},
+        {"Mitt", "Mittelgambit"},
+        {"Scho", "Schottisch"},
+        {"Fran", "Franz\xC3\xB6sisch"},
+        {"Caro", "Caro-Kann"},
+        {"Skan", "Skandinavisch"},
+        {"Alje", "Aljechin-Verteidigung"},
+        {"Fisc", "Nimzowitsch-System"},
+        {"Sizi", "Sizilianisch"},
+        {"Pirc", "Pirc-Verteidigung"},
+        {"Ponz", "Ponziani-Er\xC3\xB6"
+                 "ffnung"},
+        {"kDam", "klassisches Damengambit"},
+        {"mDam", "modernes Damengambit"},
+        {"DamB", "Damenbauernspiel"},
+        {"Albi", "Albins Gegengambit"},
+        {"Blac", "Blackmar-Gambit"},
+        {"Nimz", "Nimzoindisch"},
+        {"Koei", "K\xC3\xB6nigsindisch"},
+        {"Dame", "Damenindisch"},
+        {"Buda", "Budapester Gambit"},
+        {"Blum", "Blumenfeld-Gambit"},
+        {"Beno", "Benoni-Verteidigung"},
+        {"HolN", "Holl\xC3\xA4ndisch im Nachzuge"},
+        {"Brem", "Bremer Partie"},
+        {"HolA", "Holl\xC3\xA4ndisch im Anzuge"},
+        {"Oran", "Orang-Utan-Er\xC3\xB6"
+                 "ffnung"},
+    };
+    for (const Entry& e : entries)
+        if (code == e.code) return ui::cp437::FromUtf8(e.name);
+    return "";
+}
+
 bool IsOpeningCode(std::string_view name) {
     const auto& codes = OpeningCodes();
     return std::find(codes.begin(), codes.end(), name) != codes.end();

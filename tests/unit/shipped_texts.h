@@ -20,6 +20,10 @@ std::filesystem::path DataDir();
 const std::vector<std::string>& OpeningCodes();
 bool IsOpeningCode(std::string_view name);
 
+// The name of an opening's menu entry, in code page 437 ("K\x94nigsgambit"
+// for "Koen"); empty for any other name.
+std::string MenuName(std::string_view code);
+
 // Every text in data/: the 35 opening files (listed even when one is
 // missing, so that its absence fails), the games text and the game files;
 // not the sample database or its UTF-8 source.

@@ -1,0 +1,186 @@
+#include "text_template.h"
+
+#include "chess_position.h"
+#include "shipped_texts.h"
+#include "ui/core/cp437.h"
+
+#include <cctype>
+
+namespace text_template {
+namespace {
+
+constexpr std::size_t kRuleWidth = 72;
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+         at = text.find("\r\n", start)) {
+        lines.emplace_back(text.substr(start, at - start));
+        start = at + 2;
+    }
+    return lines;
+}
+
+bool IsBlank(const std::string& line) {
+    return line.find_first_not_of(' ') == std::string::npos;
+}
+
+bool IsRuleOf(const std::string& line, char c) {
+    return line.size() >= 3 && line.find_first_not_of(c) == std::string::npos;
+}
+
+bool IsRule(const std::string& line) {
+    return IsRuleOf(line, '-') || IsRuleOf(line, '=');
+}
+
+std::size_t IndentOf(const std::string& line) {
+    const std::size_t at = line.find_first_not_of(' ');
+    return at == std::string::npos ? line.size() : at;
+}
+
+std::string FirstWord(const std::string& line) {
+    const std::size_t start = IndentOf(line);
+    const std::size_t end = line.find(' ', start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string LastWord(const std::string& line) {
+    const std::size_t end = line.find_last_not_of(' ');
+    if (end == std::string::npos) return "";
+    const std::size_t start = line.rfind(' ', end);
+    return line.substr(start == std::string::npos ? 0 : start + 1,
+                       start == std::string::npos ? end + 1 : end - start);
+}
+
+bool StartsWithMoveNumber(const std::string& word) {
+    std::size_t digits = 0;
+    while (digits < word.size() && std::isdigit(static_cast<unsigned char>(word[digits])))
+        ++digits;
+    return digits > 0 && digits < word.size() && word[digits] == '.';
+}
+
+bool IsResult(const std::string& word) {
+    return word == "1-0" || word == "0-1" || word == "1/2-1/2" || word == "\xAB-\xAB";
+}
+
+bool IsGameHeadingEnd(const std::string& word) {
+    return word == "1-0" || word == "0-1" || word == "remis";
+}
+
+enum class Kind { kBlank, kRule, kTitle, kMoves, kItem, kProse };
+
+std::vector<Kind> Kinds(const std::vector<std::string>& lines) {
+    std::vector<Kind> kinds;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        std::string word = FirstWord(line);
+        while (!word.empty() && std::string_view(",.;)").find(word.back()) != std::string::npos)
+            word.pop_back();
+        Kind kind = Kind::kProse;
+        if (IsBlank(line))
+            kind = Kind::kBlank;
+        else if (IsRule(line))
+            kind = Kind::kRule;
+        else if (i + 1 < lines.size() && IsRule(lines[i + 1]))
+            kind = Kind::kTitle;
+        else if (StartsWithMoveNumber(word))
+            kind = Kind::kMoves;
+        else if (!kinds.empty() && kinds.back() == Kind::kMoves &&
+                 (chess_check::ParseGermanMove(word) || IsResult(word)))
+            kind = Kind::kMoves;
+        else if (line.compare(IndentOf(line), 2, "- ") == 0)
+            kind = Kind::kItem;
+        else if (IsGameHeadingEnd(LastWord(line)))
+            kind = Kind::kTitle;
+        kinds.push_back(kind);
+    }
+    // The lines inside the heading box are its title and moves.
+    if (!lines.empty() && IsRule(lines[0])) {
+        for (std::size_t i = 1; i < lines.size() && !IsRule(lines[i]); ++i)
+            kinds[i] = Kind::kTitle;
+    }
+    return kinds;
+}
+
+std::string AtLine(std::size_t index, const std::string& what) {
+    return "line " + std::to_string(index + 1) + ": " + what;
+}
+
+} // namespace
+
+const std::vector<std::string>& SectionTitles() {
+    static const std::vector<std::string> titles = {
+        "Herkunft und Geschichte",    "Ideen und Pl\xC3\xA4ne", "Hauptvarianten",
+        "Fallen und typische Fehler", "Musterpartie",           "Zum Merken"};
+    return titles;
+}
+
+std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menu_name) {
+    const std::vector<std::string> lines = SplitLines(text);
+    const std::string box(kRuleWidth, '=');
+    if (lines.empty() || lines[0] != box) return AtLine(0, "the heading box does not open");
+    if (lines.size() < 2 || lines[1] != " " + std::string(menu_name))
+        return AtLine(1, "the heading does not name the menu entry");
+    std::size_t i = 2;
+    for (; i < lines.size() && lines[i] != box; ++i) {
+        const std::string& line = lines[i];
+        const std::size_t colon = line.find(": ");
+        const std::string moves = line.substr(colon == std::string::npos ? 1 : colon + 2);
+        if (line.size() < 2 || line[0] != ' ' || line[1] == ' ' || moves.rfind("1.", 0) != 0)
+            return AtLine(i, "a heading line that gives no moves from move 1");
+    }
+    if (i == 2) return AtLine(2, "the heading gives no moves");
+    if (i >= lines.size()) return AtLine(i, "the heading box does not close");
+    if (i + 1 >= lines.size() || !IsBlank(lines[i + 1]))
+        return AtLine(i + 1, "no blank line after the heading");
+
+    std::size_t section = 0;
+    for (std::size_t at = i + 1; at + 1 < lines.size(); ++at) {
+        if (!IsRuleOf(lines[at + 1], '-') || IsBlank(lines[at])) continue;
+        const std::string title = ui::cp437::ToUtf8(lines[at]);
+        const auto& titles = SectionTitles();
+        if (section >= titles.size() || title != titles[section])
+            return AtLine(at, "section \"" + title + "\" where \"" +
+                                  (section < titles.size() ? titles[section] : "no section") +
+                                  "\" belongs");
+        if (lines[at + 1].size() != lines[at].size())
+            return AtLine(at + 1, "the underline is not as long as the title");
+        if (!IsBlank(lines[at - 1])) return AtLine(at - 1, "no blank line before a section");
+        if (at + 2 >= lines.size() || IsBlank(lines[at + 2]))
+            return AtLine(at + 2, "a section that does not start under its title");
+        if (title == "Musterpartie") {
+            const std::string& game = lines[at + 2];
+            if (game.find(" - ") == std::string::npos || game.find(", ") == std::string::npos ||
+                !IsGameHeadingEnd(LastWord(game)))
+                return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
+        }
+        ++section;
+    }
+    if (section < SectionTitles().size())
+        return "the section \"" + SectionTitles()[section] + "\" is missing";
+    return std::nullopt;
+}
+
+std::optional<int> FirstUnfilledLine(std::string_view text) {
+    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<Kind> kinds = Kinds(lines);
+    for (std::size_t i = 0; i < lines.size();) {
+        if (kinds[i] != Kind::kProse && kinds[i] != Kind::kItem) {
+            ++i;
+            continue;
+        }
+        // A list item's own lines run two columns deeper than its dash.
+        const std::size_t body = IndentOf(lines[i]) + (kinds[i] == Kind::kItem ? 2 : 0);
+        std::size_t next = i + 1;
+        for (; next < lines.size() && kinds[next] == Kind::kProse && IndentOf(lines[next]) == body;
+             ++next) {
+            const std::size_t room = lines[next - 1].size() + 1 + FirstWord(lines[next]).size();
+            if (room <= shipped_texts::kMaxLineLength) return static_cast<int>(next);
+        }
+        i = next;
+    }
+    return std::nullopt;
+}
+
+} // namespace text_template

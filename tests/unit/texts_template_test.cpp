@@ -1,0 +1,152 @@
+// Every opening text keeps the one layout: the heading with the menu's name
+// and the defining moves, the same sections in the same order, and filled
+// paragraphs.
+#include "shipped_texts.h"
+#include "text_template.h"
+
+#include "ui/core/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using text_template::FirstLayoutProblem;
+using text_template::FirstUnfilledLine;
+
+const std::string kBox(72, '=');
+
+// A text in the layout, with one line replaceable: lines joined by CR LF.
+std::string Sound(const std::string& game = "A - B, Wien 1900, 1-0") {
+    const std::string lines[] = {kBox,
+                                 " Spanisch",
+                                 " 1.e4 e5 2.Sf3 Sc6 3.Lb5",
+                                 " Abtausch: 1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.Lc6:",
+                                 kBox,
+                                 "",
+                                 "Herkunft und Geschichte",
+                                 "-----------------------",
+                                 "Alt.",
+                                 "",
+                                 ui::cp437::FromUtf8("Ideen und Pläne"),
+                                 "---------------",
+                                 "Druck.",
+                                 "",
+                                 "Hauptvarianten",
+                                 "--------------",
+                                 "A) Hauptweg",
+                                 "",
+                                 "Fallen und typische Fehler",
+                                 "--------------------------",
+                                 "Keine.",
+                                 "",
+                                 "Musterpartie",
+                                 "------------",
+                                 game,
+                                 "",
+                                 "Zum Merken",
+                                 "----------",
+                                 "  - Entwickeln."};
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+TEST(TextLayout, AcceptsTheLayoutAndNamesTheFirstBreak) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* problem; // nullptr: keeps the layout
+    };
+    const Case cases[] = {
+        {"the layout", Sound(), nullptr},
+        {"a drawn model game", Sound("A - B, Wien 1900, remis"), nullptr},
+        {"another menu name", Replace(Sound(), " Spanisch", " Spanische Partie"),
+         "line 2: the heading does not name the menu entry"},
+        {"a centred heading", Replace(Sound(), " Spanisch", "          Spanisch"),
+         "line 2: the heading does not name the menu entry"},
+        {"a heading line without moves",
+         Replace(Sound(), " 1.e4 e5 2.Sf3", " Ruy Lopez 1.e4 e5 2.Sf3"),
+         "line 3: a heading line that gives no moves from move 1"},
+        {"a box of another width",
+         Replace(Sound(), kBox + "\r\n\r\n", std::string(74, '=') + "\r\n\r\n"),
+         "line 5: a heading line that gives no moves from move 1"},
+        {"no blank line after the heading", Replace(Sound(), kBox + "\r\n\r\n", kBox + "\r\n"),
+         "line 6: no blank line after the heading"},
+        {"another section name",
+         Replace(Sound(), "Herkunft und Geschichte\r\n-----------------------",
+                 "Herkunft des Namens\r\n-------------------"),
+         "line 7: section \"Herkunft des Namens\" where \"Herkunft und Geschichte\" belongs"},
+        {"sections swapped",
+         Replace(Sound(),
+                 "Hauptvarianten\r\n--------------\r\nA) Hauptweg\r\n\r\n"
+                 "Fallen und typische Fehler\r\n--------------------------\r\nKeine.",
+                 "Fallen und typische Fehler\r\n--------------------------\r\nKeine.\r\n\r\n"
+                 "Hauptvarianten\r\n--------------\r\nA) Hauptweg"),
+         "line 15: section \"Fallen und typische Fehler\" where \"Hauptvarianten\" belongs"},
+        {"a short underline", Replace(Sound(), "--------------\r\nA)", "----------\r\nA)"),
+         "line 16: the underline is not as long as the title"},
+        {"no blank line before a section", Replace(Sound(), "Druck.\r\n\r\n", "Druck.\r\n"),
+         "line 13: no blank line before a section"},
+        {"a model game without its result", Sound("A - B, Wien 1900"),
+         "line 25: the model game is not named as \"A - B, Ort 1900, 1-0\""},
+        {"the last section missing",
+         Replace(Sound(), "\r\nZum Merken\r\n----------\r\n  - Entwickeln.\r\n", ""),
+         "the section \"Zum Merken\" is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto problem = FirstLayoutProblem(c.text, "Spanisch");
+        if (c.problem == nullptr)
+            EXPECT_FALSE(problem.has_value()) << *problem;
+        else
+            EXPECT_EQ(ui::cp437::ToUtf8(problem.value_or("keeps the layout")), c.problem);
+    }
+}
+
+TEST(TextLayout, FindsTheFirstLineLeftShortInAParagraph) {
+    const std::string filled = std::string(70, 'x') + " ist\r\nlang genug.\r\n";
+    const std::string short_line = "Kurz\r\nund weiter.\r\n";
+    EXPECT_EQ(FirstUnfilledLine(filled), std::nullopt);
+    EXPECT_EQ(FirstUnfilledLine("Eins.\r\n\r\n" + short_line), 3);
+    // The word that would have fitted counts with the blank before it.
+    EXPECT_EQ(FirstUnfilledLine(std::string(71, 'x') + "\r\nabcd\r\n"), 1);
+    EXPECT_EQ(FirstUnfilledLine(std::string(71, 'x') + "\r\nabcde\r\n"), std::nullopt);
+    // Move lines, a game's heading and lines of another indentation are no
+    // part of a prose paragraph.
+    EXPECT_EQ(FirstUnfilledLine("Kurz\r\n   1.e4 e5\r\n   2.Sf3\r\nKurz\r\n   und dann\r\n"),
+              std::nullopt);
+    EXPECT_EQ(FirstUnfilledLine("A - B, Wien 1900, 1-0\r\nEine kurze Partie.\r\n"), std::nullopt);
+    EXPECT_EQ(FirstUnfilledLine("   1.e4 e5 2.Sf3\r\n   Sc6 3.Lb5\r\n   Kurz\r\n   und so.\r\n"),
+              3);
+    // A list item's lines run two columns deeper than its dash.
+    EXPECT_EQ(FirstUnfilledLine("  - Kurz\r\n    und so.\r\n"), 1);
+    EXPECT_EQ(FirstUnfilledLine("  - Eins.\r\n  - Zwei.\r\n"), std::nullopt);
+}
+
+class ShippedTextLayout : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedTextLayout, KeepsTheOneLayout) {
+    const std::string& code = GetParam();
+    const auto bytes = shipped_texts::ReadDataFile(code);
+    ASSERT_TRUE(bytes.has_value()) << "data/" << code << " is missing";
+    const auto problem = FirstLayoutProblem(*bytes, shipped_texts::MenuName(code));
+    EXPECT_FALSE(problem.has_value()) << "data/" << code << ", " << ui::cp437::ToUtf8(*problem);
+    const auto unfilled = FirstUnfilledLine(*bytes);
+    EXPECT_FALSE(unfilled.has_value())
+        << "data/" << code << ", line " << *unfilled
+        << ": the paragraph is not filled (tools/rewrap_texts.py fills it)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, ShippedTextLayout,
+                         ::testing::ValuesIn(shipped_texts::OpeningCodes()),
+                         [](const auto& param_info) { return param_info.param; });
+
+} // namespace
