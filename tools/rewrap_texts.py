@@ -3,8 +3,8 @@
 
 A paragraph is a run of prose lines with one indentation (a list item "- "
 takes its continuation lines two columns deeper). Headings, rules, move
-lines (a first word like "12." or "3...", and the lines that carry such a
-sequence on) and blank lines stay as they are. A word broken with a hyphen
+lines (lines of moves only, such as "12.Sf3 Sc6 13.Lb5" and the lines
+that carry such a sequence on) and blank lines stay as they are. A word broken with a hyphen
 at a line end is joined again when the next line goes on in lower case.
 
 Usage: tools/rewrap_texts.py [--check] FILE...   (files are code page 437
@@ -17,10 +17,9 @@ import sys
 WIDTH = 76
 MOVE_NUMBER = re.compile(r"^\d+\.")
 GERMAN_MOVE = re.compile(
-    r"^(?:[KDTLS]?[a-h]?[1-8]?:?[a-h][1-8]:?(?:[DTLS])?|0-0(?:-0)?)"
-    r"[+#]?[!?]*[,.;)]*$")
+    r"^(?:[KDTLS]?[a-h]?[1-8]?:?[a-h][1-8]:?[DTLS]?|0-0(?:-0)?)[+#]{0,2}[!?]*$")
 HEADER_END = re.compile(r"^(?:1-0|0-1|remis)$")
-RESULT = re.compile(r"^(?:1-0|0-1|1/2-1/2|\u00bd-\u00bd|remis)[,.;)]*$")
+RESULT = re.compile(r"^(?:1-0|0-1|1/2-1/2|\u00bd-\u00bd)$")
 
 
 def indent_of(line):
@@ -37,26 +36,35 @@ def first_word(line):
     return words[0] if words else ""
 
 
+def is_move_token(word):
+    """A move number, a move in German notation, an annotation or a result."""
+    if MOVE_NUMBER.match(word):
+        rest = re.sub(r"^\d+\.(?:\.\.)?", "", word)
+        return rest == "" or bool(GERMAN_MOVE.match(rest))
+    return bool(GERMAN_MOVE.match(word) or RESULT.match(word) or
+                re.match(r"^[!?]{1,2}$", word))
+
+
 def kinds(lines):
     """One kind per line: blank, rule, title (also a game's heading line),
-    moves, item or prose."""
+    moves (a line of moves only, one of them numbered unless the line goes
+    on from another move line), item or prose."""
     out = []
     for i, line in enumerate(lines):
+        words = line.split()
         if not line.strip():
             out.append("blank")
         elif is_rule(line):
             out.append("rule")
         elif i + 1 < len(lines) and is_rule(lines[i + 1]):
             out.append("title")
-        elif MOVE_NUMBER.match(first_word(line)):
-            out.append("moves")
-        elif out and out[-1] == "moves" and (
-                GERMAN_MOVE.match(first_word(line)) or
-                RESULT.match(first_word(line))):
+        elif all(is_move_token(w) for w in words) and (
+                any(MOVE_NUMBER.match(w) for w in words) or
+                (out and out[-1] == "moves")):
             out.append("moves")
         elif line.lstrip().startswith("- "):
             out.append("item")
-        elif HEADER_END.match(line.split()[-1]):
+        elif HEADER_END.match(words[-1]):
             out.append("title")  # a game's heading: "A - B, Ort 1900, 1-0"
         else:
             out.append("prose")

@@ -64,6 +64,46 @@ bool IsResult(const std::string& word) {
     return word == "1-0" || word == "0-1" || word == "1/2-1/2" || word == "\xAB-\xAB";
 }
 
+bool IsAnnotation(const std::string& word) {
+    return word == "!" || word == "?" || word == "!!" || word == "??" || word == "!?" ||
+           word == "?!";
+}
+
+// A move number with or without its move ("12.", "12.Sf3", "3...Sf6"), a
+// move, an annotation or a result.
+bool IsMoveToken(const std::string& word) {
+    if (StartsWithMoveNumber(word)) {
+        std::size_t at = word.find('.');
+        while (at < word.size() && word[at] == '.')
+            ++at;
+        return at == word.size() || chess_check::ParseGermanMove(word.substr(at)).has_value();
+    }
+    return chess_check::ParseGermanMove(word).has_value() || IsResult(word) || IsAnnotation(word);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = line.find(' ', at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    return words;
+}
+
+// A line of moves only; one of them carries its number unless the line
+// goes on from another line of moves.
+bool IsMoveLine(const std::string& line, bool after_moves) {
+    const std::vector<std::string> words = Words(line);
+    bool numbered = false;
+    for (const std::string& word : words) {
+        if (!IsMoveToken(word)) return false;
+        numbered = numbered || StartsWithMoveNumber(word);
+    }
+    return !words.empty() && (numbered || after_moves);
+}
+
 bool IsGameHeadingEnd(const std::string& word) {
     return word == "1-0" || word == "0-1" || word == "remis";
 }
@@ -74,9 +114,6 @@ std::vector<Kind> Kinds(const std::vector<std::string>& lines) {
     std::vector<Kind> kinds;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        std::string word = FirstWord(line);
-        while (!word.empty() && std::string_view(",.;)").find(word.back()) != std::string::npos)
-            word.pop_back();
         Kind kind = Kind::kProse;
         if (IsBlank(line))
             kind = Kind::kBlank;
@@ -84,10 +121,7 @@ std::vector<Kind> Kinds(const std::vector<std::string>& lines) {
             kind = Kind::kRule;
         else if (i + 1 < lines.size() && IsRule(lines[i + 1]))
             kind = Kind::kTitle;
-        else if (StartsWithMoveNumber(word))
-            kind = Kind::kMoves;
-        else if (!kinds.empty() && kinds.back() == Kind::kMoves &&
-                 (chess_check::ParseGermanMove(word) || IsResult(word)))
+        else if (IsMoveLine(line, !kinds.empty() && kinds.back() == Kind::kMoves))
             kind = Kind::kMoves;
         else if (line.compare(IndentOf(line), 2, "- ") == 0)
             kind = Kind::kItem;

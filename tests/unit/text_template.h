@@ -32,8 +32,9 @@ const std::vector<std::string>& SectionTitles();
 std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menu_name);
 
 // The first line (counting from 1) of a prose paragraph that is not filled
-// toward the width; nothing when all are. Headings, rules, move lines and
-// list items' own structure are not prose.
+// toward the width; nothing when all are. Headings, rules and lines of
+// moves only are not prose; a list item's lines run two columns deeper
+// than its dash.
 std::optional<int> FirstUnfilledLine(std::string_view text);
 
 } // namespace text_template

@@ -126,6 +126,8 @@ TEST(TextLayout, FindsTheFirstLineLeftShortInAParagraph) {
     EXPECT_EQ(FirstUnfilledLine("A - B, Wien 1900, 1-0\r\nEine kurze Partie.\r\n"), std::nullopt);
     EXPECT_EQ(FirstUnfilledLine("   1.e4 e5 2.Sf3\r\n   Sc6 3.Lb5\r\n   Kurz\r\n   und so.\r\n"),
               3);
+    // A line that starts with moves but goes on in words is prose.
+    EXPECT_EQ(FirstUnfilledLine("Stark ist\r\n4.de5: fe4: mit Angriff.\r\n"), 1);
     // A list item's lines run two columns deeper than its dash.
     EXPECT_EQ(FirstUnfilledLine("  - Kurz\r\n    und so.\r\n"), 1);
     EXPECT_EQ(FirstUnfilledLine("  - Eins.\r\n  - Zwei.\r\n"), std::nullopt);
