@@ -8,7 +8,7 @@ namespace games {
 namespace {
 
 constexpr std::size_t kReservedAt = kGameFieldsSize;
-constexpr std::size_t kNumberAt = 210;
+constexpr std::size_t kNumberAt = kGameNumberOffset;
 constexpr std::size_t kNextAt = 212;
 static_assert(kNextAt + 4 == kGameRecordSize);
 

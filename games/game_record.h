@@ -13,6 +13,8 @@
 namespace games {
 
 inline constexpr std::size_t kGameRecordSize = 216;
+// Where the record's 16-bit little-endian position number stands.
+inline constexpr std::size_t kGameNumberOffset = 210;
 
 struct TGameRecord {
     ui::PString<25> Event;

@@ -1,4 +1,4 @@
-#include "chess_position.h"
+#include "chess/position.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using chess_check::LooksLikeForeignMove;
-using chess_check::ParseGermanMove;
-using chess_check::Position;
+using chess::LooksLikeForeignMove;
+using chess::ParseGermanMove;
+using chess::Position;
 
 std::uint64_t Perft(const Position& p, int depth) {
     if (depth == 0) return 1;

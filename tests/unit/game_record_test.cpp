@@ -87,6 +87,7 @@ TEST(GameRecord, NumberIsLittleEndianAtByte210) {
     EXPECT_EQ(image[210], 0xFE);
     EXPECT_EQ(image[211], 0xFF);
     EXPECT_EQ(DecodeGameRecord(image).Number, -2);
+    EXPECT_EQ(games::kGameNumberOffset, 210u) << "the constant that readers of raw images use";
 }
 
 TEST(GameRecord, WriterZeroesUnusedBytesReservedByteAndLink) {

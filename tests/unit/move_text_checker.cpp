@@ -1,12 +1,17 @@
 #include "move_text_checker.h"
 
-#include "chess_position.h"
+#include "chess/position.h"
 
 #include <cctype>
 #include <utility>
 
 namespace chess_check {
 namespace {
+
+using chess::LooksLikeForeignMove;
+using chess::ParseGermanMove;
+using chess::Position;
+using chess::WrittenMove;
 
 struct Token {
     std::string_view text;

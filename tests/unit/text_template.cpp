@@ -1,6 +1,6 @@
 #include "text_template.h"
 
-#include "chess_position.h"
+#include "chess/position.h"
 #include "shipped_texts.h"
 #include "ui/core/cp437.h"
 
@@ -76,9 +76,9 @@ bool IsMoveToken(const std::string& word) {
         std::size_t at = word.find('.');
         while (at < word.size() && word[at] == '.')
             ++at;
-        return at == word.size() || chess_check::ParseGermanMove(word.substr(at)).has_value();
+        return at == word.size() || chess::ParseGermanMove(word.substr(at)).has_value();
     }
-    return chess_check::ParseGermanMove(word).has_value() || IsResult(word) || IsAnnotation(word);
+    return chess::ParseGermanMove(word).has_value() || IsResult(word) || IsAnnotation(word);
 }
 
 std::vector<std::string> Words(const std::string& line) {

@@ -1,6 +1,6 @@
-// A chess position with the full rules, for checking the moves written in
-// the shipped texts: castling rights, en passant, promotion, pins, check
-// and mate. Moves come in as German notation ("Sbd2", "dc4:", "e8D").
+// A chess position with the full rules: castling rights, en passant,
+// promotion, pins, check and mate. Written moves come in as German notation
+// ("Sbd2", "dc4:", "e8D"); chess/notation.h reads and writes English SAN.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace chess_check {
+namespace chess {
 
 // Squares count a1 = 0, b1 = 1 ... h8 = 63.
 struct Move {
@@ -48,13 +48,22 @@ class Position {
     Position(); // the starting position
 
     bool WhiteToMove() const { return white_to_move_; }
+    // 'K', 'Q', 'R', 'B', 'N', 'P' for White, lower case for Black, ' ' empty.
+    char PieceAt(int square) const { return board_[square]; }
     bool InCheck() const;
     std::vector<Move> LegalMoves() const;
     bool HasLegalMove() const;
     void Apply(const Move& move);
 
-    // Plays a written move; on failure the position is unchanged and the
-    // reason comes back.
+    // The one legal move that a written move names, whatever its capture,
+    // check and mate marks say; otherwise the reason in `reason`.
+    std::optional<Move> Find(const WrittenMove& move, std::string& reason) const;
+    // The position after a legal move gives check, and mate.
+    bool GivesCheck(const Move& move) const;
+    bool GivesMate(const Move& move) const;
+
+    // Plays a written move whose marks must fit; on failure the position
+    // is unchanged and the reason comes back.
     std::optional<std::string> Play(const WrittenMove& move);
 
     // Places pieces for a test: FEN piece field, side to move, castling
@@ -80,4 +89,4 @@ class Position {
     int en_passant_ = -1; // the square a pawn may take on, or -1
 };
 
-} // namespace chess_check
+} // namespace chess

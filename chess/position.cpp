@@ -1,8 +1,8 @@
-#include "chess_position.h"
+#include "chess/position.h"
 
 #include <cctype>
 
-namespace chess_check {
+namespace chess {
 namespace {
 
 int FileOf(int sq) {
@@ -434,7 +434,7 @@ void Position::Apply(const Move& m) {
     white_to_move_ = !white_to_move_;
 }
 
-std::optional<std::string> Position::Play(const WrittenMove& w) {
+std::optional<Move> Position::Find(const WrittenMove& w, std::string& reason) const {
     std::vector<Move> pseudo;
     PseudoMoves(pseudo);
     std::vector<Move> matches;
@@ -452,11 +452,32 @@ std::optional<std::string> Position::Play(const WrittenMove& w) {
         if (m.promotion != w.promotion || !IsLegal(m)) continue;
         matches.push_back(m);
     }
+    if (matches.size() == 1) return matches.front();
     if (matches.empty())
-        return std::string(w.castle_short || w.castle_long ? "castling is not allowed here"
-                                                           : "no legal move fits");
-    if (matches.size() > 1) return std::string("ambiguous: more than one piece can make this move");
-    const Move m = matches.front();
+        reason =
+            w.castle_short || w.castle_long ? "castling is not allowed here" : "no legal move fits";
+    else
+        reason = "ambiguous: more than one piece can make this move";
+    return std::nullopt;
+}
+
+bool Position::GivesCheck(const Move& move) const {
+    Position next = *this;
+    next.Apply(move);
+    return next.InCheck();
+}
+
+bool Position::GivesMate(const Move& move) const {
+    Position next = *this;
+    next.Apply(move);
+    return next.InCheck() && !next.HasLegalMove();
+}
+
+std::optional<std::string> Position::Play(const WrittenMove& w) {
+    std::string reason;
+    const std::optional<Move> found = Find(w, reason);
+    if (!found) return reason;
+    const Move m = *found;
     if (w.capture_mark && !m.capture) return std::string("marked ':' but captures nothing");
     if (!w.capture_mark && m.capture) return std::string("captures but lacks the ':' mark");
     Position next = *this;
@@ -469,4 +490,4 @@ std::optional<std::string> Position::Play(const WrittenMove& w) {
     return std::nullopt;
 }
 
-} // namespace chess_check
+} // namespace chess

@@ -1,0 +1,28 @@
+// The few file operations of kalmora-db: whole files in, new files out, and
+// game files found the way the program finds them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalmora_db {
+
+// The bytes of a regular file; nothing, with the reason in `error`, when it
+// cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error);
+
+// Creates the file, never replacing one; false with the reason otherwise.
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Writes the file through a temporary one beside it, so that it is either
+// the old file or the whole new one.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// A game file named in code page 437, in `dir` unless the name is absolute:
+// by its exact name, else a plain name that matches ignoring ASCII case.
+std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,
+                                                  std::string_view cp437_name);
+
+} // namespace kalmora_db
