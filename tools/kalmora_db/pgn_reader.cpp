@@ -42,7 +42,10 @@ class Reader {
             if (c == '%' && AtLineStart()) {
                 SkipLine();
             } else if (c == '[') {
-                if (depth_ > 0) return Fail("a tag inside a variation");
+                if (depth_ > 0) {
+                    Fail("a tag inside a variation");
+                    break;
+                }
                 if (InMovetext()) Finish();
                 ReadTag();
             } else if (c == '{') {
@@ -52,22 +55,25 @@ class Reader {
                 Comment(text_.substr(at_ + 1, end == std::string_view::npos ? end : end - at_ - 1));
                 SkipLine();
             } else if (c == '(') {
-                ++depth_;
+                if (depth_++ == 0) variation_line_ = line_;
                 ++at_;
                 Begin();
             } else if (c == ')') {
-                if (depth_ == 0) return Fail("')' without its '('");
+                if (depth_ == 0) {
+                    Fail("')' without its '('");
+                    break;
+                }
                 --depth_;
                 ++at_;
             } else if (c == ']' || c == '}' || c == '"') {
-                return Fail(std::string("unexpected '") + c + "'");
+                Fail(std::string("unexpected '") + c + "'");
             } else {
                 ReadSymbol();
             }
         }
         if (!out_.error) {
             if (depth_ > 0)
-                Fail("a variation without its ')'");
+                Fail("a variation without its ')'", variation_line_);
             else if (open_ && (movetext_ || !game_.tags.empty()))
                 Finish();
         }
@@ -75,9 +81,8 @@ class Reader {
     }
 
   private:
-    PgnRead Fail(std::string message) {
-        if (!out_.error) out_.error = PgnError{line_, std::move(message)};
-        return std::move(out_);
+    void Fail(std::string message, int line = 0) {
+        if (!out_.error) out_.error = PgnError{line ? line : line_, std::move(message)};
     }
 
     bool AtLineStart() const { return at_ == 0 || text_[at_ - 1] == '\n'; }
@@ -203,8 +208,9 @@ class Reader {
     std::size_t at_ = 0;
     int line_ = 1;
     int depth_ = 0;
-    bool open_ = false;     // a game has begun
-    bool movetext_ = false; // and its movetext with it
+    int variation_line_ = 0; // where the outermost open variation began
+    bool open_ = false;      // a game has begun
+    bool movetext_ = false;  // and its movetext with it
     PgnGame game_;
     PgnRead out_;
 };

@@ -24,6 +24,24 @@ std::string CanonicalDate(std::string_view cp437) {
     return date ? GermanDateText(*date) : std::string();
 }
 
+// The lines of a code page 437 text in UTF-8, one blank between them; a
+// DOS end-of-file mark ends the text.
+std::string TextAsComment(std::string_view text) {
+    text = text.substr(0, text.find('\x1A'));
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!out.empty()) out += ' ';
+        out += ToUtf8(line);
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string ToCp437(std::string_view utf8, bool& lost) {
@@ -72,7 +90,7 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
                                ToUtf8(san.fault->move) + ": " + san.fault->reason +
                                "; the text goes into a comment");
     }
-    pgn.comments.push_back(ToUtf8(*game_text));
+    pgn.comments.push_back(TextAsComment(*game_text));
     return out;
 }
 
