@@ -241,8 +241,7 @@ TEST(RecordPgn, ATextWithoutMovesBecomesAComment) {
         RecordToPgn(Record("1938", "1-0"), std::string_view("\r\n1.e4 e5 2.Ke3 1-0\r\n"));
     EXPECT_TRUE(broken.pgn.san.empty());
     ASSERT_EQ(broken.warnings.size(), 1u);
-    EXPECT_EQ(broken.warnings[0],
-              "line 2: move Ke3: no legal move fits; the text goes into a comment");
+    EXPECT_EQ(broken.warnings[0], "2: move Ke3: no legal move fits; the text goes into a comment");
     const ExportedGame played = RecordToPgn(Record("1938", "1-0"), std::string_view("1.e4 e5 1-0"));
     EXPECT_EQ(played.pgn.san, (std::vector<std::string>{"e4", "e5"}));
 }

@@ -144,7 +144,7 @@ std::optional<std::vector<games::TGameRecord>> LoadDatabase(const std::string& f
         return read.records;
     case games::DatabaseProblem::CannotOpen: {
         std::string reason;
-        if (!ReadWholeFile(file, reason)) reason = "cannot be opened";
+        if (ReadWholeFile(file, reason)) reason = "cannot be opened";
         Error(err) << file << ": " << reason << "\n";
         break;
     }
@@ -359,7 +359,7 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
             return kBadData;
         }
         games::TGameRecord& record = imported.record;
-        if (!german.moves.empty()) {
+        if (!german.moves.empty() || !imported.notes.empty()) {
             std::string name = imported.game_file;
             if (!PlainFileName(name) || taken(ToUtf8(name))) {
                 const std::string* date = game.Tag("Date");
@@ -382,7 +382,8 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
                                     record.Result.Str(),    record.Opening.Str()};
             files.push_back(
                 {dir / ToUtf8(name),
-                 WriteGameFile(head, german.moves, file_result.empty() ? "*" : file_result)});
+                 WriteGameFile(head, german.moves, file_result.empty() ? "*" : file_result,
+                               imported.notes)});
         }
         records.push_back(record);
     }

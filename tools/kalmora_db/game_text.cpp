@@ -73,7 +73,7 @@ GameMoves FindGameMoves(std::string_view text) {
 }
 
 std::string WriteGameFile(const GameFileHead& head, const std::vector<std::string>& german_moves,
-                          std::string_view result) {
+                          std::string_view result, const std::vector<std::string>& notes) {
     std::string out;
     auto field = [&](std::string_view label, const std::string& value) {
         if (value.empty()) return;
@@ -99,10 +99,27 @@ std::string WriteGameFile(const GameFileHead& head, const std::vector<std::strin
         if (!line.empty()) line += ' ';
         line += word;
     };
+    auto end_paragraph = [&] {
+        if (!line.empty()) out += line + "\r\n";
+        line.clear();
+    };
     for (std::size_t i = 0; i < german_moves.size(); ++i)
         add(i % 2 == 0 ? std::to_string(i / 2 + 1) + "." + german_moves[i] : german_moves[i]);
-    add(result.empty() ? std::string("*") : std::string(result));
-    out += line + "\r\n";
+    if (!german_moves.empty()) {
+        add(result.empty() ? std::string("*") : std::string(result));
+        end_paragraph();
+    }
+    for (const std::string& note : notes) {
+        if (!out.empty() && out.compare(out.size() - 4, 4, "\r\n\r\n") != 0) out += "\r\n";
+        std::size_t start = 0;
+        while (start < note.size()) {
+            std::size_t end = note.find(' ', start);
+            if (end == std::string::npos) end = note.size();
+            if (end > start) add(note.substr(start, end - start));
+            start = end + 1;
+        }
+        end_paragraph();
+    }
     return out;
 }
 

@@ -30,8 +30,9 @@ struct GameFileHead {
 
 // A game file as the program shows it: the players and the game's data,
 // an empty line, then the moves in lines of at most 76 characters ending
-// with the result. Code page 437, CR LF.
+// with the result, when there are moves, and the notes (code page 437) as a
+// paragraph each. Code page 437, CR LF.
 std::string WriteGameFile(const GameFileHead& head, const std::vector<std::string>& german_moves,
-                          std::string_view result);
+                          std::string_view result, const std::vector<std::string>& notes = {});
 
 } // namespace kalmora_db

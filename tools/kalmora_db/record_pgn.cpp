@@ -86,7 +86,7 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
             pgn.san = std::move(san.moves);
             return out;
         }
-        out.warnings.push_back("line " + std::to_string(san.fault->line) + ": move " +
+        out.warnings.push_back(std::to_string(san.fault->line) + ": move " +
                                ToUtf8(san.fault->move) + ": " + san.fault->reason +
                                "; the text goes into a comment");
     }
@@ -148,6 +148,12 @@ ImportedGame RecordFromPgn(const PgnGame& game) {
     bool lost = false;
     out.game_file = ToCp437(tag("GameFile"), lost);
     if (lost) out.game_file.clear();
+    for (const std::string& c : game.leading_comments) {
+        if (c.empty() || c.compare(0, kDateNote.size(), kDateNote) == 0 ||
+            c.compare(0, kResultNote.size(), kResultNote) == 0)
+            continue;
+        out.notes.push_back(ToCp437(c, lost));
+    }
     return out;
 }
 

@@ -16,7 +16,7 @@ namespace kalmora_db {
 
 struct ExportedGame {
     PgnOut pgn;
-    std::vector<std::string> warnings; // UTF-8, without the file's name
+    std::vector<std::string> warnings; // UTF-8, "LINE: ..." of the game file
 };
 
 // The game of a record; `game_text` is its game file's text, nothing when
@@ -28,6 +28,7 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
 struct ImportedGame {
     games::TGameRecord record;          // GameFile still empty
     std::string game_file;              // the GameFile tag, code page 437, when there is one
+    std::vector<std::string> notes;     // the other comments before the moves, code page 437
     std::vector<std::string> cut_notes; // UTF-8, e.g. "White cut to 25 characters"
 };
 
