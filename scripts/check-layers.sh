@@ -6,6 +6,7 @@
 #   openings    ui, openings, app/commands.h
 #   games       ui, games, viewer, app/commands.h
 #   app         ui, viewer, openings, games, app
+#   chess       chess only (the rules of the game, for tools and tests)
 # Only ui/driver/terminal_driver.cpp includes curses. No include climbs out
 # of its folder with "..". Usage: check-layers.sh [ROOT]
 set -uo pipefail
@@ -21,6 +22,7 @@ allowed() { # folder of the including file, included path
     openings) [[ $2 == ui/* || $2 == openings/* || $2 == app/commands.h ]] ;;
     games) [[ $2 == ui/* || $2 == games/* || $2 == viewer/* || $2 == app/commands.h ]] ;;
     app) [[ $2 == ui/* || $2 == viewer/* || $2 == openings/* || $2 == games/* || $2 == app/* ]] ;;
+    chess) [[ $2 == chess/* ]] ;;
     *) true ;;
     esac
 }
@@ -43,11 +45,11 @@ while IFS= read -r file; do
             status=1
             continue
         fi
-        [[ $path =~ ^(ui|viewer|openings|games|app)/ ]] || continue
+        [[ $path =~ ^(ui|viewer|openings|games|app|chess)/ ]] || continue
         if ! allowed "$folder" "$path"; then
             echo "$file:$line: $folder must not include $path"
             status=1
         fi
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file")
-done < <(find ui viewer openings games app -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+done < <(find ui viewer openings games app chess -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $status

@@ -3,8 +3,9 @@
 # missing. As root it installs them; otherwise it prints the line to run.
 set -euo pipefail
 
+# pgn-extract (in /usr/games) is the PGN program that kalmora-db's tests check against.
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libvterm-dev)
+          libvterm-dev pgn-extract)
 if [ "${KALMORA_WITH_CLANG:-0}" = 1 ]; then
     packages+=(clang libclang-rt-dev)
 fi

@@ -32,6 +32,8 @@ fail|games/game_form.cpp|#include "app/opening_app.h"
 fail|games/game_form.cpp|#include "openings/catalogue.h"
 fail|games/game_form.cpp|#include "../app/opening_app.h"
 fail|app/menus.cpp|#include <ncursesw/ncurses.h>
+fail|chess/position.cpp|#include "ui/core/geometry.h"
+fail|games/game_form.cpp|#include "chess/position.h"
 pass|ui/driver/terminal_driver.cpp|#include <curses.h>
 pass|ui/views/group.cpp|#include "ui/core/geometry.h"
 pass|openings/catalogue.cpp|#include "app/commands.h"
@@ -39,6 +41,7 @@ pass|games/game_form.cpp|#include "viewer/show_text_file.h"
 pass|games/game_form.cpp|#include "app/commands.h"
 pass|app/menus.cpp|#include "games/game_record.h"
 pass|app/menus.cpp|#include <string>
+pass|chess/notation.cpp|#include "chess/position.h"
 CASES
 
 if ((failures > 0)); then
