@@ -194,6 +194,9 @@ class Reader {
         }
         bool numbered = false;
         std::string_view move = WithoutMoveNumber(token, numbered);
+        // "1.e4" and also "12...12.e4": every number in front goes.
+        while (numbered && !move.empty())
+            move = WithoutMoveNumber(move, numbered);
         if (move.empty() || move == "e.p.") return;
         // Annotation glyphs standing alone.
         if (move.find_first_not_of("!?") == std::string_view::npos) return;
