@@ -1,72 +1,15 @@
 #include "games/database_file.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "games/game_list.h"
+#include "games/safe_file.h"
 
 namespace games {
 namespace {
-
-// Closes a descriptor whichever way a function ends.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    // False when the close itself reports an error (a delayed write error).
-    bool Close() {
-        if (fd_ < 0) return true;
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc == 0;
-    }
-
-  private:
-    int fd_;
-};
-
-// Writing past a file-size limit must fail with EFBIG, not end the program.
-class IgnoreFileSizeSignal {
-  public:
-    IgnoreFileSizeSignal() { old_ = std::signal(SIGXFSZ, SIG_IGN); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-    ~IgnoreFileSizeSignal() {
-        if (old_ != SIG_ERR) std::signal(SIGXFSZ, old_);
-    }
-
-  private:
-    void (*old_)(int);
-};
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Follows symbolic links to the file that a save really replaces.
-std::filesystem::path FinalTarget(const std::filesystem::path& path) {
-    std::filesystem::path target = path;
-    std::error_code ec;
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
-        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
-        if (ec) break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return target;
-}
 
 std::string Quoted(std::string_view name) {
     return "Datei " + std::string(name);
@@ -143,39 +86,15 @@ DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
 
 DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
                                 std::span<const TGameRecord> records) {
-    const std::filesystem::path target = FinalTarget(path);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    // Saving may do no more than writing the file in place could.
-    if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
+    switch (ReplaceFileSafely(path, EncodeDatabase(records))) {
+    case FileReplace::Replaced:
+        return DatabaseWrite::Written;
+    case FileReplace::CannotCreate:
         return DatabaseWrite::CannotCreate;
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.Valid()) return DatabaseWrite::CannotCreate;
-
-    mode_t mode = 0;
-    if (exists) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    case FileReplace::WriteFailed:
+        break;
     }
-    const std::vector<std::uint8_t> bytes = EncodeDatabase(records);
-    bool written;
-    {
-        IgnoreFileSizeSignal guard;
-        written =
-            ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
-    }
-    written = fd.Close() && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return DatabaseWrite::WriteFailed;
-    }
-    return DatabaseWrite::Written;
+    return DatabaseWrite::WriteFailed;
 }
 
 std::string DatabaseProblemText(DatabaseProblem problem, std::string_view name) {

@@ -8,37 +8,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "games/safe_file.h"
 #include "ui/core/cp437.h"
 
 namespace kalmora_db {
 namespace {
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    int Get() const { return fd_; }
-    bool Close() {
-        if (fd_ < 0) return true;
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc == 0;
-    }
-
-  private:
-    int fd_;
-};
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 bool Lower(char a, char b) {
@@ -51,9 +28,9 @@ bool Lower(char a, char b) {
 } // namespace
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    games::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) {
         error = std::strerror(errno);
         return std::nullopt;
     }
@@ -77,12 +54,12 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 }
 
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.Get() < 0) {
+    games::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd.Valid()) {
         error = std::strerror(errno);
         return false;
     }
-    const bool written = WriteAll(fd.Get(), bytes);
+    const bool written = games::WriteAll(fd.Get(), Bytes(bytes));
     const int saved = errno;
     if (!fd.Close() || !written) {
         error = std::strerror(written ? errno : saved);
@@ -93,24 +70,11 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std
 }
 
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.Get() < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd.Get(), 0666 & ~mask) == 0 && WriteAll(fd.Get(), bytes);
-    const int saved = errno;
-    ok = fd.Close() && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(ok ? errno : saved);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    int failure = 0;
+    if (games::ReplaceFileSafely(path, Bytes(bytes), &failure) == games::FileReplace::Replaced)
+        return true;
+    error = std::strerror(failure);
+    return false;
 }
 
 std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,

@@ -1,0 +1,110 @@
+#include "games/safe_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace games {
+namespace {
+
+// Writing past a file-size limit must fail with EFBIG, not end the program.
+class IgnoreFileSizeSignal {
+  public:
+    IgnoreFileSizeSignal() { old_ = std::signal(SIGXFSZ, SIG_IGN); }
+    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+    ~IgnoreFileSizeSignal() {
+        if (old_ != SIG_ERR) std::signal(SIGXFSZ, old_);
+    }
+
+  private:
+    void (*old_)(int);
+};
+
+// Follows symbolic links to the file that is really replaced.
+std::filesystem::path FinalTarget(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+FileReplace Fail(FileReplace result, int* error) {
+    if (error) *error = errno;
+    return result;
+}
+
+} // namespace
+
+bool FileDescriptor::Close() {
+    if (fd_ < 0) return true;
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+FileReplace ReplaceFileSafely(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes, int* error) {
+    const std::filesystem::path target = FinalTarget(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // Replacing may do no more than writing the file in place could.
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = EISDIR;
+        return Fail(FileReplace::CannotCreate, error);
+    }
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return Fail(FileReplace::CannotCreate, error);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.Valid()) return Fail(FileReplace::CannotCreate, error);
+
+    mode_t mode = old.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool written;
+    {
+        IgnoreFileSizeSignal guard;
+        written =
+            ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    }
+    int saved = errno;
+    if (!fd.Close() && written) {
+        written = false;
+        saved = errno;
+    }
+    if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        written = false;
+        saved = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        errno = saved;
+        return Fail(FileReplace::WriteFailed, error);
+    }
+    return FileReplace::Replaced;
+}
+
+} // namespace games
