@@ -6,12 +6,6 @@
 namespace chess {
 namespace {
 
-bool IsFileChar(char c) {
-    return c >= 'a' && c <= 'h';
-}
-bool IsRankChar(char c) {
-    return c >= '1' && c <= '8';
-}
 bool IsSanPiece(char c) {
     return c == 'K' || c == 'Q' || c == 'R' || c == 'B' || c == 'N';
 }
@@ -94,22 +88,7 @@ std::optional<WrittenMove> ParseSanMove(std::string_view s) {
         s.remove_suffix(1);
         if (s.back() == '=') s.remove_suffix(1);
     }
-    if (s.size() < 2 || !IsFileChar(s[s.size() - 2]) || !IsRankChar(s.back())) return std::nullopt;
-    move.to = (s.back() - '1') * 8 + (s[s.size() - 2] - 'a');
-    s.remove_suffix(2);
-    if (!s.empty() && s.back() == 'x') {
-        move.capture_mark = true;
-        s.remove_suffix(1);
-    }
-    if (!s.empty() && IsFileChar(s.front())) {
-        move.from_file = s.front() - 'a';
-        s.remove_prefix(1);
-    }
-    if (!s.empty() && IsRankChar(s.front()) && move.piece != 'P') {
-        move.from_rank = s.front() - '1';
-        s.remove_prefix(1);
-    }
-    if (!s.empty()) return std::nullopt;
+    if (!ReadTargetAndOrigin(s, 'x', move)) return std::nullopt;
     // A pawn's capture names the file it comes from.
     if (move.piece == 'P' && move.capture_mark && move.from_file < 0) return std::nullopt;
     return move;

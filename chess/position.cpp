@@ -123,9 +123,18 @@ std::optional<WrittenMove> ParseGermanMove(std::string_view token) {
             }
         }
     }
-    if (s.size() < 2 || !IsFileChar(s[s.size() - 2]) || !IsRankChar(s.back())) return std::nullopt;
+    if (!ReadTargetAndOrigin(s, 0, move)) return std::nullopt;
+    return move;
+}
+
+bool ReadTargetAndOrigin(std::string_view s, char captureMark, WrittenMove& move) {
+    if (s.size() < 2 || !IsFileChar(s[s.size() - 2]) || !IsRankChar(s.back())) return false;
     move.to = SquareAt(s[s.size() - 2] - 'a', s.back() - '1');
     s.remove_suffix(2);
+    if (captureMark && !s.empty() && s.back() == captureMark) {
+        move.capture_mark = true;
+        s.remove_suffix(1);
+    }
     if (!s.empty() && IsFileChar(s.front())) {
         move.from_file = s.front() - 'a';
         s.remove_prefix(1);
@@ -134,8 +143,7 @@ std::optional<WrittenMove> ParseGermanMove(std::string_view token) {
         move.from_rank = s.front() - '1';
         s.remove_prefix(1);
     }
-    if (!s.empty()) return std::nullopt;
-    return move;
+    return s.empty();
 }
 
 bool LooksLikeForeignMove(std::string_view token) {

@@ -35,6 +35,12 @@ struct WrittenMove {
     bool mate_mark = false;
 };
 
+// The end both notations share: the target square, and before it the file
+// or rank the piece comes from ("Sbd2", "T1e1", "ed5"); `captureMark` is the
+// capture sign written between them ('x' in English, none in German). False
+// when something else is left.
+bool ReadTargetAndOrigin(std::string_view s, char captureMark, WrittenMove& move);
+
 // Reads one move in German notation with any "+", "#" and annotation marks
 // ("!", "?", "!?" ...) behind it; nothing when the token is not such a move.
 std::optional<WrittenMove> ParseGermanMove(std::string_view token);
