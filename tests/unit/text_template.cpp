@@ -170,6 +170,8 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
         return AtLine(i + 1, "no blank line after the heading");
 
     std::size_t section = 0;
+    std::size_t variants_begin = 0;
+    std::size_t variants_end = lines.size();
     for (std::size_t at = i + 1; at + 1 < lines.size(); ++at) {
         if (!IsRuleOf(lines[at + 1], '-') || IsBlank(lines[at])) continue;
         const std::string title = ui::cp437::ToUtf8(lines[at]);
@@ -189,10 +191,23 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
                 !IsGameHeadingEnd(LastWord(game)))
                 return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
         }
+        if (title == "Hauptvarianten") variants_begin = at + 2;
+        if (variants_begin != 0 && variants_end == lines.size() && at > variants_begin)
+            variants_end = at;
         ++section;
     }
     if (section < SectionTitles().size())
         return "the section \"" + SectionTitles()[section] + "\" is missing";
+    // A variation's title, its moves and their comment stand together.
+    for (std::size_t at = variants_begin; at < variants_end; ++at) {
+        const std::string& line = lines[at];
+        const bool variation =
+            line.size() > 3 && line[0] >= 'A' && line[0] <= 'Z' && line[1] == ')' && line[2] == ' ';
+        if (variation && (at + 1 >= variants_end || IsBlank(lines[at + 1])))
+            return AtLine(at + 1, "a blank line under a variation's title");
+        if (line.rfind("   Bewertung:", 0) == 0)
+            return AtLine(at, "a comment set off with \"Bewertung:\"");
+    }
     return std::nullopt;
 }
 

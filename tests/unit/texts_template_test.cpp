@@ -36,6 +36,8 @@ std::string Sound(const std::string& game = "A - B, Wien 1900, 1-0") {
                                  "Hauptvarianten",
                                  "--------------",
                                  "A) Hauptweg",
+                                 "   1.e4 e5 2.Sf3 Sc6 3.Lb5",
+                                 "   Etwa ausgeglichen.",
                                  "",
                                  "Fallen und typische Fehler",
                                  "--------------------------",
@@ -86,17 +88,24 @@ TEST(TextLayout, AcceptsTheLayoutAndNamesTheFirstBreak) {
          "line 7: section \"Herkunft des Namens\" where \"Herkunft und Geschichte\" belongs"},
         {"sections swapped",
          Replace(Sound(),
-                 "Hauptvarianten\r\n--------------\r\nA) Hauptweg\r\n\r\n"
+                 "Hauptvarianten\r\n--------------\r\nA) Hauptweg\r\n   1.e4 e5 2.Sf3 Sc6 3.Lb5\r\n"
+                 "   Etwa ausgeglichen.\r\n\r\n"
                  "Fallen und typische Fehler\r\n--------------------------\r\nKeine.",
                  "Fallen und typische Fehler\r\n--------------------------\r\nKeine.\r\n\r\n"
-                 "Hauptvarianten\r\n--------------\r\nA) Hauptweg"),
+                 "Hauptvarianten\r\n--------------\r\nA) Hauptweg\r\n   1.e4 e5 2.Sf3 Sc6 3.Lb5\r\n"
+                 "   Etwa ausgeglichen."),
          "line 15: section \"Fallen und typische Fehler\" where \"Hauptvarianten\" belongs"},
         {"a short underline", Replace(Sound(), "--------------\r\nA)", "----------\r\nA)"),
          "line 16: the underline is not as long as the title"},
         {"no blank line before a section", Replace(Sound(), "Druck.\r\n\r\n", "Druck.\r\n"),
          "line 13: no blank line before a section"},
         {"a model game without its result", Sound("A - B, Wien 1900"),
-         "line 25: the model game is not named as \"A - B, Ort 1900, 1-0\""},
+         "line 27: the model game is not named as \"A - B, Ort 1900, 1-0\""},
+        {"a blank line under a variation's title",
+         Replace(Sound(), "A) Hauptweg\r\n", "A) Hauptweg\r\n\r\n"),
+         "line 18: a blank line under a variation's title"},
+        {"a comment set off with a label", Replace(Sound(), "   Etwa", "   Bewertung: Etwa"),
+         "line 19: a comment set off with \"Bewertung:\""},
         {"the last section missing",
          Replace(Sound(), "\r\nZum Merken\r\n----------\r\n  - Entwickeln.\r\n", ""),
          "the section \"Zum Merken\" is missing"},
