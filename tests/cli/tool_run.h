@@ -2,11 +2,14 @@
 // it printed and its exit status.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kalmora::testing {
@@ -31,19 +34,42 @@ inline std::string ShellQuoted(const std::string& arg) {
     return out + "'";
 }
 
+// A temporary file of its own, so that tests running side by side never
+// share one; removed at the end.
+class TemporaryFile {
+  public:
+    TemporaryFile() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kalmora-db-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        if (fd >= 0) {
+            ::close(fd);
+            path_ = pattern;
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 // Runs the program with these arguments in the current directory.
 inline ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    const TemporaryFile out, err;
     std::string command = ShellQuoted(program);
     for (const std::string& a : args)
         command += " " + ShellQuoted(a);
-    command += " >tool.out 2>tool.err </dev/null";
+    command += " >" + ShellQuoted(out.Path()) + " 2>" + ShellQuoted(err.Path()) + " </dev/null";
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFileBytes("tool.out");
-    run.err = ReadFileBytes("tool.err");
-    std::remove("tool.out");
-    std::remove("tool.err");
+    run.out = ReadFileBytes(out.Path());
+    run.err = ReadFileBytes(err.Path());
     return run;
 }
 
