@@ -198,6 +198,12 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
     }
     if (section < SectionTitles().size())
         return "the section \"" + SectionTitles()[section] + "\" is missing";
+    // Every list, in every section, sets its dashes two blanks in.
+    for (std::size_t at = i + 1; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        if (!IsRule(line) && line.compare(IndentOf(line), 2, "- ") == 0 && IndentOf(line) != 2)
+            return AtLine(at, "a list item not indented by two blanks");
+    }
     // A variation's title, its moves and their comment stand together.
     for (std::size_t at = variants_begin; at < variants_end; ++at) {
         const std::string& line = lines[at];

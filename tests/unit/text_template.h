@@ -13,8 +13,9 @@
 // then "Ideen und Pläne", "Hauptvarianten", "Fallen und typische Fehler",
 // "Musterpartie" (its first line the game: "A - B, Ort 1900, 1-0", "0-1" or
 // "remis") and "Zum Merken", each title underlined with "-" and set off by
-// a blank line. Prose paragraphs are filled: no line but a paragraph's
-// last leaves room for the next line's first word within 76 columns.
+// a blank line. A list item's dash stands two blanks in. Prose paragraphs
+// are filled: no line but a paragraph's last leaves room for the next
+// line's first word within 76 columns.
 #pragma once
 
 #include <optional>

@@ -106,6 +106,8 @@ TEST(TextLayout, AcceptsTheLayoutAndNamesTheFirstBreak) {
          "line 18: a blank line under a variation's title"},
         {"a comment set off with a label", Replace(Sound(), "   Etwa", "   Bewertung: Etwa"),
          "line 19: a comment set off with \"Bewertung:\""},
+        {"a list item at another indentation", Replace(Sound(), "Druck.", " - Druck."),
+         "line 13: a list item not indented by two blanks"},
         {"the last section missing",
          Replace(Sound(), "\r\nZum Merken\r\n----------\r\n  - Entwickeln.\r\n", ""),
          "the section \"Zum Merken\" is missing"},
