@@ -4,6 +4,7 @@
 // after run. Prints the median of every figure and Kalmora's ratio to less.
 //
 //   peer_bench KALMORA_BINARY [RUNS]
+//   peer_bench --text FILE     (only writes the generated text, for profiling)
 //
 // A figure is the median over the runs. Times are wall-clock from the input
 // (or the start) to the last byte of output before the program falls
@@ -236,9 +237,13 @@ std::string Which(const std::string& program) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s KALMORA_BINARY [RUNS]\n", argv[0]);
+    if (argc < 2 || (std::string(argv[1]) == "--text" && argc != 3)) {
+        std::fprintf(stderr, "usage: %s KALMORA_BINARY [RUNS] | --text FILE\n", argv[0]);
         return 2;
+    }
+    if (std::string(argv[1]) == "--text") {
+        WriteText(argv[2]);
+        return 0;
     }
     const std::string kalmora = std::filesystem::absolute(argv[1]).string();
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;

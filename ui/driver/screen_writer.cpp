@@ -37,7 +37,33 @@ ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
         cp437::AppendUtf8(glyphs_[static_cast<std::size_t>(b)],
                           cp437::ToUnicode(static_cast<std::uint8_t>(b)));
     // Byte 0 shows as a blank.
-    glyphs_[0] = " ";
+    glyphs_[0].assign(1, ' ');
+}
+
+template <typename Make>
+const std::string& ScreenWriter::Remembered(CodeCache& cache, std::uint32_t key, Make make) {
+    const auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+    return cache.emplace(key, make()).first->second;
+}
+
+const std::string& ScreenWriter::MoveTo(int x, int y) {
+    const auto key = static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x);
+    return Remembered(moves_, key, [&] { return codes_.moveTo(x, y); });
+}
+const std::string& ScreenWriter::MoveRight(int n) {
+    return Remembered(rights_, static_cast<std::uint32_t>(n), [&] { return codes_.moveRight(n); });
+}
+const std::string& ScreenWriter::MoveDown(int n) {
+    return Remembered(downs_, static_cast<std::uint32_t>(n), [&] { return codes_.moveDown(n); });
+}
+const std::string& ScreenWriter::EraseCharacters(int n) {
+    return Remembered(erases_, static_cast<std::uint32_t>(n),
+                      [&] { return codes_.eraseCharacters(n); });
+}
+const std::string& ScreenWriter::Attributes(int from, std::uint8_t to) {
+    const auto key = static_cast<std::uint32_t>(from + 1) << 8 | to;
+    return Remembered(attributes_, key, [&] { return codes_.attributes(from, to); });
 }
 
 std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int height) {
@@ -57,17 +83,18 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
         valid_ = true;
         DrawChanges(shown_, out);
     } else {
-        // Drawn as it stands, and after scrolling what moved; the shorter wins.
-        Shown scrolled = shown_;
+        // Drawn after scrolling what moved, and as it stands; the shorter
+        // wins. Drawing as it stands stops once it is the longer.
+        scrolled_ = shown_;
         std::string scrolledOut;
-        const bool moved = ScrollMovedRows(scrolled, scrolledOut);
-        DrawChanges(shown_, out);
-        if (moved) {
-            DrawChanges(scrolled, scrolledOut);
-            if (scrolledOut.size() < out.size()) {
-                shown_ = std::move(scrolled);
+        if (ScrollMovedRows(scrolled_, scrolledOut)) {
+            DrawChanges(scrolled_, scrolledOut);
+            if (!DrawChanges(shown_, out, scrolledOut.size()) || scrolledOut.size() < out.size()) {
+                std::swap(shown_, scrolled_);
                 out = std::move(scrolledOut);
             }
+        } else {
+            DrawChanges(shown_, out);
         }
     }
     const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
@@ -86,7 +113,7 @@ std::string ScreenWriter::Release() {
     return out;
 }
 
-void ScreenWriter::Repaint(Shown& shown, std::string& out) const {
+void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     shown.cells.assign(next_.size(), kUnknown);
     if (codes_.resetRegion) out += codes_.resetRegion(height_);
     shown.regionTop = 0;
@@ -114,13 +141,16 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) const {
     shown.wrapPending = false;
 }
 
-bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) const {
+bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
     const int h = height_;
     const int w = width_;
     if (h < 2 || w == 0 || !codes_.setRegion || !codes_.resetRegion) return false;
-    std::vector<std::uint64_t> was(static_cast<std::size_t>(h));
-    std::vector<std::uint64_t> now(static_cast<std::size_t>(h));
-    std::vector<bool> known(static_cast<std::size_t>(h), true);
+    std::vector<std::uint64_t>& was = was_;
+    std::vector<std::uint64_t>& now = now_;
+    std::vector<bool>& known = known_;
+    was.assign(static_cast<std::size_t>(h), 0);
+    now.assign(static_cast<std::size_t>(h), 0);
+    known.assign(static_cast<std::size_t>(h), true);
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = shown.cells.data() + Index(0, y);
         known[static_cast<std::size_t>(y)] = std::find(row, row + w, kUnknown) == row + w;
@@ -130,7 +160,10 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) const {
     // Every row that changed votes for each distance at which it stood
     // before; the distance with the most votes is the scroll.
     const std::size_t distances = static_cast<std::size_t>(2 * h);
-    std::vector<int> votes(distances, 0), first(distances, h), last(distances, -1);
+    std::vector<int>&votes = votes_, &first = first_, &last = last_;
+    votes.assign(distances, 0);
+    first.assign(distances, h);
+    last.assign(distances, -1);
     for (int y = 0; y < h; ++y) {
         const std::size_t yi = static_cast<std::size_t>(y);
         if (known[yi] && was[yi] == now[yi]) continue;
@@ -214,15 +247,19 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) const {
     return true;
 }
 
-void ScreenWriter::DrawChanges(Shown& shown, std::string& out) const {
-    for (int y = 0; y < height_; ++y)
+bool ScreenWriter::DrawChanges(Shown& shown, std::string& out, std::size_t limit) {
+    for (int y = 0; y < height_; ++y) {
         DrawRowChanges(shown, y, out);
+        if (out.size() > limit) return false;
+    }
+    return true;
 }
 
-void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) const {
+void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
     const int w = width_;
     std::uint32_t* row = shown.cells.data() + Index(0, y);
     const std::uint32_t* want = next_.data() + Index(0, y);
+    if (std::equal(row, row + w, want)) return;
     // Where the row ends in blanks of one colour, which one erase can draw.
     int tail = w;
     if (codes_.backColourErase && !codes_.eraseToEndOfLine.empty() && w > 0 &&
@@ -251,7 +288,7 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) const {
             int run = x;
             while (run < end && want[run] == want[x])
                 ++run;
-            const std::string erase = codes_.eraseCharacters(run - x);
+            const std::string& erase = EraseCharacters(run - x);
             if (static_cast<std::size_t>(run - x) > erase.size() + 2) {
                 MoveCursor(shown, x, y, out);
                 SetAttributes(shown, AttrOf(want[x]), out);
@@ -266,12 +303,12 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) const {
     }
 }
 
-void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) const {
+void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
     if (shown.wrapPending) {
         shown.wrapPending = false;
         if (x == shown.x && y > shown.y && codes_.moveDown) {
-            std::string down = codes_.moveDown(y - shown.y);
-            std::string move = codes_.moveTo(x, y);
+            const std::string& down = MoveDown(y - shown.y);
+            const std::string& move = MoveTo(x, y);
             out += down.size() < move.size() ? down : move;
             shown.y = y;
             return;
@@ -298,33 +335,33 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) cons
                         glyphs_[codes_.blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
                             .size();
             }
-            std::string move = codes_.moveTo(x, y);
+            const std::string* move = &MoveTo(x, y);
             if (codes_.moveRight) {
-                std::string right = codes_.moveRight(x - shown.x);
-                if (right.size() < move.size()) move = std::move(right);
+                const std::string& right = MoveRight(x - shown.x);
+                if (right.size() < move->size()) move = &right;
             }
-            if (rewrite < move.size()) {
+            if (rewrite < move->size()) {
                 while (shown.x < x)
                     Put(shown, want[shown.x], out);
             } else {
-                out += move;
+                out += *move;
                 shown.x = x;
             }
             return;
         }
     }
-    out += codes_.moveTo(x, y);
+    out += MoveTo(x, y);
     shown.x = x;
     shown.y = y;
 }
 
-void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& out) const {
+void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& out) {
     if (shown.attr == attr) return;
-    out += codes_.attributes(shown.attr, attr);
+    out += Attributes(shown.attr, attr);
     shown.attr = attr;
 }
 
-void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) const {
+void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
     const std::uint8_t attr = AttrOf(cell);
     SetAttributes(shown, attr, out);
     out += glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/core/screen_buffer.h"
@@ -86,20 +87,32 @@ class ScreenWriter {
     };
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
 
-    void Repaint(Shown& shown, std::string& out) const;
+    void Repaint(Shown& shown, std::string& out);
     // Scrolls the terminal when rows of the new grid stand elsewhere on it;
     // false when no block of rows moved.
-    bool ScrollMovedRows(Shown& shown, std::string& out) const;
-    void DrawChanges(Shown& shown, std::string& out) const;
-    void DrawRowChanges(Shown& shown, int y, std::string& out) const;
-    void MoveCursor(Shown& shown, int x, int y, std::string& out) const;
-    void SetAttributes(Shown& shown, std::uint8_t attr, std::string& out) const;
-    void Put(Shown& shown, std::uint32_t cell, std::string& out) const;
+    bool ScrollMovedRows(Shown& shown, std::string& out);
+    // False when it gave up because out grew longer than limit.
+    bool DrawChanges(Shown& shown, std::string& out, std::size_t limit = std::string::npos);
+    void DrawRowChanges(Shown& shown, int y, std::string& out);
+    void MoveCursor(Shown& shown, int x, int y, std::string& out);
+    void SetAttributes(Shown& shown, std::uint8_t attr, std::string& out);
+    void Put(Shown& shown, std::uint32_t cell, std::string& out);
     std::uint32_t Next(int x, int y) const { return next_[Index(x, y)]; }
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
     }
+
+    // The codes, each worked out once: filling in a terminfo string is slow,
+    // and the same few moves and colours come back on every update.
+    const std::string& MoveTo(int x, int y);
+    const std::string& MoveRight(int n);
+    const std::string& MoveDown(int n);
+    const std::string& EraseCharacters(int n);
+    const std::string& Attributes(int from, std::uint8_t to);
+    using CodeCache = std::unordered_map<std::uint32_t, std::string>;
+    template <typename Make>
+    static const std::string& Remembered(CodeCache& cache, std::uint32_t key, Make make);
 
     TerminalCodes codes_;
     std::array<std::string, 256> glyphs_; // UTF-8 of each code page 437 byte
@@ -108,6 +121,12 @@ class ScreenWriter {
     int height_ = 0;
     std::vector<std::uint32_t> next_; // the grid being sent, in the same form
     Shown shown_;
+    Shown scrolled_; // shown_ after a scroll, while both ways are weighed
+    CodeCache moves_, rights_, downs_, erases_, attributes_;
+    // ScrollMovedRows' working rows, kept to spare allocations.
+    std::vector<std::uint64_t> was_, now_;
+    std::vector<bool> known_;
+    std::vector<int> votes_, first_, last_;
 };
 
 } // namespace ui
