@@ -1,13 +1,20 @@
 #include "ui/core/draw_buffer.h"
 
+#include <algorithm>
+
 namespace ui {
 
 void TDrawBuffer::MoveChar(int indent, std::uint8_t c, std::uint8_t attr, int count) {
-    for (int i = indent; i < indent + count; ++i) {
-        if (!InRange(i)) continue;
-        Cell& cell = cells_[static_cast<std::size_t>(i)];
-        if (c != 0) cell.ch = c;
-        if (attr != 0) cell.attr = attr;
+    Cell* const cells = Data();
+    const int from = std::max(indent, 0);
+    const int to = std::min(indent + std::max(count, 0), width_);
+    if (c != 0 && attr != 0) {
+        std::fill(cells + from, cells + std::max(from, to), Cell{c, attr});
+        return;
+    }
+    for (int i = from; i < to; ++i) {
+        if (c != 0) cells[i].ch = c;
+        if (attr != 0) cells[i].attr = attr;
     }
 }
 
@@ -15,7 +22,7 @@ int TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
     int i = indent;
     for (char c : text) {
         if (InRange(i)) {
-            Cell& cell = cells_[static_cast<std::size_t>(i)];
+            Cell& cell = Data()[i];
             cell.ch = static_cast<std::uint8_t>(c);
             if (attr != 0) cell.attr = attr;
         }
@@ -35,7 +42,7 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs
             continue;
         }
         if (InRange(i)) {
-            Cell& cell = cells_[static_cast<std::size_t>(i)];
+            Cell& cell = Data()[i];
             cell.ch = static_cast<std::uint8_t>(c);
             cell.attr = high ? hi : lo;
         }
@@ -45,11 +52,11 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs
 }
 
 void TDrawBuffer::PutChar(int indent, std::uint8_t c) {
-    if (InRange(indent)) cells_[static_cast<std::size_t>(indent)].ch = c;
+    if (InRange(indent)) Data()[indent].ch = c;
 }
 
 void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
-    if (InRange(indent)) cells_[static_cast<std::size_t>(indent)].attr = attr;
+    if (InRange(indent)) Data()[indent].attr = attr;
 }
 
 int CStrLen(std::string_view text) {

@@ -1,6 +1,7 @@
 // A row of cells that a view fills before writing it to its rows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,11 @@ namespace ui {
 
 class TDrawBuffer {
   public:
-    explicit TDrawBuffer(int width = 256)
-        : cells_(static_cast<std::size_t>(width < 0 ? 0 : width)) {}
+    explicit TDrawBuffer(int width = 256) : width_(width < 0 ? 0 : width) {
+        if (width_ > kInline) wide_.resize(static_cast<std::size_t>(width_));
+    }
 
-    int Width() const { return static_cast<int>(cells_.size()); }
+    int Width() const { return width_; }
 
     // Fills count cells from indent with c (0 keeps the character) in attr
     // (0 keeps the attribute).
@@ -27,12 +29,18 @@ class TDrawBuffer {
     void PutChar(int indent, std::uint8_t c);
     void PutAttribute(int indent, std::uint8_t attr);
 
-    const Cell* Data() const { return cells_.data(); }
-    const Cell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
+    const Cell* Data() const { return width_ > kInline ? wide_.data() : narrow_.data(); }
+    const Cell& operator[](int i) const { return Data()[i]; }
 
   private:
+    // A row of a screen fits in the buffer itself: views make one or more
+    // on every repaint, and the heap is kept for wider ones.
+    static constexpr int kInline = 256;
+    Cell* Data() { return width_ > kInline ? wide_.data() : narrow_.data(); }
     bool InRange(int i) const { return i >= 0 && i < Width(); }
-    std::vector<Cell> cells_;
+    int width_;
+    std::array<Cell, kInline> narrow_{};
+    std::vector<Cell> wide_;
 };
 
 // The width that MoveCStr gives a text: its length without tildes.

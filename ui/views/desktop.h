@@ -11,6 +11,7 @@ class TBackground : public TView {
     TBackground(const TRect& bounds, std::uint8_t pattern);
     std::uint8_t pattern;
     void Draw() override;
+    bool DrawsEveryCell() const override { return true; }
     const TPalette& GetPalette() const override;
     std::string_view ClassName() const override { return "TBackground"; }
 };

@@ -11,6 +11,7 @@ class TFrame : public TView {
     explicit TFrame(const TRect& bounds);
 
     void Draw() override;
+    bool DrawsEveryCell() const override { return true; }
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t aState, bool enable) override;
     const TPalette& GetPalette() const override;

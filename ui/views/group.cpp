@@ -207,8 +207,42 @@ void TGroup::DrawSubview(TView* view) {
 }
 
 void TGroup::Draw() {
-    for (const auto& v : subviews_)
-        DrawSubview(v.get());
+    for (std::size_t i = 0; i < subviews_.size(); ++i)
+        if (!Hidden(i)) DrawSubview(subviews_[i].get());
+}
+
+bool TGroup::Hidden(std::size_t index) const {
+    const TView& view = *subviews_[index];
+    // The focused view places the cursor as it draws.
+    if (!view.GetState(sfVisible) || view.GetState(sfFocused)) return false;
+    TRect area = view.GetBounds();
+    if (view.GetState(sfShadow)) {
+        area.b.x += std::max(ShadowSize.x, 0);
+        area.b.y += std::max(ShadowSize.y, 0);
+    }
+    area.Intersect(RoomFor(view));
+    for (std::size_t i = index + 1; i < subviews_.size(); ++i) {
+        const TView& above = *subviews_[i];
+        if (!above.GetState(sfVisible) || !above.DrawsEveryCell()) continue;
+        TRect cover = above.GetBounds();
+        cover.Intersect(RoomFor(above));
+        if (area.a.x >= cover.a.x && area.a.y >= cover.a.y && area.b.x <= cover.b.x &&
+            area.b.y <= cover.b.y)
+            return true;
+    }
+    return false;
+}
+
+bool TGroup::DrawsEveryCell() const {
+    const TRect extent = GetExtent();
+    for (const auto& v : subviews_) {
+        if (!v->GetState(sfVisible) || !v->DrawsEveryCell()) continue;
+        const TRect b = v->GetBounds();
+        if (b.a.x <= extent.a.x && b.a.y <= extent.a.y && b.b.x >= extent.b.x &&
+            b.b.y >= extent.b.y)
+            return true;
+    }
+    return false;
 }
 
 void TGroup::ChangeBounds(const TRect& bounds) {

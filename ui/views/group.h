@@ -49,6 +49,9 @@ class TGroup : public TView {
     void ResetCurrent();
 
     void Draw() override;
+    // True when a subview that draws every cell covers the whole group (a
+    // window's frame).
+    bool DrawsEveryCell() const override;
     // Takes the new bounds and lets every subview follow the change of size
     // from the place it was put at (TView::FollowOwner).
     void ChangeBounds(const TRect& bounds) override;
@@ -84,6 +87,9 @@ class TGroup : public TView {
     // Next or previous selectable subview in insertion order, wrapping.
     TView* FindNext(bool forwards) const;
     void DrawSubview(TView* view);
+    // True when a later subview draws over every cell that view and its
+    // shadow could show.
+    bool Hidden(std::size_t index) const;
     std::vector<std::unique_ptr<TView>> subviews_;
 };
 

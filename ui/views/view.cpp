@@ -183,16 +183,15 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
     ScreenBuffer& screen = TheScreen();
     const TRect clip = GetClipRect();
     const TPoint base = MakeGlobal({0, 0});
-    for (int row = y; row < y + h; ++row) {
-        if (row < clip.a.y || row >= clip.b.y) continue;
-        const int from = std::max(x, clip.a.x);
-        const int to = std::min({x + w, clip.b.x, x + buffer.Width()});
-        for (int col = from; col < to; ++col) {
-            const int gx = base.x + col;
-            const int gy = base.y + row;
-            if (screen.InRange(gx, gy)) screen.At(gx, gy) = buffer[col - x];
-        }
-    }
+    // The columns and rows inside the clip, the buffer and the screen.
+    const int from = std::max({x, clip.a.x, -base.x});
+    const int to = std::min({x + w, clip.b.x, x + buffer.Width(), screen.Width() - base.x});
+    const int top = std::max({y, clip.a.y, -base.y});
+    const int bottom = std::min({y + h, clip.b.y, screen.Height() - base.y});
+    if (from >= to) return;
+    for (int row = top; row < bottom; ++row)
+        std::copy(buffer.Data() + (from - x), buffer.Data() + (to - x),
+                  &screen.At(base.x + from, base.y + row));
 }
 
 void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count) {

@@ -120,6 +120,10 @@ class TView {
     // Drawing. Views draw into the screen grid; the program repaints the
     // whole tree from back to front whenever something asked for a redraw.
     virtual void Draw();
+    // True when Draw writes every cell of the view's bounds: whatever lies
+    // wholly under it need not be drawn. A subclass that draws less must
+    // say false again.
+    virtual bool DrawsEveryCell() const { return false; }
     void DrawView();
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
     void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
