@@ -17,8 +17,8 @@
 #include "ui/core/cp437.h"
 #include "ui/driver/terminal_restore.h"
 
-// Last: curses defines macros with common names (timeout, move, erase).
-#include <curses.h>
+// Last: terminfo's header defines macros with common names (lines, columns).
+#include <term.h>
 
 namespace ui {
 namespace {
@@ -206,13 +206,20 @@ bool LocaleIsUtf8() {
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// Only the character set is taken from the user's locale: it says whether
+// the terminal speaks UTF-8, and nothing else here depends on the locale
+// (numbers, for one, keep the C form). Loading the other categories would
+// cost a file each at every start.
 bool SetUpUtf8Locale() {
-    std::setlocale(LC_ALL, "");
-    if (!LocaleIsUtf8()) std::setlocale(LC_ALL, "C.UTF-8");
-    if (!LocaleIsUtf8()) return false;
-    // Numbers keep the C form whatever the user's language.
-    std::setlocale(LC_NUMERIC, "C");
-    return true;
+    std::setlocale(LC_CTYPE, "");
+    if (!LocaleIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    return LocaleIsUtf8();
+}
+
+// The cursor hidden (0), normal (1) or very visible (2); empty when the
+// terminal cannot.
+std::string CursorCode(int shape) {
+    return Capability(shape == 0 ? "civis" : shape == 1 ? "cnorm" : "cvvis");
 }
 
 } // namespace
@@ -243,108 +250,112 @@ bool TerminalDriver::Start(std::string& error) {
         error = "no UTF-8 locale is available (try LANG=C.UTF-8)";
         return false;
     }
-    // The handlers go in before curses starts, so that curses installs
-    // none of its own.
     restore_ = TerminalRestore::Install(kInputFd, kOutputFd, error);
     if (!restore_) return false;
-    curses_ = newterm(nullptr, stdout, stdin);
-    if (curses_ == nullptr) {
+    // Only the terminal's description is read: the writer draws the screen
+    // and the decoder reads the keys, so no curses screen is set up.
+    int status = 0;
+    if (setupterm(nullptr, kOutputFd, &status) != 0) {
         error = std::string("unknown terminal type \"") + term + "\"";
         return false;
     }
-    set_term(curses_);
+    terminfo_ = cur_term;
     if (Capability("cup").empty()) {
         error = std::string("the terminal type \"") + term + "\" cannot place the cursor";
         return false;
     }
     // The whole screen scrolls again (the writer keeps a scroll region set).
     const std::string csr = Capability("csr");
+    FollowTerminalSize();
     const std::string wholeRegion =
-        csr == "\033[%i%p1%d;%p2%dr" ? std::string("\033[r") : Filled(csr, 0, LINES - 1);
+        csr == "\033[%i%p1%d;%p2%dr" ? std::string("\033[r") : Filled(csr, 0, size_.y - 1);
     restore_->SetResetBytes(std::string(kCancel) + Capability("sgr0") + Capability("cnorm") +
                             wholeRegion + std::string(kMouseOff) + Capability("rmkx") +
                             Capability("rmcup"));
     SetInputModes();
-    typeahead(-1); // input is never looked at by curses, and never cuts a refresh short
     SetUpColours();
     writer_ = std::make_unique<ScreenWriter>(CodesOfTerminal(depth_, pairs_));
-    FollowTerminalSize();
-    curs_set(0);
+    // The alternate screen, no insert mode, wrapping at the right margin;
+    // the cursor hidden until a view shows it. The writer's first update
+    // erases the screen.
+    std::string start = Capability("smcup") + Capability("rmir");
+    if (Flag("am")) start += Capability("smam");
+    start += CursorCode(0);
     cursorShape_ = 0;
-    refresh();
-    WriteAll(kMouseOn);
+    WriteAll(start + std::string(kMouseOn));
     return true;
 }
 
 void TerminalDriver::SetInputModes() {
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE); // keeps the terminal's cursor keys in normal mode
-    intrflush(stdscr, FALSE);
     // Every byte as it comes: Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S and Ctrl+Q are
-    // keys, CR stays CR, nothing echoes.
+    // keys, CR stays CR, nothing echoes; a line feed written stays a line
+    // feed. Kept, to be put back after a stop.
+    programModes_.reset();
     termios modes{};
-    if (tcgetattr(kInputFd, &modes) == 0) {
-        modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                                ICRNL | IXON | IXOFF);
-        modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-        modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
-        modes.c_cc[VMIN] = 1;
-        modes.c_cc[VTIME] = 0;
-        tcsetattr(kInputFd, TCSANOW, &modes);
-    }
-    def_prog_mode(); // what curses puts back after a stop
+    if (tcgetattr(kInputFd, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                            ICRNL | IXON | IXOFF);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_lflag |= NOFLSH;
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(kInputFd, TCSANOW, &modes);
+    programModes_ = modes;
 }
 
+// The writer sends each colour itself (setaf, setab): the terminal's
+// description only says how many there are.
 void TerminalDriver::SetUpColours() {
-    if (!has_colors() || start_color() == ERR) {
+    const int colours = tigetnum("colors"), pairs = tigetnum("pairs");
+    const bool settable = (!Capability("setaf").empty() && !Capability("setab").empty()) ||
+                          (!Capability("setf").empty() && !Capability("setb").empty()) ||
+                          !Capability("scp").empty();
+    if (colours < 0 || pairs < 0 || !settable) {
         depth_ = ColourDepth::Monochrome;
         return;
     }
-    pairs_ = COLOR_PAIRS;
-    depth_ = ChooseColourDepth(COLORS, COLOR_PAIRS);
-    if (depth_ == ColourDepth::Monochrome) return;
-    const int foregrounds = depth_ == ColourDepth::Sixteen ? 16 : 8;
-    for (int background = 0; background < 8; ++background)
-        for (int foreground = 0; foreground < foregrounds; ++foreground) {
-            const int pair = PairNumber(foreground, background, depth_);
-            if (pair < pairs_)
-                init_pair(static_cast<short>(pair), static_cast<short>(foreground),
-                          static_cast<short>(background));
-        }
+    pairs_ = pairs;
+    depth_ = ChooseColourDepth(colours, pairs);
 }
 
 void TerminalDriver::FollowTerminalSize() {
     winsize ws{};
-    if (ioctl(kOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-        (ws.ws_row != LINES || ws.ws_col != COLS))
-        resizeterm(ws.ws_row, ws.ws_col);
-    size_ = {COLS, LINES};
+    if (ioctl(kOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        size_ = {ws.ws_col, ws.ws_row};
+    } else if (size_.x <= 0 || size_.y <= 0) {
+        // Without the kernel's word: the environment, then the description.
+        auto number = [](const char* variable, const char* capability, int fallback) {
+            const char* value = std::getenv(variable);
+            const int n = value != nullptr ? std::atoi(value) : 0;
+            if (n > 0) return n;
+            const int described = tigetnum(capability);
+            return described > 0 ? described : fallback;
+        };
+        size_ = {number("COLUMNS", "cols", 80), number("LINES", "lines", 24)};
+    }
     repaintAll_ = true;
 }
 
 // After a stop the terminal was given back to the shell: take it again
 // and paint everything anew.
 void TerminalDriver::ReenterAfterStop() {
-    reset_prog_mode();
-    WriteAll(Capability("smcup"));
-    // The restore showed the cursor; curses still believes in its old state.
-    const int shape = cursorShape_;
-    curs_set(shape == 0 ? 1 : 0);
-    curs_set(shape);
-    FollowTerminalSize(); // the size may have changed while stopped
-    clearok(curscr, TRUE);
-    refresh();
-    WriteAll(kMouseOn);
+    if (programModes_) tcsetattr(kInputFd, TCSANOW, &*programModes_);
+    // The restore showed the cursor.
+    WriteAll(Capability("smcup") + CursorCode(cursorShape_) + std::string(kMouseOn));
+    FollowTerminalSize(); // the size may have changed while stopped; all is drawn again
 }
 
 TerminalDriver::~TerminalDriver() {
-    if (curses_ != nullptr) {
-        if (writer_) WriteAll(writer_->Release());
-        WriteAll(kMouseOff);
-        endwin();
-        delscreen(curses_);
+    if (terminfo_ != nullptr) {
+        std::string bytes = writer_ ? writer_->Release() : std::string();
+        // The shell's prompt comes back in the bottom row, in plain colours.
+        bytes += std::string(kMouseOff) + Capability("sgr0") + Capability("op");
+        if (size_.y > 0) bytes += Filled(Capability("cup"), size_.y - 1, 0);
+        bytes += Capability("cnorm") + Capability("rmcup") + "\r" + Capability("rmkx");
+        WriteAll(bytes);
+        del_curterm(terminfo_);
     }
     if (restore_) restore_->RestoreModes();
 }
@@ -410,7 +421,9 @@ void TerminalDriver::SetCursorShape(const ScreenBuffer& screen) {
     // Insert mode shows the normal (underline) cursor, overwrite the block.
     const int shape = !visible ? 0 : (screen.cursorInsert ? 1 : 2);
     if (shape != cursorShape_) {
-        if (curs_set(shape) == ERR && shape == 2) curs_set(1);
+        std::string code = CursorCode(shape);
+        if (code.empty() && shape == 2) code = CursorCode(1);
+        WriteAll(code);
         cursorShape_ = shape;
     }
 }

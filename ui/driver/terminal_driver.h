@@ -1,18 +1,21 @@
 // The driver for a real terminal on standard input and output: xterm and
-// its kin, tmux, the Linux console. ncursesw draws the screen (wide
-// characters under a UTF-8 locale, so every code page 437 glyph shows as
-// itself); the input does not go through curses: the driver reads the bytes
-// itself and decodes them with InputDecoder, with mouse reporting (press,
-// release, drag, wheel, SGR coordinates) switched on by hand.
+// its kin, tmux, the Linux console. The terminal's description comes from
+// terminfo; ScreenWriter draws the screen (every code page 437 glyph in
+// UTF-8, so it shows as itself), and the driver reads the input bytes itself
+// and decodes them with InputDecoder, with mouse reporting (press, release,
+// drag, wheel, SGR coordinates) switched on by hand.
 //
 // The terminal is given back as it was found when the driver is destroyed,
 // and on the signals that end, crash or stop the process (TerminalRestore).
-// This is the only file pair that uses curses, and only its source includes
-// curses.h.
+// This is the only file pair that uses curses' terminfo library, and only
+// its source includes its header.
 #pragma once
+
+#include <termios.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/core/driver.h"
@@ -21,7 +24,7 @@
 #include "ui/driver/input_decoder.h"
 #include "ui/driver/screen_writer.h"
 
-struct screen; // curses' SCREEN
+struct term; // terminfo's TERMINAL
 
 namespace ui {
 
@@ -55,7 +58,8 @@ class TerminalDriver final : public Driver {
     void SetCursorShape(const ScreenBuffer& screen);
 
     std::unique_ptr<TerminalRestore> restore_;
-    struct screen* curses_ = nullptr;
+    struct term* terminfo_ = nullptr;     // the terminal's description, freed last
+    std::optional<termios> programModes_; // the modes set at the start
     InputDecoder decoder_;
     bool inputOpen_ = true;
 
@@ -65,7 +69,7 @@ class TerminalDriver final : public Driver {
     // Knows what the terminal shows; every cell is sent again when repaintAll_.
     std::unique_ptr<ScreenWriter> writer_;
     bool repaintAll_ = true;
-    int cursorShape_ = -1; // the last curs_set value: 0 hidden, 1 normal, 2 block
+    int cursorShape_ = -1; // the cursor shown: 0 hidden, 1 normal, 2 block
 };
 
 } // namespace ui
