@@ -32,6 +32,9 @@ struct State {
     std::size_t resetLength = 0;
     int wakeRead = -1;
     int wakeWrite = -1;
+    // Set by a handler before its byte goes into the pipe: the pipe is read
+    // only when there is something in it.
+    volatile std::sig_atomic_t notified = 0;
     struct sigaction previous[kSignalCount] = {};
     bool installed[kSignalCount] = {};
     bool active = false;
@@ -44,6 +47,7 @@ void RestoreTerminal() {
 }
 
 void Notify(char what) {
+    g_state.notified = 1;
     // The pipe does not block; when it is full the notice is there already.
     [[maybe_unused]] const ssize_t ignored = write(g_state.wakeWrite, &what, 1);
 }
@@ -242,6 +246,8 @@ int TerminalRestore::WakeFd() const {
 
 TerminalRestore::Notices TerminalRestore::TakeNotices() {
     Notices notices;
+    if (g_state.notified == 0) return notices;
+    g_state.notified = 0;
     char buffer[64];
     for (;;) {
         const ssize_t n = read(g_state.wakeRead, buffer, sizeof buffer);
