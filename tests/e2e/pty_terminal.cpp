@@ -472,6 +472,19 @@ void PtyTerminal::ApplyPrivateModes(bool set) {
 
 namespace keys {
 
+namespace {
+// ";2" and so on for the modifiers, nothing without. Appended piece by
+// piece: GCC 12 warns wrongly (-Wrestrict) about a literal + a temporary.
+std::string ModifierParameter(int modifiers) {
+    std::string parameter;
+    if (modifiers != 0) {
+        parameter += ';';
+        parameter += std::to_string(modifiers + 1);
+    }
+    return parameter;
+}
+} // namespace
+
 std::string Press(Key key, int modifiers, bool applicationCursor) {
     char final = 0;
     int tilde = 0;
@@ -507,14 +520,14 @@ std::string Press(Key key, int modifiers, bool applicationCursor) {
         tilde = 6;
         break;
     }
-    const std::string modifier = modifiers != 0 ? ";" + std::to_string(modifiers + 1) : "";
+    const std::string modifier = ModifierParameter(modifiers);
     if (tilde != 0) return "\x1b[" + std::to_string(tilde) + modifier + "~";
     if (modifiers != 0) return "\x1b[1" + modifier + final;
     return std::string(applicationCursor ? "\x1bO" : "\x1b[") + final;
 }
 
 std::string F(int n, int modifiers) {
-    const std::string modifier = modifiers != 0 ? ";" + std::to_string(modifiers + 1) : "";
+    const std::string modifier = ModifierParameter(modifiers);
     if (n >= 1 && n <= 4) {
         const char final = static_cast<char>('P' + (n - 1));
         return modifiers != 0 ? "\x1b[1" + modifier + final : std::string("\x1bO") + final;

@@ -19,16 +19,16 @@ void TDrawBuffer::MoveChar(int indent, std::uint8_t c, std::uint8_t attr, int co
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
-    int i = indent;
-    for (char c : text) {
-        if (InRange(i)) {
-            Cell& cell = Data()[i];
-            cell.ch = static_cast<std::uint8_t>(c);
-            if (attr != 0) cell.attr = attr;
-        }
-        ++i;
-    }
-    return i - indent;
+    Cell* const cells = Data();
+    const int length = static_cast<int>(text.size());
+    const int from = std::max(indent, 0);
+    const int to = std::min(indent + length, width_);
+    for (int i = from; i < to; ++i)
+        cells[i].ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i - indent)]);
+    if (attr != 0)
+        for (int i = from; i < to; ++i)
+            cells[i].attr = attr;
+    return length;
 }
 
 int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs) {

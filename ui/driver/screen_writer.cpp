@@ -20,12 +20,18 @@ std::uint8_t CharOf(std::uint32_t cell) {
     return static_cast<std::uint8_t>(cell);
 }
 
-// FNV-1a over a row's cells.
+// FNV-1a over a row's cells, two at a time.
 std::uint64_t HashRow(const std::uint32_t* cells, int width) {
+    constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t hash = 1469598103934665603ull;
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+    for (; x + 1 < width; x += 2) {
+        hash ^= std::uint64_t{cells[x]} | std::uint64_t{cells[x + 1]} << 32;
+        hash *= kPrime;
+    }
+    if (x < width) {
         hash ^= cells[x];
-        hash *= 1099511628211ull;
+        hash *= kPrime;
     }
     return hash;
 }
@@ -89,7 +95,8 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
         std::string scrolledOut;
         if (ScrollMovedRows(scrolled_, scrolledOut)) {
             DrawChanges(scrolled_, scrolledOut);
-            if (!DrawChanges(shown_, out, scrolledOut.size()) || scrolledOut.size() < out.size()) {
+            if (GlyphsToWriteAtLeast(shown_, scrolledOut.size() + 1) ||
+                !DrawChanges(shown_, out, scrolledOut.size()) || scrolledOut.size() < out.size()) {
                 std::swap(shown_, scrolled_);
                 out = std::move(scrolledOut);
             }
@@ -115,6 +122,7 @@ std::string ScreenWriter::Release() {
 
 void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     shown.cells.assign(next_.size(), kUnknown);
+    shown.unknownCells = true;
     if (codes_.resetRegion) out += codes_.resetRegion(height_);
     shown.regionTop = 0;
     shown.regionBottom = height_ - 1;
@@ -131,6 +139,7 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) {
         shown.attr = -1;
         SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
         shown.cells.assign(next_.size(), kSpace | (static_cast<std::uint32_t>(eraseAttr) << 8));
+        shown.unknownCells = false;
     } else {
         out += codes_.resetAttributes;
         shown.attr = -1;
@@ -151,12 +160,22 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
     was.assign(static_cast<std::size_t>(h), 0);
     now.assign(static_cast<std::size_t>(h), 0);
     known.assign(static_cast<std::size_t>(h), true);
+    bool unknown = false;
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = shown.cells.data() + Index(0, y);
-        known[static_cast<std::size_t>(y)] = std::find(row, row + w, kUnknown) == row + w;
+        if (shown.unknownCells && std::find(row, row + w, kUnknown) != row + w) {
+            known[static_cast<std::size_t>(y)] = false;
+            unknown = true;
+        }
         was[static_cast<std::size_t>(y)] = HashRow(row, w);
         now[static_cast<std::size_t>(y)] = HashRow(next_.data() + Index(0, y), w);
     }
+    shown.unknownCells = unknown;
+    // Rows whose hashes agree are compared cell by cell.
+    auto same = [&](int from, int y) {
+        const std::uint32_t* before = shown.cells.data() + Index(0, from);
+        return std::equal(before, before + w, next_.data() + Index(0, y));
+    };
     // Every row that changed votes for each distance at which it stood
     // before; the distance with the most votes is the scroll.
     const std::size_t distances = static_cast<std::size_t>(2 * h);
@@ -166,10 +185,10 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
     last.assign(distances, -1);
     for (int y = 0; y < h; ++y) {
         const std::size_t yi = static_cast<std::size_t>(y);
-        if (known[yi] && was[yi] == now[yi]) continue;
+        if (known[yi] && was[yi] == now[yi] && same(y, y)) continue;
         for (int from = 0; from < h; ++from) {
             const std::size_t fi = static_cast<std::size_t>(from);
-            if (from == y || !known[fi] || was[fi] != now[yi]) continue;
+            if (from == y || !known[fi] || was[fi] != now[yi] || !same(from, y)) continue;
             const std::size_t d = static_cast<std::size_t>(from - y + h);
             ++votes[d];
             first[d] = std::min(first[d], y);
@@ -244,7 +263,19 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
         std::copy_backward(row(top), row(bottom + 1 - n), row(bottom + 1));
     }
     std::fill(row(inTop), row(inTop + n), erased);
+    if (erased == kUnknown) shown.unknownCells = true;
     return true;
+}
+
+bool ScreenWriter::GlyphsToWriteAtLeast(const Shown& shown, std::size_t count) const {
+    // Every changed cell but a blank is written, in a byte at least; only
+    // the bottom right cell may be left alone.
+    const std::size_t cells = next_.size() - (codes_.lastCellSafe ? 0 : 1);
+    std::size_t glyphs = 0;
+    for (std::size_t i = 0; i < cells; ++i)
+        if (shown.cells[i] != next_[i] && CharOf(next_[i]) != kSpace && ++glyphs >= count)
+            return true;
+    return false;
 }
 
 bool ScreenWriter::DrawChanges(Shown& shown, std::string& out, std::size_t limit) {

@@ -84,6 +84,7 @@ class ScreenWriter {
         bool wrapPending = false; // the cursor waits in the last column
         int regionTop = -1;       // the scroll region; -1 not known
         int regionBottom = -1;
+        bool unknownCells = true; // some cell may be kUnknown
     };
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
 
@@ -91,6 +92,9 @@ class ScreenWriter {
     // Scrolls the terminal when rows of the new grid stand elsewhere on it;
     // false when no block of rows moved.
     bool ScrollMovedRows(Shown& shown, std::string& out);
+    // True when drawing the changes from shown as it stands writes at least
+    // count glyphs, a byte each at least.
+    bool GlyphsToWriteAtLeast(const Shown& shown, std::size_t count) const;
     // False when it gave up because out grew longer than limit.
     bool DrawChanges(Shown& shown, std::string& out, std::size_t limit = std::string::npos);
     void DrawRowChanges(Shown& shown, int y, std::string& out);

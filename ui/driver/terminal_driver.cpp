@@ -88,10 +88,11 @@ std::string MergedSgr(const std::string& bytes) {
             out += bytes[i++];
             continue;
         }
-        std::string params = bytes.substr(i + 2, end - i - 2);
-        if (params.empty()) params = "0";
         out += open ? ";" : "\033[";
-        out += params;
+        if (end == i + 2)
+            out += '0'; // ESC [ m is ESC [ 0 m
+        else
+            out.append(bytes, i + 2, end - i - 2);
         open = true;
         i = end + 1;
     }

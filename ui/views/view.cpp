@@ -178,27 +178,37 @@ bool TView::Exposed() const {
     return true;
 }
 
-void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
-    if (!Exposed()) return;
-    ScreenBuffer& screen = TheScreen();
+bool TView::VisiblePart(int x, int y, int w, int h, TRect& part, TPoint& base) const {
+    if (!Exposed()) return false;
+    const ScreenBuffer& screen = TheScreen();
     const TRect clip = GetClipRect();
-    const TPoint base = MakeGlobal({0, 0});
-    // The columns and rows inside the clip, the buffer and the screen.
-    const int from = std::max({x, clip.a.x, -base.x});
-    const int to = std::min({x + w, clip.b.x, x + buffer.Width(), screen.Width() - base.x});
-    const int top = std::max({y, clip.a.y, -base.y});
-    const int bottom = std::min({y + h, clip.b.y, screen.Height() - base.y});
-    if (from >= to) return;
-    for (int row = top; row < bottom; ++row)
-        std::copy(buffer.Data() + (from - x), buffer.Data() + (to - x),
-                  &screen.At(base.x + from, base.y + row));
+    base = MakeGlobal({0, 0});
+    // Inside the clip and on the screen.
+    part = TRect(std::max({x, clip.a.x, -base.x}), std::max({y, clip.a.y, -base.y}),
+                 std::min({x + w, clip.b.x, screen.Width() - base.x}),
+                 std::min({y + h, clip.b.y, screen.Height() - base.y}));
+    return !part.Empty();
+}
+
+void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
+    TRect part;
+    TPoint base;
+    if (!VisiblePart(x, y, std::min(w, buffer.Width()), h, part, base)) return;
+    ScreenBuffer& screen = TheScreen();
+    for (int row = part.a.y; row < part.b.y; ++row)
+        std::copy(buffer.Data() + (part.a.x - x), buffer.Data() + (part.b.x - x),
+                  &screen.At(base.x + part.a.x, base.y + row));
 }
 
 void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count) {
-    if (count <= 0) return;
-    TDrawBuffer b(count);
-    b.MoveChar(0, c, color, count);
-    WriteLine(x, y, count, 1, b);
+    TRect part;
+    TPoint base;
+    if (count <= 0 || !VisiblePart(x, y, count, 1, part, base)) return;
+    // As a draw buffer filled with c in color would: 0 keeps a blank's part.
+    const Cell cell{c != 0 ? c : Cell{}.ch, color != 0 ? color : Cell{}.attr};
+    ScreenBuffer& screen = TheScreen();
+    Cell* const row = &screen.At(base.x + part.a.x, base.y + part.a.y);
+    std::fill(row, row + part.Width(), cell);
 }
 
 void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {

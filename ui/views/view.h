@@ -178,6 +178,10 @@ class TView {
 
   protected:
     bool Exposed() const;
+    // The part of the w x h cells at x, y that shows, in the view's own
+    // coordinates; false when none does. base is the view's origin on the
+    // screen.
+    bool VisiblePart(int x, int y, int w, int h, TRect& part, TPoint& base) const;
     // Where the view was put and the owner's size at that time.
     TRect placed_;
     TPoint placedIn_;
