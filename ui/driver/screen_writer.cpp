@@ -80,9 +80,12 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
     width_ = width;
     height_ = height;
     next_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            next_[Index(x, y)] = Pack(screen.At(x, y));
+    for (int y = 0; y < height; ++y) {
+        const Cell* from = &screen.At(0, y);
+        std::transform(from, from + width, next_.begin() + static_cast<std::ptrdiff_t>(Index(0, y)),
+                       Pack);
+    }
+    nowHashed_ = false;
 
     if (!valid_) {
         Repaint(shown_, out);
@@ -104,6 +107,9 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
             DrawChanges(shown_, out);
         }
     }
+    // The next update finds the grid's hashes ready as those of the screen.
+    shownHashed_ = nowHashed_ && !shown_.unknownCells && shown_.cells == next_;
+    if (shownHashed_) std::swap(was_, now_);
     const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
                              screen.cursor.x < width && screen.cursor.y < height;
     if (cursorShown) MoveCursor(shown_, screen.cursor.x, screen.cursor.y, out);
@@ -157,7 +163,8 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
     std::vector<std::uint64_t>& was = was_;
     std::vector<std::uint64_t>& now = now_;
     std::vector<bool>& known = known_;
-    was.assign(static_cast<std::size_t>(h), 0);
+    const bool wasHashed = shownHashed_ && was.size() == static_cast<std::size_t>(h);
+    if (!wasHashed) was.assign(static_cast<std::size_t>(h), 0);
     now.assign(static_cast<std::size_t>(h), 0);
     known.assign(static_cast<std::size_t>(h), true);
     bool unknown = false;
@@ -167,9 +174,10 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
             known[static_cast<std::size_t>(y)] = false;
             unknown = true;
         }
-        was[static_cast<std::size_t>(y)] = HashRow(row, w);
+        if (!wasHashed) was[static_cast<std::size_t>(y)] = HashRow(row, w);
         now[static_cast<std::size_t>(y)] = HashRow(next_.data() + Index(0, y), w);
     }
+    nowHashed_ = true;
     shown.unknownCells = unknown;
     // Rows whose hashes agree are compared cell by cell.
     auto same = [&](int from, int y) {

@@ -127,8 +127,12 @@ class ScreenWriter {
     Shown shown_;
     Shown scrolled_; // shown_ after a scroll, while both ways are weighed
     CodeCache moves_, rights_, downs_, erases_, attributes_;
-    // ScrollMovedRows' working rows, kept to spare allocations.
+    // ScrollMovedRows' working rows, kept to spare allocations. After an
+    // update that left the terminal showing the grid, the grid's row hashes
+    // are those of what the terminal shows.
     std::vector<std::uint64_t> was_, now_;
+    bool nowHashed_ = false;
+    bool shownHashed_ = false;
     std::vector<bool> known_;
     std::vector<int> votes_, first_, last_;
 };
