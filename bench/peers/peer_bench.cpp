@@ -35,7 +35,6 @@ namespace {
 constexpr int kLines = 16380;
 constexpr int kDownSteps = 100;
 constexpr int kPageSteps = 50;
-constexpr int kTypedCharacters = 20;
 constexpr int kSettleMs = 300; // quiet this long: the screen is settled
 constexpr int kStepQuietMs = 30;
 
@@ -192,7 +191,8 @@ double OpenWithLess(const std::string& less, const std::string& file, const std:
     return (Settle(term, kSettleMs, start) - start) / 1000.0;
 }
 
-// Bytes written per character typed into an input line.
+// Bytes written per character typed into an input line: a move in long
+// form, the six characters the first field of "Zugeingabe" takes.
 double Typing(const std::vector<std::string>& argv, const std::string& openKeys,
               const std::string& dir) {
     e2e::PtyTerminal term(OptionsFor(argv, dir));
@@ -203,14 +203,14 @@ double Typing(const std::vector<std::string>& argv, const std::string& openKeys,
         Settle(term, kSettleMs, NowUs());
     }
     const std::size_t bytes = term.OutputBytes();
-    const std::string text = "e4 e5 Sf3 Sc6 Lb5 a6";
-    for (int i = 0; i < kTypedCharacters; ++i) {
-        term.SendBytes(text.substr(static_cast<std::size_t>(i), 1));
+    const std::string text = "Sg1-f3";
+    for (const char c : text) {
         const std::size_t before = term.OutputBytes();
+        term.SendBytes(std::string(1, c));
         term.WaitFor([&] { return term.OutputBytes() != before; }, 1000);
         Settle(term, kStepQuietMs, NowUs());
     }
-    return static_cast<double>(term.OutputBytes() - bytes) / kTypedCharacters;
+    return static_cast<double>(term.OutputBytes() - bytes) / static_cast<double>(text.size());
 }
 
 double Median(std::vector<double> v) {
