@@ -88,6 +88,7 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
     nowHashed_ = false;
 
     if (!valid_) {
+        out.reserve(next_.size() * 4); // every cell, most in three bytes
         Repaint(shown_, out);
         valid_ = true;
         DrawChanges(shown_, out);
@@ -337,7 +338,7 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
                 continue;
             }
         }
-        MoveCursor(shown, x, y, out);
+        if (shown.x != x || shown.y != y || shown.wrapPending) MoveCursor(shown, x, y, out);
         Put(shown, want[x], out);
     }
 }
@@ -402,7 +403,7 @@ void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& o
 
 void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
     const std::uint8_t attr = AttrOf(cell);
-    SetAttributes(shown, attr, out);
+    if (shown.attr != attr) SetAttributes(shown, attr, out);
     out += glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
     shown.cells[Index(shown.x, shown.y)] = cell;
     // At the last column the cursor waits to wrap: where it stands then
