@@ -14,47 +14,13 @@
 #include "games/game_list.h"
 #include "games/search.h"
 #include "openings/classifier.h"
-#include "ui/views/screen.h"
+#include "text_window_fixture.h"
 #include "viewer/text_viewer.h"
-#include "viewer/text_window.h"
 
 namespace {
 
-// 16,380 lines of 0 to 120 characters in the current directory, as the
-// window opens them by name.
-class TextInDirectory {
-  public:
-    TextInDirectory() {
-        char pattern[] = "/tmp/kalmora-bench-dir-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) std::abort();
-        dir_ = pattern;
-        std::ofstream out(dir_ / "Span", std::ios::binary);
-        for (int i = 0; i < 16380; ++i)
-            out << std::string(static_cast<std::size_t>((i * 37) % 121),
-                               static_cast<char>('a' + i % 26))
-                << "\r\n";
-        out.close();
-        std::filesystem::current_path(dir_);
-    }
-    ~TextInDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-  private:
-    std::filesystem::path dir_;
-};
-
-viewer::TTextWindow& Window() {
-    static TextInDirectory text;
-    ui::TheScreen().Resize(80, 25);
-    static viewer::TTextWindow window("Span");
-    window.ChangeBounds(ui::TRect(0, 1, 80, 24));
-    return window;
-}
-
 void BM_DrawTextWindow(benchmark::State& state) {
-    viewer::TTextWindow& window = Window();
+    viewer::TTextWindow& window = bench::TextWindow();
     for (auto _ : state) {
         window.Draw();
         benchmark::ClobberMemory();
@@ -65,7 +31,7 @@ BENCHMARK(BM_DrawTextWindow);
 // One line down and back at the top, in the middle and at the end: the
 // cost must not depend on the place.
 void BM_ScrollStep(benchmark::State& state) {
-    viewer::TTextWindow& window = Window();
+    viewer::TTextWindow& window = bench::TextWindow();
     viewer::TTextViewer& viewer = *window.Viewer();
     const int at = static_cast<int>(state.range(0)) * (viewer.Lines->Count() - 22) / 2;
     int step = 0;
