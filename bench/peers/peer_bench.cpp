@@ -4,7 +4,9 @@
 // after run. Prints the median of every figure and Kalmora's ratio to less.
 //
 //   peer_bench KALMORA_BINARY [RUNS]
-//   peer_bench --text FILE     (only writes the generated text, for profiling)
+//   peer_bench --text FILE          only writes the generated text
+//   peer_bench --session COMMAND    Kalmora's session alone, ended through
+//                                   its menu: for running it under a profiler
 //
 // A figure is the median over the runs. Times are wall-clock from the input
 // (or the start) to the last byte of output before the program falls
@@ -150,6 +152,8 @@ struct Viewer {
     std::vector<std::string> argv;
     // Keys that open the file, for a program that starts without it.
     std::string openKeys;
+    // Keys that end the program at the end of a session; none: it is killed.
+    std::string quitKeys;
 };
 
 e2e::Options OptionsFor(const std::vector<std::string>& argv, const std::string& dir) {
@@ -180,6 +184,10 @@ Figures Session(const Viewer& viewer, const std::string& dir) {
     Steps(
         term, [] { return std::string("\033[6~"); }, kPageSteps, "PgDn", f);
     f.values["peak resident memory (MB)"] = PeakRssMb(term.Pid());
+    if (!viewer.quitKeys.empty()) {
+        term.SendBytes(viewer.quitKeys);
+        term.WaitForExit(60'000);
+    }
     return f;
 }
 
@@ -237,15 +245,18 @@ std::string Which(const std::string& program) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (std::string(argv[1]) == "--text" && argc != 3)) {
-        std::fprintf(stderr, "usage: %s KALMORA_BINARY [RUNS] | --text FILE\n", argv[0]);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc < 2 || ((mode == "--text" || mode == "--session") && argc != 3)) {
+        std::fprintf(stderr, "usage: %s KALMORA_BINARY [RUNS] | --text FILE | --session COMMAND\n",
+                     argv[0]);
         return 2;
     }
-    if (std::string(argv[1]) == "--text") {
+    if (mode == "--text") {
         WriteText(argv[2]);
         return 0;
     }
-    const std::string kalmora = std::filesystem::absolute(argv[1]).string();
+    const std::string kalmora =
+        std::filesystem::absolute(mode == "--session" ? argv[2] : argv[1]).string();
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     char pattern[] = "/tmp/kalmora-peers-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
@@ -261,13 +272,21 @@ int main(int argc, char** argv) {
     unsetenv("DIALOGRC");
 
     const std::string altE = std::string(e2e::keys::Alt('e')) + "\r";
+    if (mode == "--session") {
+        // "Exit" in the menu "Kalmora".
+        const std::string quit = std::string(e2e::keys::Alt('k')) +
+                                 e2e::keys::Press(e2e::keys::Key::Down, 0, false) + "\r";
+        Session({"Kalmora", {kalmora}, altE, quit}, dir);
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
     const std::string less = Which("less"), dialog = Which("dialog"), mcview = Which("mcview");
-    std::vector<Viewer> viewers = {{"Kalmora", {kalmora}, altE}};
+    std::vector<Viewer> viewers = {{"Kalmora", {kalmora}, altE, ""}};
     // -f: no question whether a file with code page 437 bytes is binary.
-    if (!less.empty()) viewers.push_back({"less", {less, "-f", file}, ""});
+    if (!less.empty()) viewers.push_back({"less", {less, "-f", file}, "", ""});
     if (!dialog.empty())
-        viewers.push_back({"dialog --textbox", {dialog, "--textbox", file, "25", "80"}, ""});
-    if (!mcview.empty()) viewers.push_back({"mcview", {mcview, file}, ""});
+        viewers.push_back({"dialog --textbox", {dialog, "--textbox", file, "25", "80"}, "", ""});
+    if (!mcview.empty()) viewers.push_back({"mcview", {mcview, file}, "", ""});
     if (viewers.size() < 4) std::fprintf(stderr, "peers missing: run bench/peers.sh as root\n");
 
     // figure -> viewer -> one value per run
