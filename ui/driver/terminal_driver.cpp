@@ -284,6 +284,7 @@ bool TerminalDriver::Start(std::string& error) {
     start += CursorCode(0);
     cursorShape_ = 0;
     WriteAll(start + std::string(kMouseOn));
+    taken_ = true;
     return true;
 }
 
@@ -349,15 +350,15 @@ void TerminalDriver::ReenterAfterStop() {
 }
 
 TerminalDriver::~TerminalDriver() {
-    if (terminfo_ != nullptr) {
+    if (taken_) {
         std::string bytes = writer_ ? writer_->Release() : std::string();
         // The shell's prompt comes back in the bottom row, in plain colours.
         bytes += std::string(kMouseOff) + Capability("sgr0") + Capability("op");
         if (size_.y > 0) bytes += Filled(Capability("cup"), size_.y - 1, 0);
         bytes += Capability("cnorm") + Capability("rmcup") + "\r" + Capability("rmkx");
         WriteAll(bytes);
-        del_curterm(terminfo_);
     }
+    if (terminfo_ != nullptr) del_curterm(terminfo_);
     if (restore_) restore_->RestoreModes();
 }
 

@@ -60,6 +60,7 @@ class TerminalDriver final : public Driver {
     std::unique_ptr<TerminalRestore> restore_;
     struct term* terminfo_ = nullptr;     // the terminal's description, freed last
     std::optional<termios> programModes_; // the modes set at the start
+    bool taken_ = false;                  // the terminal is in the program's modes and screen
     InputDecoder decoder_;
     bool inputOpen_ = true;
 
