@@ -74,7 +74,10 @@ FileReplace ReplaceFileSafely(const std::filesystem::path& path,
         return Fail(FileReplace::CannotCreate, error);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (folder / hidden).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.Valid()) return Fail(FileReplace::CannotCreate, error);
 
