@@ -32,6 +32,7 @@ class ResizeFixture : public AppFixture {
   public:
     // For the cases' opening steps.
     using AppFixture::Alt;
+    using AppFixture::App;
     using AppFixture::Command;
     using AppFixture::Key;
     using AppFixture::Type;
@@ -143,6 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       OpenCase{"FileDialog",
                                [](ResizeFixture& f) { f.Command(app::cmDatabaseLoad); }},
+                      OpenCase{"GameEntry",
+                               [](ResizeFixture& f) {
+                                   f.Command(app::cmGameNew);
+                                   f.Type("Wien 1873");
+                               }},
+                      OpenCase{"BrowseBesideTextWindow",
+                               [](ResizeFixture& f) {
+                                   f.Command(app::cmFirstOpening);
+                                   f.App().Database.Games.AppendGame()->Event = "Wien 1873";
+                                   f.Command(app::cmGameBrowse);
+                                   f.Key(ui::kbTab);
+                               }},
                       OpenCase{"MenuOverTextWindow",
                                [](ResizeFixture& f) {
                                    f.Command(app::cmFirstOpening);
