@@ -7,8 +7,8 @@
 #include "games/database_file.h"
 #include "games/game_fields.h"
 #include "games/game_list.h"
-#include "tools/kalmora_db/game_text.h"
-#include "tools/kalmora_db/move_translation.h"
+#include "kalmora_db/game_text.h"
+#include "kalmora_db/move_translation.h"
 #include "ui/core/cp437.h"
 
 #include <gtest/gtest.h>

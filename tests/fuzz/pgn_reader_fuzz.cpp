@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tools/kalmora_db/pgn_reader.h"
-#include "tools/kalmora_db/pgn_writer.h"
+#include "kalmora_db/pgn_reader.h"
+#include "kalmora_db/pgn_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,6 +1,6 @@
 // kalmora-db check on damaged database images: each damage with the line
 // it must report.
-#include "tools/kalmora_db/database_check.h"
+#include "kalmora_db/database_check.h"
 
 #include "games/database_file.h"
 #include "games/game_list.h"

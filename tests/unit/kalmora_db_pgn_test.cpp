@@ -1,10 +1,10 @@
 // kalmora-db's PGN reader and writer, the move sequence of game files, and
 // a record's way to a PGN game and back.
-#include "tools/kalmora_db/game_text.h"
-#include "tools/kalmora_db/move_translation.h"
-#include "tools/kalmora_db/pgn_reader.h"
-#include "tools/kalmora_db/pgn_writer.h"
-#include "tools/kalmora_db/record_pgn.h"
+#include "kalmora_db/game_text.h"
+#include "kalmora_db/move_translation.h"
+#include "kalmora_db/pgn_reader.h"
+#include "kalmora_db/pgn_writer.h"
+#include "kalmora_db/record_pgn.h"
 
 #include "games/game_fields.h"
 

@@ -1,8 +1,8 @@
 // The pure pieces of kalmora-db that turn one text into another: dates,
 // results and the names of game files.
-#include "tools/kalmora_db/game_file_name.h"
-#include "tools/kalmora_db/german_date.h"
-#include "tools/kalmora_db/result_text.h"
+#include "kalmora_db/game_file_name.h"
+#include "kalmora_db/german_date.h"
+#include "kalmora_db/result_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/kalmora_db/game_text.h"
+#include "kalmora_db/game_text.h"
 
 namespace kalmora_db {
 

@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/database_check.h"
+#include "kalmora_db/database_check.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/commands.h"
+#include "kalmora_db/commands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,15 +13,15 @@
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "games/game_record.h"
-#include "tools/kalmora_db/database_check.h"
-#include "tools/kalmora_db/file_access.h"
-#include "tools/kalmora_db/game_file_name.h"
-#include "tools/kalmora_db/game_text.h"
-#include "tools/kalmora_db/german_date.h"
-#include "tools/kalmora_db/move_translation.h"
-#include "tools/kalmora_db/pgn_reader.h"
-#include "tools/kalmora_db/record_pgn.h"
-#include "tools/kalmora_db/result_text.h"
+#include "kalmora_db/database_check.h"
+#include "kalmora_db/file_access.h"
+#include "kalmora_db/game_file_name.h"
+#include "kalmora_db/game_text.h"
+#include "kalmora_db/german_date.h"
+#include "kalmora_db/move_translation.h"
+#include "kalmora_db/pgn_reader.h"
+#include "kalmora_db/record_pgn.h"
+#include "kalmora_db/result_text.h"
 #include "ui/core/cp437.h"
 
 namespace kalmora_db {

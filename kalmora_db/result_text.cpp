@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/result_text.h"
+#include "kalmora_db/result_text.h"
 
 #include <array>
 #include <cctype>

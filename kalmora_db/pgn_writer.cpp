@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/pgn_writer.h"
+#include "kalmora_db/pgn_writer.h"
 
 #include <string_view>
 

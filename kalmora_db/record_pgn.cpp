@@ -1,10 +1,10 @@
-#include "tools/kalmora_db/record_pgn.h"
+#include "kalmora_db/record_pgn.h"
 
 #include "games/game_fields.h"
-#include "tools/kalmora_db/game_text.h"
-#include "tools/kalmora_db/german_date.h"
-#include "tools/kalmora_db/move_translation.h"
-#include "tools/kalmora_db/result_text.h"
+#include "kalmora_db/game_text.h"
+#include "kalmora_db/german_date.h"
+#include "kalmora_db/move_translation.h"
+#include "kalmora_db/result_text.h"
 #include "ui/core/cp437.h"
 
 namespace kalmora_db {

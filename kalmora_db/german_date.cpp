@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/german_date.h"
+#include "kalmora_db/german_date.h"
 
 #include <array>
 #include <cctype>

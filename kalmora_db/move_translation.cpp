@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/move_translation.h"
+#include "kalmora_db/move_translation.h"
 
 #include "chess/notation.h"
 #include "chess/position.h"

@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/game_file_name.h"
+#include "kalmora_db/game_file_name.h"
 
 #include "ui/core/cp437.h"
 

@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/pgn_reader.h"
+#include "kalmora_db/pgn_reader.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
-// kalmora-db: see tools/kalmora_db/commands.h.
+// kalmora-db: see kalmora_db/commands.h.
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "tools/kalmora_db/commands.h"
+#include "kalmora_db/commands.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

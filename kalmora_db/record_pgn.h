@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "games/game_record.h"
-#include "tools/kalmora_db/pgn_reader.h"
-#include "tools/kalmora_db/pgn_writer.h"
+#include "kalmora_db/pgn_reader.h"
+#include "kalmora_db/pgn_writer.h"
 
 namespace kalmora_db {
 

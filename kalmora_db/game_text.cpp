@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/game_text.h"
+#include "kalmora_db/game_text.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "tools/kalmora_db/file_access.h"
+#include "kalmora_db/file_access.h"
 
 #include <algorithm>
 #include <cerrno>
