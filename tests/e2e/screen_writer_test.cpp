@@ -127,38 +127,45 @@ TEST(ScreenWriterTest, UnchangedGridSendsNothing) {
 }
 
 TEST(ScreenWriterTest, ScrolledTextCostsAScrollAndTheNewRow) {
-    ScreenWriter writer(XtermCodes());
-    Emulator terminal(80, 25);
-    ScreenBuffer grid(80, 25);
-    DrawTextWindow(grid, 0);
-    terminal.Feed(writer.Update(grid, 80, 25));
-    for (const int first : {1, 2, 22, 21, 20}) {
-        DrawTextWindow(grid, first);
-        const std::string bytes = writer.Update(grid, 80, 25);
-        terminal.Feed(bytes);
-        EXPECT_EQ(terminal.Difference(grid), "") << first;
-        if (first == 22) continue; // a page: some rows change anyway
-        EXPECT_TRUE(bytes.find("\033[1S") != std::string::npos ||
-                    bytes.find("\033[1T") != std::string::npos)
-            << first;
-        // The new row (at most 78 letters), the moved arrows and thumb, and
-        // a few moves and (here long-winded) colour changes.
-        EXPECT_LT(bytes.size(), 250u) << first << testing::PrintToString(bytes);
+    for (const auto& [w, h] : {std::pair{80, 25}, std::pair{200, 60}, std::pair{300, 100}}) {
+        ScreenWriter writer(XtermCodes());
+        Emulator terminal(w, h);
+        ScreenBuffer grid(w, h);
+        DrawTextWindow(grid, 0);
+        terminal.Feed(writer.Update(grid, w, h));
+        const int page = h - 4;
+        for (const int first : {1, 2, page + 2, page + 1, page}) {
+            DrawTextWindow(grid, first);
+            const std::string bytes = writer.Update(grid, w, h);
+            terminal.Feed(bytes);
+            EXPECT_EQ(terminal.Difference(grid), "") << w << "x" << h << " " << first;
+            if (first == page + 2) continue; // a page: some rows change anyway
+            EXPECT_TRUE(bytes.find("\033[1S") != std::string::npos ||
+                        bytes.find("\033[1T") != std::string::npos)
+                << w << "x" << h << " " << first;
+            // The new row (at most 89 letters), the moved arrows and thumb,
+            // and a few moves and (here long-winded) colour changes.
+            EXPECT_LT(bytes.size(), 250u)
+                << w << "x" << h << " " << first << testing::PrintToString(bytes);
+        }
     }
 }
 
 struct Mutation {
     bool backColourErase;
     unsigned seed;
+    int width = 40;
+    int height = 12;
 };
 
 class ScreenWriterRandomTest : public ::testing::TestWithParam<Mutation> {};
 
 // Random grids, each made from the last by moving blocks of rows, filling
-// rectangles and spraying cells: the emulator always ends up with the grid
-// and the cursor where the grid has it.
+// rectangles and spraying cells, on screens up to 300x100: the emulator
+// always ends up with the grid and the cursor where the grid has it. The
+// grid is changed in place, so the writer looks only at the rows written.
 TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
-    const int w = 40, h = 12;
+    const int w = GetParam().width, h = GetParam().height;
     std::mt19937 random(GetParam().seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     ScreenWriter writer(XtermCodes(GetParam().backColourErase));
@@ -188,7 +195,7 @@ TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
                 for (int x = x0; x <= x1; ++x)
                     grid.At(x, y) = fill;
         } else {
-            for (int i = pick(20); i > 0; --i)
+            for (int i = pick(w * h / 24); i > 0; --i)
                 grid.At(pick(w), pick(h)) = {static_cast<std::uint8_t>(pick(256)),
                                              static_cast<std::uint8_t>(pick(128))};
         }
@@ -206,7 +213,11 @@ TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScreenWriterRandomTest,
                          ::testing::Values(Mutation{true, 1}, Mutation{true, 2}, Mutation{true, 3},
-                                           Mutation{false, 4}, Mutation{false, 5}));
+                                           Mutation{false, 4}, Mutation{false, 5},
+                                           Mutation{true, 6, 80, 25}, Mutation{false, 7, 80, 25},
+                                           Mutation{true, 8, 200, 60}, Mutation{false, 9, 200, 60},
+                                           Mutation{true, 10, 300, 100},
+                                           Mutation{false, 11, 300, 100}));
 
 } // namespace
 } // namespace ui

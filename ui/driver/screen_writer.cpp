@@ -72,6 +72,27 @@ const std::string& ScreenWriter::Attributes(int from, std::uint8_t to) {
     return Remembered(attributes_, key, [&] { return codes_.attributes(from, to); });
 }
 
+void ScreenWriter::TakeRows(const ScreenBuffer& screen) {
+    const bool all =
+        !valid_ || screen.Id() != gridId_ || stamps_.size() != static_cast<std::size_t>(height_);
+    gridId_ = screen.Id();
+    next_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    hashes_.resize(static_cast<std::size_t>(height_));
+    stamps_.resize(static_cast<std::size_t>(height_));
+    taken_.clear();
+    for (int y = 0; y < height_; ++y) {
+        const std::size_t yi = static_cast<std::size_t>(y);
+        if (!all && stamps_[yi] == screen.RowStamp(y)) continue;
+        stamps_[yi] = screen.RowStamp(y);
+        taken_.push_back(y);
+        if (width_ == 0) continue;
+        const Cell* from = &screen.At(0, y);
+        std::uint32_t* to = next_.data() + Index(0, y);
+        std::transform(from, from + width_, to, Pack);
+        hashes_[yi] = HashRow(to, width_);
+    }
+}
+
 std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int height) {
     width = std::max(0, std::min(width, screen.Width()));
     height = std::max(0, std::min(height, screen.Height()));
@@ -79,38 +100,51 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
     if (width != width_ || height != height_) valid_ = false;
     width_ = width;
     height_ = height;
-    next_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const Cell* from = &screen.At(0, y);
-        std::transform(from, from + width, next_.begin() + static_cast<std::ptrdiff_t>(Index(0, y)),
-                       Pack);
-    }
-    nowHashed_ = false;
+    TakeRows(screen);
 
     if (!valid_) {
         out.reserve(next_.size() * 4); // every cell, most in three bytes
         Repaint(shown_, out);
         valid_ = true;
-        DrawChanges(shown_, out);
+        DrawRows(shown_, taken_, out);
+        RehashRows(shown_, taken_);
     } else {
-        // Drawn after scrolling what moved, and as it stands; the shorter
-        // wins. Drawing as it stands stops once it is the longer.
-        scrolled_ = shown_;
-        std::string scrolledOut;
-        if (ScrollMovedRows(scrolled_, scrolledOut)) {
-            DrawChanges(scrolled_, scrolledOut);
-            if (GlyphsToWriteAtLeast(shown_, scrolledOut.size() + 1) ||
-                !DrawChanges(shown_, out, scrolledOut.size()) || scrolledOut.size() < out.size()) {
-                std::swap(shown_, scrolled_);
+        // Only rows written since the last update can differ from what the
+        // terminal shows.
+        changed_.clear();
+        for (const int y : taken_)
+            if (!RowShown(shown_, y, y)) changed_.push_back(y);
+        const std::optional<Scroll> scroll = FindScroll(shown_);
+        if (!scroll) {
+            DrawRows(shown_, changed_, out);
+            RehashRows(shown_, changed_);
+        } else {
+            // Drawn after scrolling what moved, and as it stands; the
+            // shorter wins. Drawing as it stands stops once it is the longer.
+            drawn_ = changed_;
+            for (int y = scroll->top; y <= scroll->bottom; ++y)
+                drawn_.push_back(y);
+            std::sort(drawn_.begin(), drawn_.end());
+            drawn_.erase(std::unique(drawn_.begin(), drawn_.end()), drawn_.end());
+            const std::size_t glyphs = GlyphsToWrite(shown_);
+            Save(shown_, drawn_, unscrolled_);
+            std::string scrolledOut;
+            EmitScroll(shown_, *scroll, scrolledOut);
+            DrawRows(shown_, drawn_, scrolledOut);
+            if (glyphs <= scrolledOut.size()) {
+                Save(shown_, drawn_, scrolled_);
+                Restore(shown_, unscrolled_);
+                if (!DrawRows(shown_, changed_, out, scrolledOut.size()) ||
+                    scrolledOut.size() < out.size()) {
+                    Restore(shown_, scrolled_);
+                    out = std::move(scrolledOut);
+                }
+            } else {
                 out = std::move(scrolledOut);
             }
-        } else {
-            DrawChanges(shown_, out);
+            RehashRows(shown_, drawn_);
         }
     }
-    // The next update finds the grid's hashes ready as those of the screen.
-    shownHashed_ = nowHashed_ && !shown_.unknownCells && shown_.cells == next_;
-    if (shownHashed_) std::swap(was_, now_);
     const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
                              screen.cursor.x < width && screen.cursor.y < height;
     if (cursorShown) MoveCursor(shown_, screen.cursor.x, screen.cursor.y, out);
@@ -127,26 +161,32 @@ std::string ScreenWriter::Release() {
     return out;
 }
 
+int ScreenWriter::MostCommonBlank(int top, int bottom) const {
+    if (!codes_.backColourErase) return -1;
+    std::array<int, 256> spaces{};
+    for (auto cell = next_.begin() + static_cast<std::ptrdiff_t>(Index(0, top)),
+              end = next_.begin() + static_cast<std::ptrdiff_t>(Index(0, bottom + 1));
+         cell != end; ++cell)
+        if (CharOf(*cell) == kSpace && !codes_.notErasable[AttrOf(*cell)]) ++spaces[AttrOf(*cell)];
+    const auto most = std::max_element(spaces.begin(), spaces.end());
+    return *most > 0 ? static_cast<int>(most - spaces.begin()) : -1;
+}
+
 void ScreenWriter::Repaint(Shown& shown, std::string& out) {
+    const auto rows = static_cast<std::size_t>(height_);
     shown.cells.assign(next_.size(), kUnknown);
-    shown.unknownCells = true;
+    shown.unknownRows.assign(rows, true);
+    shown.hashes.assign(rows, 0);
     if (codes_.resetRegion) out += codes_.resetRegion(height_);
     shown.regionTop = 0;
     shown.regionBottom = height_ - 1;
     // Erasing with the colour most blanks have leaves those blanks drawn.
-    int eraseAttr = -1;
-    if (codes_.backColourErase) {
-        std::array<int, 256> spaces{};
-        for (const std::uint32_t cell : next_)
-            if (CharOf(cell) == kSpace && !codes_.notErasable[AttrOf(cell)]) ++spaces[AttrOf(cell)];
-        const auto most = std::max_element(spaces.begin(), spaces.end());
-        if (*most > 0) eraseAttr = static_cast<int>(most - spaces.begin());
-    }
+    const int eraseAttr = height_ > 0 ? MostCommonBlank(0, height_ - 1) : -1;
     if (eraseAttr >= 0) {
         shown.attr = -1;
         SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
         shown.cells.assign(next_.size(), kSpace | (static_cast<std::uint32_t>(eraseAttr) << 8));
-        shown.unknownCells = false;
+        shown.unknownRows.assign(rows, false);
     } else {
         out += codes_.resetAttributes;
         shown.attr = -1;
@@ -157,96 +197,84 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     shown.wrapPending = false;
 }
 
-bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
+bool ScreenWriter::RowShown(const Shown& shown, int from, int y) const {
+    const auto fi = static_cast<std::size_t>(from);
+    if (shown.unknownRows[fi] || shown.hashes[fi] != hashes_[static_cast<std::size_t>(y)])
+        return false;
+    const std::uint32_t* before = shown.cells.data() + Index(0, from);
+    return std::equal(before, before + width_, next_.data() + Index(0, y));
+}
+
+std::optional<ScreenWriter::Scroll> ScreenWriter::FindScroll(const Shown& shown) const {
+    if (height_ < 2 || width_ == 0 || !codes_.setRegion || !codes_.resetRegion || changed_.empty())
+        return std::nullopt;
+    return Vote(shown);
+}
+
+std::optional<ScreenWriter::Scroll> ScreenWriter::Vote(const Shown& shown) const {
     const int h = height_;
-    const int w = width_;
-    if (h < 2 || w == 0 || !codes_.setRegion || !codes_.resetRegion) return false;
-    std::vector<std::uint64_t>& was = was_;
-    std::vector<std::uint64_t>& now = now_;
-    std::vector<bool>& known = known_;
-    const bool wasHashed = shownHashed_ && was.size() == static_cast<std::size_t>(h);
-    if (!wasHashed) was.assign(static_cast<std::size_t>(h), 0);
-    now.assign(static_cast<std::size_t>(h), 0);
-    known.assign(static_cast<std::size_t>(h), true);
-    bool unknown = false;
-    for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = shown.cells.data() + Index(0, y);
-        if (shown.unknownCells && std::find(row, row + w, kUnknown) != row + w) {
-            known[static_cast<std::size_t>(y)] = false;
-            unknown = true;
-        }
-        if (!wasHashed) was[static_cast<std::size_t>(y)] = HashRow(row, w);
-        now[static_cast<std::size_t>(y)] = HashRow(next_.data() + Index(0, y), w);
-    }
-    nowHashed_ = true;
-    shown.unknownCells = unknown;
-    // Rows whose hashes agree are compared cell by cell.
-    auto same = [&](int from, int y) {
-        const std::uint32_t* before = shown.cells.data() + Index(0, from);
-        return std::equal(before, before + w, next_.data() + Index(0, y));
-    };
     // Every row that changed votes for each distance at which it stood
     // before; the distance with the most votes is the scroll.
-    const std::size_t distances = static_cast<std::size_t>(2 * h);
-    std::vector<int>&votes = votes_, &first = first_, &last = last_;
-    votes.assign(distances, 0);
-    first.assign(distances, h);
-    last.assign(distances, -1);
-    for (int y = 0; y < h; ++y) {
-        const std::size_t yi = static_cast<std::size_t>(y);
-        if (known[yi] && was[yi] == now[yi] && same(y, y)) continue;
+    const auto distances = static_cast<std::size_t>(2 * h);
+    votes_.assign(distances, 0);
+    first_.assign(distances, h);
+    last_.assign(distances, -1);
+    for (const int y : changed_) {
         for (int from = 0; from < h; ++from) {
-            const std::size_t fi = static_cast<std::size_t>(from);
-            if (from == y || !known[fi] || was[fi] != now[yi] || !same(from, y)) continue;
-            const std::size_t d = static_cast<std::size_t>(from - y + h);
-            ++votes[d];
-            first[d] = std::min(first[d], y);
-            last[d] = std::max(last[d], y);
+            if (from == y || !RowShown(shown, from, y)) continue;
+            const auto d = static_cast<std::size_t>(from - y + h);
+            ++votes_[d];
+            first_[d] = std::min(first_[d], y);
+            last_[d] = std::max(last_[d], y);
         }
     }
     int best = 0;
     for (int d = 1; d < h; ++d)
         for (const int signedD : {d, -d}) {
-            const std::size_t i = static_cast<std::size_t>(signedD + h);
-            if (votes[i] > 0 && (best == 0 || votes[i] > votes[static_cast<std::size_t>(best + h)]))
+            const auto i = static_cast<std::size_t>(signedD + h);
+            if (votes_[i] > 0 &&
+                (best == 0 || votes_[i] > votes_[static_cast<std::size_t>(best + h)]))
                 best = signedD;
         }
-    if (best == 0) return false;
-    const std::size_t bi = static_cast<std::size_t>(best + h);
-    const int n = best > 0 ? best : -best;
+    if (best == 0) return std::nullopt;
+    const auto bi = static_cast<std::size_t>(best + h);
+    int lo = first_[bi], hi = last_[bi];
+    Widen(shown, best, lo, hi);
+    // The region: the rows that moved, where they were and where they go.
+    Scroll scroll;
+    scroll.up = best > 0;
+    scroll.n = scroll.up ? best : -best;
+    scroll.top = scroll.up ? lo : lo - scroll.n;
+    scroll.bottom = scroll.up ? hi + scroll.n : hi;
+    const auto& emit = scroll.up ? codes_.scrollUp : codes_.scrollDown;
+    if (!emit || scroll.bottom - scroll.top + 1 <= scroll.n) return std::nullopt;
+    return scroll;
+}
+
+void ScreenWriter::Widen(const Shown& shown, int best, int& lo, int& hi) const {
     // Rows next to the block that moved with it but for a few cells (the
     // arrows of a scroll bar beside a text) move with it too.
     auto nearlyMoved = [&](int y) {
         const int from = y + best;
-        if (y < 0 || y >= h || from < 0 || from >= h) return false;
+        if (y < 0 || y >= height_ || from < 0 || from >= height_) return false;
         int differ = 0;
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < width_; ++x)
             if (shown.cells[Index(x, from)] != Next(x, y)) ++differ;
-        return differ <= w / 8;
+        return differ <= width_ / 8;
     };
-    int lo = first[bi], hi = last[bi];
     while (nearlyMoved(lo - 1))
         --lo;
     while (nearlyMoved(hi + 1))
         ++hi;
-    // The region: the rows that moved, where they were and where they go.
-    const int top = best > 0 ? lo : lo - n;
-    const int bottom = best > 0 ? hi + n : hi;
-    const auto& scroll = best > 0 ? codes_.scrollUp : codes_.scrollDown;
-    if (!scroll || bottom - top + 1 <= n) return false;
+}
 
+void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& out) {
+    const int n = scroll.n, top = scroll.top, bottom = scroll.bottom;
     // The rows that come in are erased; in the colour most of their blanks
     // want, where erasing takes the current colour.
-    const int inTop = best > 0 ? bottom - n + 1 : top;
-    if (codes_.backColourErase) {
-        std::array<int, 256> spaces{};
-        for (int y = inTop; y < inTop + n; ++y)
-            for (int x = 0; x < w; ++x)
-                if (CharOf(Next(x, y)) == kSpace && !codes_.notErasable[AttrOf(Next(x, y))])
-                    ++spaces[AttrOf(Next(x, y))];
-        const auto most = std::max_element(spaces.begin(), spaces.end());
-        if (*most > 0) SetAttributes(shown, static_cast<std::uint8_t>(most - spaces.begin()), out);
-    }
+    const int inTop = scroll.up ? bottom - n + 1 : top;
+    const int eraseAttr = MostCommonBlank(inTop, inTop + n - 1);
+    if (eraseAttr >= 0) SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
     const std::uint32_t erased = codes_.backColourErase && shown.attr >= 0 &&
                                          !codes_.notErasable[static_cast<std::size_t>(shown.attr)]
                                      ? kSpace | (static_cast<std::uint32_t>(shown.attr) << 8)
@@ -257,42 +285,103 @@ bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
         out += codes_.setRegion(top, bottom);
         shown.regionTop = top;
         shown.regionBottom = bottom;
-        shown.x = shown.y = -1;
     }
-    out += scroll(n, top, bottom);
+    out += (scroll.up ? codes_.scrollUp : codes_.scrollDown)(n, top, bottom);
     shown.x = shown.y = -1;
     shown.wrapPending = false;
 
     auto row = [&](int y) {
         return shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, y));
     };
-    if (best > 0) {
+    const auto hashes = shown.hashes.begin();
+    const auto unknown = shown.unknownRows.begin();
+    if (scroll.up) {
         std::copy(row(top + n), row(bottom + 1), row(top));
+        std::copy(hashes + top + n, hashes + bottom + 1, hashes + top);
+        std::copy(unknown + top + n, unknown + bottom + 1, unknown + top);
     } else {
         std::copy_backward(row(top), row(bottom + 1 - n), row(bottom + 1));
+        std::copy_backward(hashes + top, hashes + bottom + 1 - n, hashes + bottom + 1);
+        std::copy_backward(unknown + top, unknown + bottom + 1 - n, unknown + bottom + 1);
     }
     std::fill(row(inTop), row(inTop + n), erased);
-    if (erased == kUnknown) shown.unknownCells = true;
-    return true;
+    const std::uint64_t erasedHash = HashRow(&*row(inTop), width_);
+    std::fill(hashes + inTop, hashes + inTop + n, erasedHash);
+    std::fill(unknown + inTop, unknown + inTop + n, erased == kUnknown);
 }
 
-bool ScreenWriter::GlyphsToWriteAtLeast(const Shown& shown, std::size_t count) const {
+std::size_t ScreenWriter::GlyphsToWrite(const Shown& shown) const {
     // Every changed cell but a blank is written, in a byte at least; only
     // the bottom right cell may be left alone.
-    const std::size_t cells = next_.size() - (codes_.lastCellSafe ? 0 : 1);
     std::size_t glyphs = 0;
-    for (std::size_t i = 0; i < cells; ++i)
-        if (shown.cells[i] != next_[i] && CharOf(next_[i]) != kSpace && ++glyphs >= count)
-            return true;
-    return false;
+    for (const int y : changed_) {
+        const int end = (y == height_ - 1 && !codes_.lastCellSafe) ? width_ - 1 : width_;
+        const std::size_t i = Index(0, y);
+        for (std::size_t x = 0; x < static_cast<std::size_t>(end); ++x)
+            if (shown.cells[i + x] != next_[i + x] && CharOf(next_[i + x]) != kSpace) ++glyphs;
+    }
+    return glyphs;
 }
 
-bool ScreenWriter::DrawChanges(Shown& shown, std::string& out, std::size_t limit) {
-    for (int y = 0; y < height_; ++y) {
+bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
+                            std::size_t limit) {
+    for (const int y : rows) {
         DrawRowChanges(shown, y, out);
         if (out.size() > limit) return false;
     }
     return true;
+}
+
+void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
+    for (const int y : rows) {
+        const auto yi = static_cast<std::size_t>(y);
+        const std::uint32_t* row = shown.cells.data() + Index(0, y);
+        const std::uint32_t* want = next_.data() + Index(0, y);
+        if (std::equal(row, row + width_, want)) {
+            shown.hashes[yi] = hashes_[yi];
+            shown.unknownRows[yi] = false;
+        } else {
+            shown.hashes[yi] = HashRow(row, width_);
+            shown.unknownRows[yi] = std::find(row, row + width_, kUnknown) != row + width_;
+        }
+    }
+}
+
+void ScreenWriter::Save(const Shown& shown, const std::vector<int>& rows, SavedRows& saved) const {
+    saved.rows = rows;
+    saved.cells.resize(rows.size() * static_cast<std::size_t>(width_));
+    saved.hashes.resize(rows.size());
+    saved.unknownRows.resize(rows.size());
+    auto to = saved.cells.begin();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto from = shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, rows[i]));
+        to = std::copy(from, from + width_, to);
+        saved.hashes[i] = shown.hashes[static_cast<std::size_t>(rows[i])];
+        saved.unknownRows[i] = shown.unknownRows[static_cast<std::size_t>(rows[i])];
+    }
+    saved.attr = shown.attr;
+    saved.x = shown.x;
+    saved.y = shown.y;
+    saved.wrapPending = shown.wrapPending;
+    saved.regionTop = shown.regionTop;
+    saved.regionBottom = shown.regionBottom;
+}
+
+void ScreenWriter::Restore(Shown& shown, const SavedRows& saved) const {
+    auto from = saved.cells.begin();
+    for (std::size_t i = 0; i < saved.rows.size(); ++i) {
+        const auto to = shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, saved.rows[i]));
+        std::copy(from, from + width_, to);
+        from += width_;
+        shown.hashes[static_cast<std::size_t>(saved.rows[i])] = saved.hashes[i];
+        shown.unknownRows[static_cast<std::size_t>(saved.rows[i])] = saved.unknownRows[i];
+    }
+    shown.attr = saved.attr;
+    shown.x = saved.x;
+    shown.y = saved.y;
+    shown.wrapPending = saved.wrapPending;
+    shown.regionTop = saved.regionTop;
+    shown.regionBottom = saved.regionBottom;
 }
 
 void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {

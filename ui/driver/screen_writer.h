@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -77,30 +78,64 @@ class ScreenWriter {
   private:
     // What the terminal shows as far as the writer knows.
     struct Shown {
-        std::vector<std::uint32_t> cells; // character | attribute << 8, or kUnknown
-        int attr = -1;                    // the attributes in force, -1 not known
-        int x = -1;                       // the cursor; -1 not known
+        std::vector<std::uint32_t> cells;  // character | attribute << 8, or kUnknown
+        std::vector<std::uint64_t> hashes; // each row's HashRow
+        std::vector<bool> unknownRows;     // the row may hold a kUnknown cell
+        int attr = -1;                     // the attributes in force, -1 not known
+        int x = -1;                        // the cursor; -1 not known
         int y = -1;
         bool wrapPending = false; // the cursor waits in the last column
         int regionTop = -1;       // the scroll region; -1 not known
         int regionBottom = -1;
-        bool unknownCells = true; // some cell may be kUnknown
+    };
+    // Some rows of a Shown and its cursor, colour and region, kept while
+    // the two ways of an update are weighed.
+    struct SavedRows {
+        std::vector<int> rows;
+        std::vector<std::uint32_t> cells;
+        std::vector<std::uint64_t> hashes;
+        std::vector<bool> unknownRows;
+        int attr = -1, x = -1, y = -1, regionTop = -1, regionBottom = -1;
+        bool wrapPending = false;
+    };
+    // A block of rows that moved: rows top..bottom scroll by n, up or down.
+    struct Scroll {
+        int n = 0;
+        bool up = true;
+        int top = 0;
+        int bottom = 0;
     };
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
 
+    // Takes the rows of the grid written since the last update; all of them
+    // after a change of grid or size.
+    void TakeRows(const ScreenBuffer& screen);
     void Repaint(Shown& shown, std::string& out);
-    // Scrolls the terminal when rows of the new grid stand elsewhere on it;
-    // false when no block of rows moved.
-    bool ScrollMovedRows(Shown& shown, std::string& out);
-    // True when drawing the changes from shown as it stands writes at least
-    // count glyphs, a byte each at least.
-    bool GlyphsToWriteAtLeast(const Shown& shown, std::size_t count) const;
+    // The attribute most erasable blanks of rows top..bottom of the grid
+    // have; -1 when none has one.
+    int MostCommonBlank(int top, int bottom) const;
+    // The block of rows that moved on the terminal: every changed row votes
+    // for the distance at which it stood before, and rows beside the block
+    // that moved with it but for a few cells join it.
+    std::optional<Scroll> FindScroll(const Shown& shown) const;
+    std::optional<Scroll> Vote(const Shown& shown) const;
+    void Widen(const Shown& shown, int best, int& lo, int& hi) const;
+    void EmitScroll(Shown& shown, const Scroll& scroll, std::string& out);
+    // Cells of the changed rows drawing as it stands would write, a byte
+    // each at least.
+    std::size_t GlyphsToWrite(const Shown& shown) const;
     // False when it gave up because out grew longer than limit.
-    bool DrawChanges(Shown& shown, std::string& out, std::size_t limit = std::string::npos);
+    bool DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
+                  std::size_t limit = std::string::npos);
     void DrawRowChanges(Shown& shown, int y, std::string& out);
+    // The rows' hashes and unknown marks after drawing.
+    void RehashRows(Shown& shown, const std::vector<int>& rows);
+    void Save(const Shown& shown, const std::vector<int>& rows, SavedRows& saved) const;
+    void Restore(Shown& shown, const SavedRows& saved) const;
     void MoveCursor(Shown& shown, int x, int y, std::string& out);
     void SetAttributes(Shown& shown, std::uint8_t attr, std::string& out);
     void Put(Shown& shown, std::uint32_t cell, std::string& out);
+    bool RowShown(const Shown& shown, int from, int y) const;
     std::uint32_t Next(int x, int y) const { return next_[Index(x, y)]; }
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -123,18 +158,18 @@ class ScreenWriter {
     bool valid_ = false;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> next_; // the grid being sent, in the same form
+    std::vector<std::uint32_t> next_;   // the grid being sent, in the same form
+    std::vector<std::uint64_t> hashes_; // each row's HashRow
+    std::uint64_t gridId_ = 0;          // the grid the rows were taken from
+    std::vector<std::uint64_t> stamps_; // its rows' stamps when taken
     Shown shown_;
-    Shown scrolled_; // shown_ after a scroll, while both ways are weighed
     CodeCache moves_, rights_, downs_, erases_, attributes_;
-    // ScrollMovedRows' working rows, kept to spare allocations. After an
-    // update that left the terminal showing the grid, the grid's row hashes
-    // are those of what the terminal shows.
-    std::vector<std::uint64_t> was_, now_;
-    bool nowHashed_ = false;
-    bool shownHashed_ = false;
-    std::vector<bool> known_;
-    std::vector<int> votes_, first_, last_;
+    // Working lists, kept to spare allocations: the rows written since the
+    // last update, those of them the terminal does not show yet, and the
+    // rows an update draws.
+    std::vector<int> taken_, changed_, drawn_;
+    SavedRows unscrolled_, scrolled_;
+    mutable std::vector<int> votes_, first_, last_;
 };
 
 } // namespace ui
