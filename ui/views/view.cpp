@@ -169,7 +169,8 @@ void TView::Draw() {
 }
 
 void TView::DrawView() {
-    RequestRepaint();
+    drawPending_ = true;
+    RequestDraw();
 }
 
 bool TView::Exposed() const {
@@ -182,11 +183,13 @@ bool TView::VisiblePart(int x, int y, int w, int h, TRect& part, TPoint& base) c
     if (!Exposed()) return false;
     const ScreenBuffer& screen = TheScreen();
     const TRect clip = GetClipRect();
+    const TRect& drawClip = DrawClip();
     base = MakeGlobal({0, 0});
-    // Inside the clip and on the screen.
-    part = TRect(std::max({x, clip.a.x, -base.x}), std::max({y, clip.a.y, -base.y}),
-                 std::min({x + w, clip.b.x, screen.Width() - base.x}),
-                 std::min({y + h, clip.b.y, screen.Height() - base.y}));
+    // Inside the clip, the part being drawn and the screen.
+    part = TRect(std::max({x, clip.a.x, drawClip.a.x - base.x, -base.x}),
+                 std::max({y, clip.a.y, drawClip.a.y - base.y, -base.y}),
+                 std::min({x + w, clip.b.x, drawClip.b.x - base.x, screen.Width() - base.x}),
+                 std::min({y + h, clip.b.y, drawClip.b.y - base.y, screen.Height() - base.y}));
     return !part.Empty();
 }
 

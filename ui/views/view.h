@@ -117,14 +117,17 @@ class TView {
     bool MouseInView(TPoint mouse) const;
     bool ContainsMouse(const TEvent& event) const;
 
-    // Drawing. Views draw into the screen grid; the program repaints the
-    // whole tree from back to front whenever something asked for a redraw.
+    // Drawing. Views draw into the screen grid. A change of state, bounds or
+    // order repaints the whole tree from back to front; a view whose content
+    // changed calls DrawView, and only it and what lies over it are drawn
+    // again.
     virtual void Draw();
     // True when Draw writes every cell of the view's bounds: whatever lies
     // wholly under it need not be drawn. A subclass that draws less must
     // say false again.
     virtual bool DrawsEveryCell() const { return false; }
     void DrawView();
+    bool DrawPending() const { return drawPending_; }
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
     void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
     void WriteStr(int x, int y, std::string_view text, std::uint8_t color);
@@ -188,6 +191,8 @@ class TView {
 
   private:
     friend class TViewWatch;
+    friend class TGroup; // clears drawPending_ once it has drawn the view
+    bool drawPending_ = false;
     TViewWatch* watches_ = nullptr; // cleared when the view is destroyed
     bool following_ = false;
 };
