@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/probe/probe_layout.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 #include "tests/e2e/run_without_terminal.h"
 #include "ui/core/cp437.h"
 
