@@ -2,7 +2,7 @@
 
 namespace openings {
 
-ui::PString<255> OpeningName;
-ui::PString<255> SeeUnder;
+base::PString<255> OpeningName;
+base::PString<255> SeeUnder;
 
 } // namespace openings

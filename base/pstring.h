@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace base {
 
 template <std::size_t Capacity> class PString {
     static_assert(Capacity >= 1 && Capacity <= 255, "a length byte counts at most 255");
@@ -67,4 +67,4 @@ inline std::string JoinCut255(std::string_view a, std::string_view b) {
     return out;
 }
 
-} // namespace ui
+} // namespace base
