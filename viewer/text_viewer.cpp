@@ -45,7 +45,7 @@ int TTextViewer::Load(std::string_view fileName) {
            Lines->Count() < ui::TCollection::MaxCollectionSize) {
         if (!reader.NextLine(line)) break;
         longest = std::max(longest, static_cast<int>(line.size()));
-        Lines->Insert(ui::NewStr(line));
+        Lines->AppendLine(line);
     }
     return longest;
 }
