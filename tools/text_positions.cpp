@@ -2,7 +2,7 @@
 // last move, one tab-separated row each: file, first line, last line, FEN,
 // the moves as written (code page 437 letters kept as they are). The engine
 // script in this folder reads these rows.
-#include "move_text_checker.h"
+#include "tests/support/moves/move_text_checker.h"
 
 #include <fstream>
 #include <iostream>

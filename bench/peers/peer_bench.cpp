@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/pty_terminal.h"
+#include "tests/support/pty/pty_terminal.h"
 
 namespace {
 

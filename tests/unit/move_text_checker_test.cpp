@@ -1,4 +1,4 @@
-#include "move_text_checker.h"
+#include "tests/support/moves/move_text_checker.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "base/cp437.h"
 #include "games/database_file.h"
 #include "games/game_record.h"
-#include "move_text_checker.h"
+#include "tests/support/moves/move_text_checker.h"
 #include "shipped_texts.h"
 #include "tools/sample_source.h"
 

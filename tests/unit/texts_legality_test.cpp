@@ -1,6 +1,6 @@
 // Every move written in a shipped text is legal, with true capture and
 // check marks; variations are played from the game they branch from.
-#include "move_text_checker.h"
+#include "tests/support/moves/move_text_checker.h"
 #include "shipped_texts.h"
 
 #include "base/cp437.h"
