@@ -126,12 +126,11 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
                 drawn_.push_back(y);
             std::sort(drawn_.begin(), drawn_.end());
             drawn_.erase(std::unique(drawn_.begin(), drawn_.end()), drawn_.end());
-            const std::size_t glyphs = GlyphsToWrite(shown_);
             Save(shown_, drawn_, unscrolled_);
             std::string scrolledOut;
             EmitScroll(shown_, *scroll, scrolledOut);
             DrawRows(shown_, drawn_, scrolledOut);
-            if (glyphs <= scrolledOut.size()) {
+            if (!GlyphsMoreThan(unscrolled_, scrolledOut.size())) {
                 Save(shown_, drawn_, scrolled_);
                 Restore(shown_, unscrolled_);
                 if (!DrawRows(shown_, changed_, out, scrolledOut.size()) ||
@@ -219,8 +218,19 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::Vote(const Shown& shown) const
     votes_.assign(distances, 0);
     first_.assign(distances, h);
     last_.assign(distances, -1);
+    // The rows the terminal shows, by hash: a changed row looks only at
+    // those with its own hash.
+    shownByHash_.clear();
+    for (int from = 0; from < h; ++from)
+        if (!shown.unknownRows[static_cast<std::size_t>(from)])
+            shownByHash_.emplace_back(shown.hashes[static_cast<std::size_t>(from)], from);
+    std::sort(shownByHash_.begin(), shownByHash_.end());
     for (const int y : changed_) {
-        for (int from = 0; from < h; ++from) {
+        const std::uint64_t hash = hashes_[static_cast<std::size_t>(y)];
+        for (auto it = std::lower_bound(shownByHash_.begin(), shownByHash_.end(),
+                                        std::pair<std::uint64_t, int>(hash, -1));
+             it != shownByHash_.end() && it->first == hash; ++it) {
+            const int from = it->second;
             if (from == y || !RowShown(shown, from, y)) continue;
             const auto d = static_cast<std::size_t>(from - y + h);
             ++votes_[d];
@@ -310,17 +320,20 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
     std::fill(unknown + inTop, unknown + inTop + n, erased == kUnknown);
 }
 
-std::size_t ScreenWriter::GlyphsToWrite(const Shown& shown) const {
+bool ScreenWriter::GlyphsMoreThan(const SavedRows& saved, std::size_t count) const {
     // Every changed cell but a blank is written, in a byte at least; only
-    // the bottom right cell may be left alone.
+    // the bottom right cell may be left alone. Counting stops once past.
     std::size_t glyphs = 0;
-    for (const int y : changed_) {
-        const int end = (y == height_ - 1 && !codes_.lastCellSafe) ? width_ - 1 : width_;
-        const std::size_t i = Index(0, y);
-        for (std::size_t x = 0; x < static_cast<std::size_t>(end); ++x)
-            if (shown.cells[i + x] != next_[i + x] && CharOf(next_[i + x]) != kSpace) ++glyphs;
+    const auto w = static_cast<std::size_t>(width_);
+    for (std::size_t i = 0; i < saved.rows.size(); ++i) {
+        const int y = saved.rows[i];
+        const std::size_t end = (y == height_ - 1 && !codes_.lastCellSafe) ? w - 1 : w;
+        const std::uint32_t* had = saved.cells.data() + i * w;
+        const std::uint32_t* want = next_.data() + Index(0, y);
+        for (std::size_t x = 0; x < end; ++x)
+            if (had[x] != want[x] && CharOf(want[x]) != kSpace && ++glyphs > count) return true;
     }
-    return glyphs;
+    return false;
 }
 
 bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,

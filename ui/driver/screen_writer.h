@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/core/screen_buffer.h"
@@ -121,9 +122,9 @@ class ScreenWriter {
     std::optional<Scroll> Vote(const Shown& shown) const;
     void Widen(const Shown& shown, int best, int& lo, int& hi) const;
     void EmitScroll(Shown& shown, const Scroll& scroll, std::string& out);
-    // Cells of the changed rows drawing as it stands would write, a byte
-    // each at least.
-    std::size_t GlyphsToWrite(const Shown& shown) const;
+    // Whether drawing the saved rows as they stood would write more than
+    // count cells, a byte each at least.
+    bool GlyphsMoreThan(const SavedRows& saved, std::size_t count) const;
     // False when it gave up because out grew longer than limit.
     bool DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
                   std::size_t limit = std::string::npos);
@@ -170,6 +171,7 @@ class ScreenWriter {
     std::vector<int> taken_, changed_, drawn_;
     SavedRows unscrolled_, scrolled_;
     mutable std::vector<int> votes_, first_, last_;
+    mutable std::vector<std::pair<std::uint64_t, int>> shownByHash_;
 };
 
 } // namespace ui

@@ -203,6 +203,15 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
                   &screen.At(base.x + part.a.x, base.y + row));
 }
 
+void TView::WriteColumn(int x, int y, int h, const TDrawBuffer& buffer) {
+    TRect part;
+    TPoint base;
+    if (!VisiblePart(x, y, 1, std::min(h, buffer.Width()), part, base)) return;
+    ScreenBuffer& screen = TheScreen();
+    for (int row = part.a.y; row < part.b.y; ++row)
+        screen.At(base.x + x, base.y + row) = buffer[row - y];
+}
+
 void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count) {
     TRect part;
     TPoint base;

@@ -129,6 +129,8 @@ class TView {
     void DrawView();
     bool DrawPending() const { return drawPending_; }
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
+    // The buffer's cells down one column: cell i at (x, y + i).
+    void WriteColumn(int x, int y, int h, const TDrawBuffer& buffer);
     void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
     void WriteStr(int x, int y, std::string_view text, std::uint8_t color);
 
