@@ -54,6 +54,7 @@ void TTextViewer::Draw() {
     const std::uint8_t color = GetColor(kNormalText);
     const auto first = static_cast<std::size_t>(std::max(Delta.x, 0));
     for (int row = 0; row < size.y; ++row) {
+        if (!RowInDrawClip(row)) continue;
         ui::TDrawBuffer b(size.x);
         b.MoveChar(0, ' ', color, size.x);
         const std::string_view text = Lines->LineAt(Delta.y + row);

@@ -2,6 +2,8 @@
 // attribute (bits 0-3 foreground, 4-6 background, 7 blink).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cstdint>
@@ -64,9 +66,70 @@ class ScreenBuffer {
     }
     const Cell& At(int x, int y) const { return cells_[Index(x, y)]; }
 
-    // Which grid this is, and when row y was last written in it.
+    // Copies n cells into row y from column x on, or fills them with one
+    // cell; a row whose cells stay as they were keeps its stamp. The cells
+    // must lie in the grid.
+    void Write(int x, int y, const Cell* cells, int n) {
+        if (n <= 0) return;
+        Cell* to = &cells_[Index(x, y)];
+        if (std::equal(cells, cells + n, to)) return;
+        std::copy(cells, cells + n, to);
+        Touch(y);
+    }
+    void Fill(int x, int y, Cell cell, int n) {
+        if (n <= 0) return;
+        Cell* to = &cells_[Index(x, y)];
+        if (std::all_of(to, to + n, [cell](Cell c) { return c == cell; })) return;
+        std::fill(to, to + n, cell);
+        Touch(y);
+    }
+
+    // Which grid this is, and when row y was last written in it; the
+    // latest stamp given.
     std::uint64_t Id() const { return id_; }
     std::uint64_t RowStamp(int y) const { return stamps_[static_cast<std::size_t>(y)]; }
+    std::uint64_t Stamp() const { return stamp_; }
+
+    // The cells of the rectangle move up by dy rows (down when dy is
+    // negative), within the rectangle; the rows that come in keep what
+    // they held until they are written. The grid keeps the latest moves, so
+    // that whoever sends it on can move what it already sent the same way.
+    struct RowMove {
+        TRect area;
+        int dy = 0;
+        std::uint64_t before = 0; // the latest stamp of the area's rows before
+        std::uint64_t first = 0;  // the stamps the move gave the rows
+        std::uint64_t last = 0;
+    };
+    void MoveRows(TRect area, int dy) {
+        area.Intersect(TRect(0, 0, width_, height_));
+        if (area.Empty() || dy == 0 || dy >= area.Height() || -dy >= area.Height()) return;
+        RowMove move{area, dy, 0, stamp_ + 1, 0};
+        for (int y = area.a.y; y < area.b.y; ++y)
+            move.before = std::max(move.before, RowStamp(y));
+        const int w = area.Width();
+        auto copyRow = [&](int to, int from) {
+            std::copy_n(&cells_[Index(area.a.x, from)], w, &cells_[Index(area.a.x, to)]);
+        };
+        if (dy > 0)
+            for (int y = area.a.y; y + dy < area.b.y; ++y)
+                copyRow(y, y + dy);
+        else
+            for (int y = area.b.y - 1; y + dy >= area.a.y; --y)
+                copyRow(y, y + dy);
+        for (int y = area.a.y; y < area.b.y; ++y)
+            Touch(y);
+        move.last = stamp_;
+        moves_[moveCount_ % moves_.size()] = move;
+        ++moveCount_;
+    }
+    // How many moves there have been, and one of the latest (count - 1 the
+    // newest); null when it is no longer kept.
+    std::uint64_t MoveCount() const { return moveCount_; }
+    const RowMove* Move(std::uint64_t number) const {
+        if (number >= moveCount_ || moveCount_ - number > moves_.size()) return nullptr;
+        return &moves_[number % moves_.size()];
+    }
 
     // Where the terminal's cursor stands, and whether it shows.
     TPoint cursor;
@@ -94,6 +157,8 @@ class ScreenBuffer {
     std::vector<Cell> cells_;
     std::vector<std::uint64_t> stamps_;
     std::uint64_t stamp_ = 0;
+    std::array<RowMove, 4> moves_{};
+    std::uint64_t moveCount_ = 0;
 };
 
 } // namespace ui

@@ -188,6 +188,7 @@ void TGroup::DrawSubview(TView* view) {
     view->drawPending_ = false;
     if (!view->GetState(sfVisible)) return;
     view->Draw();
+    view->Drawn();
     if (view->GetState(sfShadow) && (ShadowSize.x > 0 || ShadowSize.y > 0)) {
         ScreenBuffer& screen = TheScreen();
         const TRect clip = RoomFor(*view);
@@ -244,8 +245,11 @@ void TGroup::DrawPendingViews(TRect& damage) {
         TRect area = AreaOf(*view);
         area.Move(base.x, base.y);
         if (view->drawPending_) {
+            // What it drew last is still all there: it may move it.
+            TRect clip = area;
+            if (!Meet(area, damage) && NothingOver(*view, area)) view->MoveDrawn(clip);
             damage = Covering(damage, area);
-            SetDrawClip(area);
+            SetDrawClip(clip);
             DrawSubview(view);
             continue;
         }
@@ -256,6 +260,22 @@ void TGroup::DrawPendingViews(TRect& damage) {
         }
         if (auto* group = dynamic_cast<TGroup*>(view)) group->DrawPendingViews(damage);
     }
+}
+
+bool TGroup::NothingOver(const TView& child, const TRect& area) const {
+    const TPoint base = MakeGlobal({0, 0});
+    bool later = false;
+    for (const auto& view : subviews_) {
+        if (view.get() == &child) {
+            later = true;
+            continue;
+        }
+        if (!later || !view->GetState(sfVisible)) continue;
+        TRect above = AreaOf(*view);
+        above.Move(base.x, base.y);
+        if (Meet(above, area)) return false;
+    }
+    return owner == nullptr || owner->NothingOver(*this, area);
 }
 
 TRect TGroup::AreaOf(const TView& view) const {

@@ -98,6 +98,9 @@ class TGroup : public TView {
     // True when a later subview draws over every cell that view and its
     // shadow could show.
     bool Hidden(std::size_t index) const;
+    // True when no later subview, here or in any owner, shows anything in
+    // area (screen coordinates).
+    bool NothingOver(const TView& child, const TRect& area) const;
     std::vector<std::unique_ptr<TView>> subviews_;
 };
 

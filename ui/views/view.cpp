@@ -193,14 +193,19 @@ bool TView::VisiblePart(int x, int y, int w, int h, TRect& part, TPoint& base) c
     return !part.Empty();
 }
 
+bool TView::RowInDrawClip(int y) const {
+    TRect part;
+    TPoint base;
+    return VisiblePart(0, y, size.x, 1, part, base);
+}
+
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
     TRect part;
     TPoint base;
     if (!VisiblePart(x, y, std::min(w, buffer.Width()), h, part, base)) return;
     ScreenBuffer& screen = TheScreen();
     for (int row = part.a.y; row < part.b.y; ++row)
-        std::copy(buffer.Data() + (part.a.x - x), buffer.Data() + (part.b.x - x),
-                  &screen.At(base.x + part.a.x, base.y + row));
+        screen.Write(base.x + part.a.x, base.y + row, buffer.Data() + (part.a.x - x), part.Width());
 }
 
 void TView::WriteColumn(int x, int y, int h, const TDrawBuffer& buffer) {
@@ -209,7 +214,7 @@ void TView::WriteColumn(int x, int y, int h, const TDrawBuffer& buffer) {
     if (!VisiblePart(x, y, 1, std::min(h, buffer.Width()), part, base)) return;
     ScreenBuffer& screen = TheScreen();
     for (int row = part.a.y; row < part.b.y; ++row)
-        screen.At(base.x + x, base.y + row) = buffer[row - y];
+        screen.Write(base.x + x, base.y + row, &buffer[row - y], 1);
 }
 
 void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count) {
@@ -219,8 +224,7 @@ void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int coun
     // As a draw buffer filled with c in color would: 0 keeps a blank's part.
     const Cell cell{c != 0 ? c : Cell{}.ch, color != 0 ? color : Cell{}.attr};
     ScreenBuffer& screen = TheScreen();
-    Cell* const row = &screen.At(base.x + part.a.x, base.y + part.a.y);
-    std::fill(row, row + part.Width(), cell);
+    screen.Fill(base.x + part.a.x, base.y + part.a.y, cell, part.Width());
 }
 
 void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {

@@ -128,6 +128,15 @@ class TView {
     virtual bool DrawsEveryCell() const { return false; }
     void DrawView();
     bool DrawPending() const { return drawPending_; }
+    // Before the view is drawn for a change of its own, when the screen
+    // still holds all it drew last and nothing lies over it: a view whose
+    // cells only moved may move them on the screen and narrow clip (screen
+    // coordinates, its whole area at first) to what is left to draw.
+    virtual void MoveDrawn(TRect& clip) { (void)clip; }
+    // After every Draw, whole or clipped.
+    virtual void Drawn() {}
+    // Whether row y of the view lies in the part being drawn.
+    bool RowInDrawClip(int y) const;
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
     // The buffer's cells down one column: cell i at (x, y + i).
     void WriteColumn(int x, int y, int h, const TDrawBuffer& buffer);
