@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -160,8 +161,9 @@ struct Mutation {
 
 class ScreenWriterRandomTest : public ::testing::TestWithParam<Mutation> {};
 
-// Random grids, each made from the last by moving blocks of rows, filling
-// rectangles and spraying cells, on screens up to 300x100: the emulator
+// Random grids, each made from the last by moving blocks of rows (drawn
+// again, or moved by the grid itself), filling rectangles and spraying
+// cells, on screens up to 300x100: the emulator
 // always ends up with the grid and the cursor where the grid has it. The
 // grid is changed in place, so the writer looks only at the rows written.
 TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
@@ -171,8 +173,7 @@ TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
     ScreenWriter writer(XtermCodes(GetParam().backColourErase));
     Emulator terminal(w, h);
     ScreenBuffer grid(w, h);
-    for (int step = 0; step < 300; ++step) {
-        const int what = pick(5);
+    auto mutate = [&](int what) {
         if (what <= 1) {
             // A block of rows moves up or down.
             const int top = pick(h - 1), bottom = top + 1 + pick(h - top - 1);
@@ -194,11 +195,31 @@ TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
                     grid.At(x, y) = fill;
-        } else {
+        } else if (what <= 4) {
             for (int i = pick(w * h / 24); i > 0; --i)
                 grid.At(pick(w), pick(h)) = {static_cast<std::uint8_t>(pick(256)),
                                              static_cast<std::uint8_t>(pick(128))};
+        } else {
+            // The grid moves a rectangle's rows itself (a scrolled text),
+            // and the rows that came in are mostly written afterwards.
+            const int x0 = pick(w), y0 = pick(h - 1);
+            const TRect area(x0, y0, x0 + 1 + pick(w - x0), y0 + 2 + pick(h - y0 - 1));
+            const int dy = (1 + pick(std::max(1, area.Height() / 2))) * (pick(2) ? 1 : -1);
+            grid.MoveRows(area, dy);
+            if (pick(4) != 0) {
+                const int n = std::min(dy > 0 ? dy : -dy, area.Height());
+                const int first = dy > 0 ? area.b.y - n : area.a.y;
+                for (int y = first; y < first + n; ++y)
+                    for (int x = area.a.x; x < area.b.x; ++x)
+                        grid.At(x, y) = {static_cast<std::uint8_t>(pick(3) ? ' ' : 'a' + pick(26)),
+                                         static_cast<std::uint8_t>(pick(4) * 0x11)};
+            }
         }
+    };
+    for (int step = 0; step < 300; ++step) {
+        // One change, or two: a move may follow or precede other writes.
+        for (int changes = 1 + pick(2); changes > 0; --changes)
+            mutate(pick(8));
         grid.cursorVisible = pick(2) == 0;
         grid.cursor = {pick(w), pick(h)};
         if (step % 97 == 0) writer.Invalidate();

@@ -78,6 +78,7 @@ void ScreenWriter::TakeRows(const ScreenBuffer& screen) {
     gridId_ = screen.Id();
     next_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     hashes_.resize(static_cast<std::size_t>(height_));
+    hashStale_.resize(static_cast<std::size_t>(height_));
     stamps_.resize(static_cast<std::size_t>(height_));
     taken_.clear();
     for (int y = 0; y < height_; ++y) {
@@ -90,7 +91,81 @@ void ScreenWriter::TakeRows(const ScreenBuffer& screen) {
         std::uint32_t* to = next_.data() + Index(0, y);
         std::transform(from, from + width_, to, Pack);
         hashes_[yi] = HashRow(to, width_);
+        hashStale_[yi] = false;
     }
+}
+
+std::uint64_t ScreenWriter::NextHash(int y) const {
+    const auto yi = static_cast<std::size_t>(y);
+    if (hashStale_[yi]) {
+        hashes_[yi] = HashRow(next_.data() + Index(0, y), width_);
+        hashStale_[yi] = false;
+    }
+    return hashes_[yi];
+}
+
+std::uint64_t ScreenWriter::ShownHash(const Shown& shown, int y) const {
+    const auto yi = static_cast<std::size_t>(y);
+    if (shown.hashStale[yi]) {
+        shown.hashes[yi] = HashRow(shown.cells.data() + Index(0, y), width_);
+        shown.hashStale[yi] = false;
+    }
+    return shown.hashes[yi];
+}
+
+const ScreenBuffer::RowMove* ScreenWriter::OnlyMove(const ScreenBuffer& screen) const {
+    if (!valid_ || screen.Id() != gridId_ || screen.Width() != width_ ||
+        screen.Height() != height_ || stamps_.size() != static_cast<std::size_t>(height_) ||
+        screen.MoveCount() != takenMoves_ + 1)
+        return nullptr;
+    const ScreenBuffer::RowMove* move = screen.Move(takenMoves_);
+    // Rows the move took from must be as they were when last taken.
+    if (move == nullptr || move->before > takenStamp_) return nullptr;
+    return move;
+}
+
+void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer::RowMove& move) {
+    // The copy moves as the grid did; then only the rows written besides
+    // are taken.
+    const TRect& a = move.area;
+    const auto w = static_cast<std::size_t>(a.Width());
+    auto copyRow = [&](int to, int from) {
+        std::copy_n(next_.data() + Index(a.a.x, from), w, next_.data() + Index(a.a.x, to));
+        hashStale_[static_cast<std::size_t>(to)] = true;
+    };
+    if (move.dy > 0)
+        for (int y = a.a.y; y + move.dy < a.b.y; ++y)
+            copyRow(y, y + move.dy);
+    else
+        for (int y = a.b.y - 1; y + move.dy >= a.a.y; --y)
+            copyRow(y, y + move.dy);
+    taken_.clear();
+    for (int y = 0; y < height_; ++y) {
+        const auto yi = static_cast<std::size_t>(y);
+        const std::uint64_t stamp = screen.RowStamp(y);
+        if (stamp == stamps_[yi]) continue;
+        stamps_[yi] = stamp;
+        taken_.push_back(y);
+        if (y >= a.a.y && y < a.b.y && stamp >= move.first && stamp <= move.last) continue;
+        const Cell* from = &screen.At(0, y);
+        std::uint32_t* to = next_.data() + Index(0, y);
+        std::transform(from, from + width_, to, Pack);
+        hashes_[yi] = HashRow(to, width_);
+        hashStale_[yi] = false;
+    }
+}
+
+std::optional<ScreenWriter::Scroll>
+ScreenWriter::ScrollOf(const ScreenBuffer::RowMove& move) const {
+    if (height_ < 2 || width_ == 0 || !codes_.setRegion || !codes_.resetRegion) return std::nullopt;
+    Scroll scroll;
+    scroll.up = move.dy > 0;
+    scroll.n = scroll.up ? move.dy : -move.dy;
+    scroll.top = move.area.a.y;
+    scroll.bottom = move.area.b.y - 1;
+    const auto& emit = scroll.up ? codes_.scrollUp : codes_.scrollDown;
+    if (!emit || scroll.bottom - scroll.top + 1 <= scroll.n) return std::nullopt;
+    return scroll;
 }
 
 std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int height) {
@@ -100,7 +175,15 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
     if (width != width_ || height != height_) valid_ = false;
     width_ = width;
     height_ = height;
-    TakeRows(screen);
+    // A grid whose rows only moved since the last update, besides a few
+    // written, is taken as moved, and the terminal scrolls the same rows.
+    const ScreenBuffer::RowMove* move = OnlyMove(screen);
+    if (move != nullptr)
+        TakeMovedRows(screen, *move);
+    else
+        TakeRows(screen);
+    takenStamp_ = screen.Stamp();
+    takenMoves_ = screen.MoveCount();
 
     if (!valid_) {
         out.reserve(next_.size() * 4); // every cell, most in three bytes
@@ -114,7 +197,7 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
         changed_.clear();
         for (const int y : taken_)
             if (!RowShown(shown_, y, y)) changed_.push_back(y);
-        const std::optional<Scroll> scroll = FindScroll(shown_);
+        const std::optional<Scroll> scroll = move != nullptr ? ScrollOf(*move) : FindScroll(shown_);
         if (!scroll) {
             DrawRows(shown_, changed_, out);
             RehashRows(shown_, changed_);
@@ -176,6 +259,7 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     shown.cells.assign(next_.size(), kUnknown);
     shown.unknownRows.assign(rows, true);
     shown.hashes.assign(rows, 0);
+    shown.hashStale.assign(rows, false);
     if (codes_.resetRegion) out += codes_.resetRegion(height_);
     shown.regionTop = 0;
     shown.regionBottom = height_ - 1;
@@ -198,8 +282,10 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) {
 
 bool ScreenWriter::RowShown(const Shown& shown, int from, int y) const {
     const auto fi = static_cast<std::size_t>(from);
-    if (shown.unknownRows[fi] || shown.hashes[fi] != hashes_[static_cast<std::size_t>(y)])
-        return false;
+    const auto yi = static_cast<std::size_t>(y);
+    if (shown.unknownRows[fi]) return false;
+    // Where both hashes are known they rule most rows out at once.
+    if (!shown.hashStale[fi] && !hashStale_[yi] && shown.hashes[fi] != hashes_[yi]) return false;
     const std::uint32_t* before = shown.cells.data() + Index(0, from);
     return std::equal(before, before + width_, next_.data() + Index(0, y));
 }
@@ -223,10 +309,10 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::Vote(const Shown& shown) const
     shownByHash_.clear();
     for (int from = 0; from < h; ++from)
         if (!shown.unknownRows[static_cast<std::size_t>(from)])
-            shownByHash_.emplace_back(shown.hashes[static_cast<std::size_t>(from)], from);
+            shownByHash_.emplace_back(ShownHash(shown, from), from);
     std::sort(shownByHash_.begin(), shownByHash_.end());
     for (const int y : changed_) {
-        const std::uint64_t hash = hashes_[static_cast<std::size_t>(y)];
+        const std::uint64_t hash = NextHash(y);
         for (auto it = std::lower_bound(shownByHash_.begin(), shownByHash_.end(),
                                         std::pair<std::uint64_t, int>(hash, -1));
              it != shownByHash_.end() && it->first == hash; ++it) {
@@ -304,19 +390,23 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
         return shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, y));
     };
     const auto hashes = shown.hashes.begin();
+    const auto stale = shown.hashStale.begin();
     const auto unknown = shown.unknownRows.begin();
     if (scroll.up) {
         std::copy(row(top + n), row(bottom + 1), row(top));
         std::copy(hashes + top + n, hashes + bottom + 1, hashes + top);
+        std::copy(stale + top + n, stale + bottom + 1, stale + top);
         std::copy(unknown + top + n, unknown + bottom + 1, unknown + top);
     } else {
         std::copy_backward(row(top), row(bottom + 1 - n), row(bottom + 1));
         std::copy_backward(hashes + top, hashes + bottom + 1 - n, hashes + bottom + 1);
+        std::copy_backward(stale + top, stale + bottom + 1 - n, stale + bottom + 1);
         std::copy_backward(unknown + top, unknown + bottom + 1 - n, unknown + bottom + 1);
     }
     std::fill(row(inTop), row(inTop + n), erased);
     const std::uint64_t erasedHash = HashRow(&*row(inTop), width_);
     std::fill(hashes + inTop, hashes + inTop + n, erasedHash);
+    std::fill(stale + inTop, stale + inTop + n, false);
     std::fill(unknown + inTop, unknown + inTop + n, erased == kUnknown);
 }
 
@@ -352,9 +442,11 @@ void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
         const std::uint32_t* want = next_.data() + Index(0, y);
         if (std::equal(row, row + width_, want)) {
             shown.hashes[yi] = hashes_[yi];
+            shown.hashStale[yi] = hashStale_[yi];
             shown.unknownRows[yi] = false;
         } else {
             shown.hashes[yi] = HashRow(row, width_);
+            shown.hashStale[yi] = false;
             shown.unknownRows[yi] = std::find(row, row + width_, kUnknown) != row + width_;
         }
     }
@@ -364,12 +456,14 @@ void ScreenWriter::Save(const Shown& shown, const std::vector<int>& rows, SavedR
     saved.rows = rows;
     saved.cells.resize(rows.size() * static_cast<std::size_t>(width_));
     saved.hashes.resize(rows.size());
+    saved.hashStale.resize(rows.size());
     saved.unknownRows.resize(rows.size());
     auto to = saved.cells.begin();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto from = shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, rows[i]));
         to = std::copy(from, from + width_, to);
         saved.hashes[i] = shown.hashes[static_cast<std::size_t>(rows[i])];
+        saved.hashStale[i] = shown.hashStale[static_cast<std::size_t>(rows[i])];
         saved.unknownRows[i] = shown.unknownRows[static_cast<std::size_t>(rows[i])];
     }
     saved.attr = shown.attr;
@@ -387,6 +481,7 @@ void ScreenWriter::Restore(Shown& shown, const SavedRows& saved) const {
         std::copy(from, from + width_, to);
         from += width_;
         shown.hashes[static_cast<std::size_t>(saved.rows[i])] = saved.hashes[i];
+        shown.hashStale[static_cast<std::size_t>(saved.rows[i])] = saved.hashStale[i];
         shown.unknownRows[static_cast<std::size_t>(saved.rows[i])] = saved.unknownRows[i];
     }
     shown.attr = saved.attr;

@@ -79,11 +79,13 @@ class ScreenWriter {
   private:
     // What the terminal shows as far as the writer knows.
     struct Shown {
-        std::vector<std::uint32_t> cells;  // character | attribute << 8, or kUnknown
-        std::vector<std::uint64_t> hashes; // each row's HashRow
-        std::vector<bool> unknownRows;     // the row may hold a kUnknown cell
-        int attr = -1;                     // the attributes in force, -1 not known
-        int x = -1;                        // the cursor; -1 not known
+        std::vector<std::uint32_t> cells; // character | attribute << 8, or kUnknown
+        // Each row's HashRow, worked out when needed where it is stale.
+        mutable std::vector<std::uint64_t> hashes;
+        mutable std::vector<bool> hashStale;
+        std::vector<bool> unknownRows; // the row may hold a kUnknown cell
+        int attr = -1;                 // the attributes in force, -1 not known
+        int x = -1;                    // the cursor; -1 not known
         int y = -1;
         bool wrapPending = false; // the cursor waits in the last column
         int regionTop = -1;       // the scroll region; -1 not known
@@ -95,6 +97,7 @@ class ScreenWriter {
         std::vector<int> rows;
         std::vector<std::uint32_t> cells;
         std::vector<std::uint64_t> hashes;
+        std::vector<bool> hashStale;
         std::vector<bool> unknownRows;
         int attr = -1, x = -1, y = -1, regionTop = -1, regionBottom = -1;
         bool wrapPending = false;
@@ -111,6 +114,16 @@ class ScreenWriter {
     // Takes the rows of the grid written since the last update; all of them
     // after a change of grid or size.
     void TakeRows(const ScreenBuffer& screen);
+    // The grid's one move since the last update, when the rows it moved
+    // were not written before it; null otherwise.
+    const ScreenBuffer::RowMove* OnlyMove(const ScreenBuffer& screen) const;
+    // Moves the copy of the grid as the grid moved, and takes the rows
+    // written besides.
+    void TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer::RowMove& move);
+    // The terminal's scroll of the moved rows, whole rows wide.
+    std::optional<Scroll> ScrollOf(const ScreenBuffer::RowMove& move) const;
+    std::uint64_t NextHash(int y) const;
+    std::uint64_t ShownHash(const Shown& shown, int y) const;
     void Repaint(Shown& shown, std::string& out);
     // The attribute most erasable blanks of rows top..bottom of the grid
     // have; -1 when none has one.
@@ -159,8 +172,11 @@ class ScreenWriter {
     bool valid_ = false;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> next_;   // the grid being sent, in the same form
-    std::vector<std::uint64_t> hashes_; // each row's HashRow
+    std::vector<std::uint32_t> next_;           // the grid being sent, in the same form
+    mutable std::vector<std::uint64_t> hashes_; // each row's HashRow
+    mutable std::vector<bool> hashStale_;       // worked out when needed
+    std::uint64_t takenStamp_ = 0;              // the grid's stamp and moves when last taken
+    std::uint64_t takenMoves_ = 0;
     std::uint64_t gridId_ = 0;          // the grid the rows were taken from
     std::vector<std::uint64_t> stamps_; // its rows' stamps when taken
     Shown shown_;
