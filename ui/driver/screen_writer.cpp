@@ -107,7 +107,7 @@ std::uint64_t ScreenWriter::NextHash(int y) const {
 std::uint64_t ScreenWriter::ShownHash(const Shown& shown, int y) const {
     const auto yi = static_cast<std::size_t>(y);
     if (shown.hashStale[yi]) {
-        shown.hashes[yi] = HashRow(shown.cells.data() + Index(0, y), width_);
+        shown.hashes[yi] = HashRow(shown.Row(y, width_), width_);
         shown.hashStale[yi] = false;
     }
     return shown.hashes[yi];
@@ -257,6 +257,9 @@ int ScreenWriter::MostCommonBlank(int top, int bottom) const {
 void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     const auto rows = static_cast<std::size_t>(height_);
     shown.cells.assign(next_.size(), kUnknown);
+    shown.rowAt.resize(rows);
+    for (std::size_t y = 0; y < rows; ++y)
+        shown.rowAt[y] = static_cast<int>(y);
     shown.unknownRows.assign(rows, true);
     shown.hashes.assign(rows, 0);
     shown.hashStale.assign(rows, false);
@@ -286,7 +289,7 @@ bool ScreenWriter::RowShown(const Shown& shown, int from, int y) const {
     if (shown.unknownRows[fi]) return false;
     // Where both hashes are known they rule most rows out at once.
     if (!shown.hashStale[fi] && !hashStale_[yi] && shown.hashes[fi] != hashes_[yi]) return false;
-    const std::uint32_t* before = shown.cells.data() + Index(0, from);
+    const std::uint32_t* before = shown.Row(from, width_);
     return std::equal(before, before + width_, next_.data() + Index(0, y));
 }
 
@@ -355,7 +358,7 @@ void ScreenWriter::Widen(const Shown& shown, int best, int& lo, int& hi) const {
         if (y < 0 || y >= height_ || from < 0 || from >= height_) return false;
         int differ = 0;
         for (int x = 0; x < width_; ++x)
-            if (shown.cells[Index(x, from)] != Next(x, y)) ++differ;
+            if (shown.Row(from, width_)[x] != Next(x, y)) ++differ;
         return differ <= width_ / 8;
     };
     while (nearlyMoved(lo - 1))
@@ -386,25 +389,25 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
     shown.x = shown.y = -1;
     shown.wrapPending = false;
 
-    auto row = [&](int y) {
-        return shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, y));
-    };
+    // The rows move by their places in the table, not by their cells.
+    const auto rowAt = shown.rowAt.begin();
     const auto hashes = shown.hashes.begin();
     const auto stale = shown.hashStale.begin();
     const auto unknown = shown.unknownRows.begin();
     if (scroll.up) {
-        std::copy(row(top + n), row(bottom + 1), row(top));
+        std::rotate(rowAt + top, rowAt + top + n, rowAt + bottom + 1);
         std::copy(hashes + top + n, hashes + bottom + 1, hashes + top);
         std::copy(stale + top + n, stale + bottom + 1, stale + top);
         std::copy(unknown + top + n, unknown + bottom + 1, unknown + top);
     } else {
-        std::copy_backward(row(top), row(bottom + 1 - n), row(bottom + 1));
+        std::rotate(rowAt + top, rowAt + bottom + 1 - n, rowAt + bottom + 1);
         std::copy_backward(hashes + top, hashes + bottom + 1 - n, hashes + bottom + 1);
         std::copy_backward(stale + top, stale + bottom + 1 - n, stale + bottom + 1);
         std::copy_backward(unknown + top, unknown + bottom + 1 - n, unknown + bottom + 1);
     }
-    std::fill(row(inTop), row(inTop + n), erased);
-    const std::uint64_t erasedHash = HashRow(&*row(inTop), width_);
+    for (int y = inTop; y < inTop + n; ++y)
+        std::fill_n(shown.Row(y, width_), width_, erased);
+    const std::uint64_t erasedHash = HashRow(shown.Row(inTop, width_), width_);
     std::fill(hashes + inTop, hashes + inTop + n, erasedHash);
     std::fill(stale + inTop, stale + inTop + n, false);
     std::fill(unknown + inTop, unknown + inTop + n, erased == kUnknown);
@@ -438,7 +441,7 @@ bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::str
 void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
     for (const int y : rows) {
         const auto yi = static_cast<std::size_t>(y);
-        const std::uint32_t* row = shown.cells.data() + Index(0, y);
+        const std::uint32_t* row = shown.Row(y, width_);
         const std::uint32_t* want = next_.data() + Index(0, y);
         if (std::equal(row, row + width_, want)) {
             shown.hashes[yi] = hashes_[yi];
@@ -460,12 +463,13 @@ void ScreenWriter::Save(const Shown& shown, const std::vector<int>& rows, SavedR
     saved.unknownRows.resize(rows.size());
     auto to = saved.cells.begin();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto from = shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, rows[i]));
+        const std::uint32_t* from = shown.Row(rows[i], width_);
         to = std::copy(from, from + width_, to);
         saved.hashes[i] = shown.hashes[static_cast<std::size_t>(rows[i])];
         saved.hashStale[i] = shown.hashStale[static_cast<std::size_t>(rows[i])];
         saved.unknownRows[i] = shown.unknownRows[static_cast<std::size_t>(rows[i])];
     }
+    saved.rowAt = shown.rowAt;
     saved.attr = shown.attr;
     saved.x = shown.x;
     saved.y = shown.y;
@@ -475,10 +479,12 @@ void ScreenWriter::Save(const Shown& shown, const std::vector<int>& rows, SavedR
 }
 
 void ScreenWriter::Restore(Shown& shown, const SavedRows& saved) const {
+    // A scroll since may have moved rows in the table; the saved rows hold
+    // every row it touched.
+    shown.rowAt = saved.rowAt;
     auto from = saved.cells.begin();
     for (std::size_t i = 0; i < saved.rows.size(); ++i) {
-        const auto to = shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, saved.rows[i]));
-        std::copy(from, from + width_, to);
+        std::copy(from, from + width_, shown.Row(saved.rows[i], width_));
         from += width_;
         shown.hashes[static_cast<std::size_t>(saved.rows[i])] = saved.hashes[i];
         shown.hashStale[static_cast<std::size_t>(saved.rows[i])] = saved.hashStale[i];
@@ -494,7 +500,7 @@ void ScreenWriter::Restore(Shown& shown, const SavedRows& saved) const {
 
 void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
     const int w = width_;
-    std::uint32_t* row = shown.cells.data() + Index(0, y);
+    std::uint32_t* row = shown.Row(y, width_);
     const std::uint32_t* want = next_.data() + Index(0, y);
     if (std::equal(row, row + w, want)) return;
     // Where the row ends in blanks of one colour, which one erase can draw.
@@ -561,7 +567,7 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
         }
         if (shown.x < x) {
             // Writing the cells between again may be shorter than a move.
-            const std::uint32_t* row = shown.cells.data() + Index(0, y);
+            const std::uint32_t* row = shown.Row(y, width_);
             const std::uint32_t* want = next_.data() + Index(0, y);
             std::size_t rewrite = 0;
             for (int i = shown.x; i < x && rewrite != std::string::npos; ++i) {
@@ -602,7 +608,7 @@ void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
     const std::uint8_t attr = AttrOf(cell);
     if (shown.attr != attr) SetAttributes(shown, attr, out);
     out += glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
-    shown.cells[Index(shown.x, shown.y)] = cell;
+    shown.Row(shown.y, width_)[shown.x] = cell;
     // At the last column the cursor waits to wrap: where it stands then
     // differs between terminals.
     if (++shown.x >= width_) {

@@ -80,6 +80,17 @@ class ScreenWriter {
     // What the terminal shows as far as the writer knows.
     struct Shown {
         std::vector<std::uint32_t> cells; // character | attribute << 8, or kUnknown
+        // Where each row's cells lie in cells: a scroll moves the rows in
+        // this table instead of moving their cells.
+        std::vector<int> rowAt;
+        std::uint32_t* Row(int row, int width) {
+            return cells.data() + static_cast<std::size_t>(rowAt[static_cast<std::size_t>(row)]) *
+                                      static_cast<std::size_t>(width);
+        }
+        const std::uint32_t* Row(int row, int width) const {
+            return cells.data() + static_cast<std::size_t>(rowAt[static_cast<std::size_t>(row)]) *
+                                      static_cast<std::size_t>(width);
+        }
         // Each row's HashRow, worked out when needed where it is stale.
         mutable std::vector<std::uint64_t> hashes;
         mutable std::vector<bool> hashStale;
@@ -99,6 +110,7 @@ class ScreenWriter {
         std::vector<std::uint64_t> hashes;
         std::vector<bool> hashStale;
         std::vector<bool> unknownRows;
+        std::vector<int> rowAt;
         int attr = -1, x = -1, y = -1, regionTop = -1, regionBottom = -1;
         bool wrapPending = false;
     };
