@@ -204,11 +204,15 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
         } else {
             // Drawn after scrolling what moved, and as it stands; the
             // shorter wins. Drawing as it stands stops once it is the longer.
-            drawn_ = changed_;
+            // The changed rows and the scrolled ones, in order (changed_ is).
+            drawn_.clear();
+            auto c = changed_.begin();
+            for (; c != changed_.end() && *c < scroll->top; ++c)
+                drawn_.push_back(*c);
             for (int y = scroll->top; y <= scroll->bottom; ++y)
                 drawn_.push_back(y);
-            std::sort(drawn_.begin(), drawn_.end());
-            drawn_.erase(std::unique(drawn_.begin(), drawn_.end()), drawn_.end());
+            for (; c != changed_.end(); ++c)
+                if (*c > scroll->bottom) drawn_.push_back(*c);
             Save(shown_, drawn_, unscrolled_);
             std::string scrolledOut;
             EmitScroll(shown_, *scroll, scrolledOut);

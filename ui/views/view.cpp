@@ -193,10 +193,13 @@ bool TView::VisiblePart(int x, int y, int w, int h, TRect& part, TPoint& base) c
     return !part.Empty();
 }
 
-bool TView::RowInDrawClip(int y) const {
+void TView::RowsInDrawClip(int& first, int& end) const {
     TRect part;
     TPoint base;
-    return VisiblePart(0, y, size.x, 1, part, base);
+    first = end = 0;
+    if (!VisiblePart(0, 0, size.x, size.y, part, base)) return;
+    first = part.a.y;
+    end = part.b.y;
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {

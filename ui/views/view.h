@@ -135,8 +135,9 @@ class TView {
     virtual void MoveDrawn(TRect& clip) { (void)clip; }
     // After every Draw, whole or clipped.
     virtual void Drawn() {}
-    // Whether row y of the view lies in the part being drawn.
-    bool RowInDrawClip(int y) const;
+    // The rows of the view, from first up to end, that lie in the part
+    // being drawn; none (first == end) when it does not show.
+    void RowsInDrawClip(int& first, int& end) const;
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
     // The buffer's cells down one column: cell i at (x, y + i).
     void WriteColumn(int x, int y, int h, const TDrawBuffer& buffer);
