@@ -216,8 +216,14 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
             Save(shown_, drawn_, unscrolled_);
             std::string scrolledOut;
             EmitScroll(shown_, *scroll, scrolledOut);
+            glyphsPut_ = 0;
             DrawRows(shown_, drawn_, scrolledOut);
-            if (!GlyphsMoreThan(unscrolled_, scrolledOut.size())) {
+            // Drawing as it stands is tried only when its glyphs alone do
+            // not already outweigh the scroll's bytes, nor the scroll's own
+            // glyphs by more than the scroll's codes can cost (a page).
+            constexpr std::size_t kScrollCodes = 16;
+            if (!GlyphsMoreThan(unscrolled_,
+                                std::min(scrolledOut.size(), glyphsPut_ + kScrollCodes))) {
                 Save(shown_, drawn_, scrolled_);
                 Restore(shown_, unscrolled_);
                 if (!DrawRows(shown_, changed_, out, scrolledOut.size()) ||
@@ -611,7 +617,12 @@ void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& o
 void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
     const std::uint8_t attr = AttrOf(cell);
     if (shown.attr != attr) SetAttributes(shown, attr, out);
-    out += glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
+    const std::string& glyph = glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
+    if (glyph.size() == 1)
+        out.push_back(glyph[0]);
+    else
+        out += glyph;
+    if (CharOf(cell) != kSpace) ++glyphsPut_;
     shown.Row(shown.y, width_)[shown.x] = cell;
     // At the last column the cursor waits to wrap: where it stands then
     // differs between terminals.
