@@ -216,14 +216,13 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
             Save(shown_, drawn_, unscrolled_);
             std::string scrolledOut;
             EmitScroll(shown_, *scroll, scrolledOut);
-            glyphsPut_ = 0;
             DrawRows(shown_, drawn_, scrolledOut);
             // Drawing as it stands is tried only when its glyphs alone do
-            // not already outweigh the scroll's bytes, nor the scroll's own
-            // glyphs by more than the scroll's codes can cost (a page).
-            constexpr std::size_t kScrollCodes = 16;
-            if (!GlyphsMoreThan(unscrolled_,
-                                std::min(scrolledOut.size(), glyphsPut_ + kScrollCodes))) {
+            // not already outweigh the scroll's bytes, and not after a page:
+            // there both ways write nearly every glyph, and the scroll's
+            // rows come in erased.
+            const bool page = 2 * scroll->n > scroll->bottom - scroll->top + 1;
+            if (!page && !GlyphsMoreThan(unscrolled_, scrolledOut.size())) {
                 Save(shown_, drawn_, scrolled_);
                 Restore(shown_, unscrolled_);
                 if (!DrawRows(shown_, changed_, out, scrolledOut.size()) ||
@@ -622,7 +621,6 @@ void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
         out.push_back(glyph[0]);
     else
         out += glyph;
-    if (CharOf(cell) != kSpace) ++glyphsPut_;
     shown.Row(shown.y, width_)[shown.x] = cell;
     // At the last column the cursor waits to wrap: where it stands then
     // differs between terminals.
