@@ -44,6 +44,8 @@ ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
                                 base::cp437::ToUnicode(static_cast<std::uint8_t>(b)));
     // Byte 0 shows as a blank.
     glyphs_[0].assign(1, ' ');
+    if (codes_.moveTo) shortestMove_ = codes_.moveTo(0, 0).size();
+    if (codes_.moveRight) shortestMove_ = std::min(shortestMove_, codes_.moveRight(1).size());
 }
 
 template <typename Make>
@@ -587,12 +589,17 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
                         glyphs_[codes_.blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
                             .size();
             }
-            const std::string* move = &MoveTo(x, y);
-            if (codes_.moveRight) {
-                const std::string& right = MoveRight(x - shown.x);
-                if (right.size() < move->size()) move = &right;
+            // No move is shorter than the shortest code (a word's gap of a
+            // blank or two is written again without looking the moves up).
+            const std::string* move = nullptr;
+            if (rewrite >= shortestMove_) {
+                move = &MoveTo(x, y);
+                if (codes_.moveRight) {
+                    const std::string& right = MoveRight(x - shown.x);
+                    if (right.size() < move->size()) move = &right;
+                }
             }
-            if (rewrite < move->size()) {
+            if (move == nullptr || rewrite < move->size()) {
                 while (shown.x < x)
                     Put(shown, want[shown.x], out);
             } else {

@@ -187,7 +187,10 @@ class ScreenWriter {
     std::vector<std::uint32_t> next_;           // the grid being sent, in the same form
     mutable std::vector<std::uint64_t> hashes_; // each row's HashRow
     mutable std::vector<bool> hashStale_;       // worked out when needed
-    std::uint64_t takenStamp_ = 0;              // the grid's stamp and moves when last taken
+    // The length of the shortest cursor move: the top left corner, or one
+    // column to the right.
+    std::size_t shortestMove_ = 0;
+    std::uint64_t takenStamp_ = 0; // the grid's stamp and moves when last taken
     std::uint64_t takenMoves_ = 0;
     std::uint64_t gridId_ = 0;          // the grid the rows were taken from
     std::vector<std::uint64_t> stamps_; // its rows' stamps when taken
