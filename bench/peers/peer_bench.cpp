@@ -182,8 +182,11 @@ std::string Down(e2e::PtyTerminal& term) {
 
 // One session: start, settle, open (if needed), scroll by lines and pages.
 // A program run under a profiler gets longer to answer each key.
+// around, when given, is called with the program's process before the
+// Downs and after them.
 Figures Session(const Viewer& viewer, const std::string& dir, ScreenSize size,
-                int downs = kDownSteps, int pages = kPageSteps, int answerMs = 1000) {
+                int downs = kDownSteps, int pages = kPageSteps, int answerMs = 1000,
+                const std::function<void(pid_t, bool)>& around = {}) {
     Figures f;
     const double start = NowUs();
     e2e::PtyTerminal term(OptionsFor(viewer.argv, dir, size));
@@ -195,9 +198,11 @@ Figures Session(const Viewer& viewer, const std::string& dir, ScreenSize size,
         f.values["opening the file (ms)"] =
             (Settle(term, kSettleMs, sent, 10 * answerMs + 10'000) - sent) / 1000.0;
     }
+    if (around) around(term.Pid(), true);
     if (downs > 0)
         Steps(
             term, [&] { return Down(term); }, downs, "Down", f, answerMs);
+    if (around) around(term.Pid(), false);
     if (pages > 0)
         Steps(
             term, [] { return std::string("\033[6~"); }, pages, "PgDn", f, answerMs);
@@ -261,30 +266,32 @@ std::string Which(const std::string& program) {
     return {};
 }
 
-// Instructions Kalmora spends per Down at one size, counted by callgrind as
-// the difference between a session with Downs and one without; 0 when
-// valgrind is missing.
+// Instructions Kalmora spends per Down at one size, counted by callgrind
+// from the opened text to the last Down (its counters zeroed before the
+// Downs and dumped after them); 0 when valgrind is missing.
 double InstructionsPerDown(const std::string& kalmora, const std::string& dir, ScreenSize size,
                            const std::string& altE, const std::string& quit) {
-    const std::string valgrind = Which("valgrind");
-    if (valgrind.empty()) return 0;
+    const std::string valgrind = Which("valgrind"), control = Which("callgrind_control");
+    if (valgrind.empty() || control.empty()) return 0;
     constexpr int kProfiledDowns = 150;
-    double totals[2] = {0, 0};
-    for (int pass = 0; pass < 2; ++pass) {
-        const std::string out = dir + "/callgrind." + std::to_string(pass);
-        const std::vector<std::string> argv = {valgrind, "--tool=callgrind", "-q",
-                                               "--callgrind-out-file=" + out, kalmora};
-        Session({"Kalmora", argv, altE, quit}, dir, size, pass == 0 ? kProfiledDowns : 0, 0,
-                10'000);
-        std::ifstream profile(out);
-        std::string line;
-        while (std::getline(profile, line))
-            if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
-                totals[pass] = std::atof(line.c_str() + line.find(':') + 1);
-        std::filesystem::remove(out);
-    }
-    if (totals[0] <= 0 || totals[1] <= 0) return 0;
-    return (totals[0] - totals[1]) / kProfiledDowns;
+    const std::string out = dir + "/callgrind";
+    const std::vector<std::string> argv = {valgrind, "--tool=callgrind", "-q",
+                                           "--callgrind-out-file=" + out, kalmora};
+    auto around = [&](pid_t pid, bool before) {
+        const std::string command =
+            control + (before ? " -z " : " -d ") + std::to_string(pid) + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "%s failed\n", command.c_str());
+    };
+    Session({"Kalmora", argv, altE, quit}, dir, size, kProfiledDowns, 0, 10'000, around);
+    double total = 0;
+    // The dump after the Downs is the first numbered one.
+    std::ifstream profile(out + ".1");
+    std::string line;
+    while (std::getline(profile, line))
+        if (line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + 8);
+    for (const char* suffix : {"", ".1"})
+        std::filesystem::remove(out + suffix);
+    return total / kProfiledDowns;
 }
 
 // What Kalmora's figure may be at most, as a ratio to less's.
