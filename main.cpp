@@ -13,7 +13,7 @@ int main() {
         std::fprintf(stderr, "kalmora: %s\n", error.c_str());
         return 1;
     }
-    base::MemoryBudget::SetLimitFromResourceLimit();
+    base::MemoryBudget::HoldReserve();
     {
         app::TOpeningApp application(*driver);
         application.Run();

@@ -90,6 +90,7 @@ DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
     case files::FileReplace::CannotCreate:
         return DatabaseWrite::CannotCreate;
     case files::FileReplace::WriteFailed:
+    case files::FileReplace::InPlaceFailed:
         break;
     }
     return DatabaseWrite::WriteFailed;

@@ -1,6 +1,7 @@
 #include "ui/views/program.h"
 
 #include <algorithm>
+#include <new>
 
 #include "ui/core/keys.h"
 #include "ui/views/desktop.h"
@@ -79,6 +80,14 @@ const TPalette& TProgram::GetPalette() const {
 
 void TProgram::Run() {
     Execute();
+}
+
+void TProgram::ReportOutOfMemory() {
+    try {
+        OutOfMemory();
+    } catch (const std::bad_alloc&) {
+        Bell(); // not even the box fits
+    }
 }
 
 void TProgram::PutEvent(const TEvent& event) {
