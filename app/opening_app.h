@@ -17,8 +17,8 @@ class TStatusLine;
 
 namespace app {
 
-// The title of the program's own boxes.
-inline constexpr std::string_view kProgramTitle = "Kalmora V1.5";
+// The title of the program's own boxes; the version is the project's.
+inline constexpr std::string_view kProgramTitle = "Kalmora V" KALMORA_VERSION;
 
 class TOpeningApp : public ui::TApplication {
   public:

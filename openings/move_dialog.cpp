@@ -66,7 +66,6 @@ bool RunMoveInput(ui::TGroup& runner, ui::TDialog*& moveDialog) {
     moveDialog = nullptr;
     moves = TMoveRecord::Decode(image);
     ClassifyOpening(moves);
-    if (OpeningName.Empty()) SeeUnder = kNotFound;
     return true;
 }
 

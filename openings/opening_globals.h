@@ -6,7 +6,7 @@
 
 namespace openings {
 
-extern base::PString<255> OpeningName;
-extern base::PString<255> SeeUnder;
+extern base::PString<base::kMaxStringLength> OpeningName;
+extern base::PString<base::kMaxStringLength> SeeUnder;
 
 } // namespace openings

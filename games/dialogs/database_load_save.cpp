@@ -13,7 +13,7 @@
 
 namespace games {
 
-base::PString<255> DatabaseFileName;
+base::PString<ui::kMaxPathLength> DatabaseFileName;
 
 namespace {
 

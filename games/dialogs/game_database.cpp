@@ -37,7 +37,7 @@ void GameDatabase::NewGame() {
     TGameRecord* record = Games.AppendGame();
     auto form = BuildGameForm(kEntryTitle, kEntryButtons);
     GameDialog = form.get();
-    form->Show(*record);
+    form->Fill(*record);
     // Run by the application itself: the menu bar is unusable meanwhile and
     // no other dialog can touch the appended record.
     const std::uint16_t result = program_.ExecView(form);
@@ -71,21 +71,21 @@ void GameDatabase::SearchGames() {
 void GameDatabase::ShowBrowseDialog() {
     if (!Games.CurrentGame) return;
     auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
-    form->Show(*Games.CurrentGame);
+    form->Fill(*Games.CurrentGame);
     GameDialog = Place(std::move(form));
 }
 
 void GameDatabase::ShowSearchForm() {
     SearchQuery = TGameRecord{};
     auto form = BuildGameForm(kEntryTitle, kSearchButtons);
-    form->Show(SearchQuery);
+    form->Fill(SearchQuery);
     SearchDialog = Place(std::move(form));
 }
 
 void GameDatabase::ShowFoundDialog() {
     if (!Games.CurrentGame) return;
     auto form = BuildGameForm(kOutputTitle, kFoundButtons);
-    form->Show(*Games.CurrentGame);
+    form->Fill(*Games.CurrentGame);
     FoundDialog = Place(std::move(form));
 }
 

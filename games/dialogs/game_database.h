@@ -15,6 +15,7 @@
 #include "games/dialogs/game_form.h"
 #include "games/game_list.h"
 #include "ui/core/event.h"
+#include "ui/views/file_names.h"
 #include "ui/views/view_ptr.h"
 
 namespace ui {
@@ -24,7 +25,7 @@ class TProgram;
 namespace games {
 
 // The full path last chosen in either file dialog, code page 437.
-extern base::PString<255> DatabaseFileName;
+extern base::PString<ui::kMaxPathLength> DatabaseFileName;
 
 class GameDatabase {
   public:

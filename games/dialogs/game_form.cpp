@@ -59,7 +59,7 @@ void TGameForm::HandleEvent(ui::TEvent& event) {
     TDialog::HandleEvent(event);
 }
 
-void TGameForm::Show(const TGameRecord& record) {
+void TGameForm::Fill(const TGameRecord& record) {
     std::array<std::uint8_t, kGameFieldsSize> data{};
     WriteGameFields(record, data);
     SetData(data.data());

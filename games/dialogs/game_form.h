@@ -38,7 +38,7 @@ class TGameForm : public ui::TDialog {
     std::string_view ClassName() const override { return "TGameForm"; }
 
     // Fills the nine lines from a record, each all selected.
-    void Show(const TGameRecord& record);
+    void Fill(const TGameRecord& record);
     // Writes the nine lines back into the record; its number, reserved byte
     // and link stay as they are.
     void Store(TGameRecord& record) const;

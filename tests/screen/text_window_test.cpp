@@ -628,22 +628,18 @@ class ShippedTextsTest : public AppFixture {
     fs::path oldCwd_;
 };
 
-TEST_F(ShippedTextsTest, EveryEntryOpensItsTextOrShowsTheErrorBox) {
+// Every text the menus name is shipped, so every entry opens its window.
+TEST_F(ShippedTextsTest, EveryEntryOpensItsText) {
     for (const MenuEntry& e : AllTextEntries()) {
         const std::string name(*openings::CatalogueFileName(e.command));
         Alt(e.menu);
         for (int i = 0; i < e.index; ++i)
             Key(ui::kbDown);
         Key(ui::kbEnter, 13);
-        if (fs::is_regular_file(name)) {
-            EXPECT_NE(Text(0, kTop, 80).find(" " + name + " "), std::string::npos)
-                << name << ": " << Row(kTop);
-            EXPECT_EQ(Find("Cannot open file").y, -1) << name;
-            Click(kCloseIcon);
-        } else {
-            EXPECT_NE(Find("Cannot open file " + name + ".").y, -1) << name;
-            Key(ui::kbEnter, 13);
-        }
+        EXPECT_NE(Text(0, kTop, 80).find(" " + name + " "), std::string::npos)
+            << name << ": " << Row(kTop);
+        EXPECT_EQ(Find("Cannot open file").y, -1) << name;
+        Click(kCloseIcon);
         ASSERT_EQ(Char(40, 12), kDesktopChar) << name << " left something open";
     }
 }

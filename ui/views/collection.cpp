@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/memory_budget.h"
+#include "base/pstring.h"
 
 namespace ui {
 
@@ -67,7 +68,7 @@ void TCollection::FreeItem(void*) {}
 
 std::uint8_t* NewStr(std::string_view text) {
     if (text.empty()) return nullptr;
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    const std::size_t length = std::min(text.size(), base::kMaxStringLength);
     auto* str = new std::uint8_t[length + 1];
     str[0] = static_cast<std::uint8_t>(length);
     std::memcpy(str + 1, text.data(), length);
