@@ -56,13 +56,31 @@ void RemoveTemporaryAndGoOn(int sig, siginfo_t* info, void* context) {
     }
 }
 
-// While it lives, an ending signal removes the temporary file first.
+// Keeps the ending signals away while the handler's name is changed.
+class EndingSignalsBlocked {
+  public:
+    EndingSignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int sig : kEndingSignals)
+            sigaddset(&set, sig);
+        ::sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+    EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+    ~EndingSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+  private:
+    sigset_t old_;
+};
+
+// While it lives, an ending signal removes the temporary file first; a
+// temporary file still tracked when it ends (a failed save, an exception)
+// is removed.
 class TemporaryFileGuard {
   public:
-    explicit TemporaryFileGuard(const std::string& path) {
-        if (path.size() > PATH_MAX) return;
-        std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
-        temporaryPending = 1;
+    TemporaryFileGuard() {
+        temporaryPending = 0;
         struct sigaction action {};
         action.sa_sigaction = RemoveTemporaryAndGoOn;
         action.sa_flags = SA_SIGINFO | SA_RESTART;
@@ -79,10 +97,25 @@ class TemporaryFileGuard {
     TemporaryFileGuard(const TemporaryFileGuard&) = delete;
     TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
     ~TemporaryFileGuard() {
+        if (temporaryPending) ::unlink(pendingTemporary);
+        temporaryPending = 0;
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
             if (previousInstalled[i]) ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
-        temporaryPending = 0;
     }
+
+    // Creates the temporary file from its mkostemp pattern; no signal can
+    // come between its creation and its tracking.
+    FileDescriptor Create(std::string& pattern) {
+        EndingSignalsBlocked blocked;
+        FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+        if (fd.Valid() && pattern.size() <= PATH_MAX) {
+            std::memcpy(pendingTemporary, pattern.c_str(), pattern.size() + 1);
+            temporaryPending = 1;
+        }
+        return fd;
+    }
+    // The file has its final name now.
+    void Keep() { temporaryPending = 0; }
 };
 
 std::uint64_t NameHash(std::string_view name) {
@@ -241,15 +274,14 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
 
     RemoveStaleTemporaries(folder, fileName);
     std::string temporary = (folder / TemporaryName(fileName, ::getpid())).string();
-    TemporaryFileGuard guard(temporary);
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    TemporaryFileGuard guard;
+    FileDescriptor fd = guard.Create(temporary);
     if (!fd.Valid()) {
         const int error = errno;
         // A folder that refuses new files may still hold a writable file.
         if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(target, write);
         return Failed(FileReplace::CannotCreate, error, exists);
     }
-    std::memcpy(pendingTemporary, temporary.c_str(), temporary.size() + 1);
 
     mode_t mode = old.st_mode & 07777;
     if (exists) {
@@ -287,10 +319,12 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
     }
     if (!written) {
         ::unlink(temporary.c_str());
+        guard.Keep();
         // A sticky folder refuses to replace someone else's file: in place.
         if (exists && (error == EPERM || error == EACCES)) return WriteInPlace(target, write);
         return Failed(FileReplace::WriteFailed, error ? error : EIO, exists);
     }
+    guard.Keep();
     SyncFolder(folder);
     return {FileReplace::Replaced, 0, exists};
 }

@@ -34,8 +34,10 @@ void GameDatabase::NewGame() {
     // Too little memory for one more record, or a full list: nothing at all.
     if (Games.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
     Discard(GameDialog); // the entry form takes the field
-    TGameRecord* record = Games.AppendGame();
+    // The form first: should memory run out while it is built, no blank
+    // record is left behind.
     auto form = BuildGameForm(kEntryTitle, kEntryButtons);
+    TGameRecord* record = Games.AppendGame();
     GameDialog = form.get();
     form->Fill(*record);
     // Run by the application itself: the menu bar is unusable meanwhile and
@@ -89,11 +91,12 @@ void GameDatabase::ShowFoundDialog() {
     FoundDialog = Place(std::move(form));
 }
 
-void GameDatabase::ReplaceGames(const std::vector<TGameRecord>& records) {
+void GameDatabase::ReplaceGames(GameList& loaded) {
     Discard(GameDialog);
     Discard(SearchDialog);
     Discard(FoundDialog);
-    Games.Replace(records);
+    Games.Swap(loaded);
+    Games.CurrentGame = nullptr;
 }
 
 bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {

@@ -55,17 +55,18 @@ class GameDatabase {
     // too many records leaves the list as it was and says so in an error
     // box. Every open database dialog is closed before the list is replaced.
     void LoadDatabase();
-    // "Speichern": a file that cannot be created does nothing; a write error
-    // leaves the old file as it was and says so in an error box. The list
-    // never changes.
+    // "Speichern": every save that leaves the chosen file without the list
+    // says so in an error box naming the file and the reason. The list never
+    // changes.
     void SaveDatabase() const;
 
     // The menu's entries and the dialogs' buttons; false for any other
     // command.
     bool HandleCommand(std::uint16_t command, const void* sender);
 
-    // Replaces the list (a load): every database dialog is closed first.
-    void ReplaceGames(const std::vector<TGameRecord>& records);
+    // Replaces the list by the loaded one (a load): every database dialog is
+    // closed first. `loaded` gets the old records, for the caller to free.
+    void ReplaceGames(GameList& loaded);
 
   private:
     // The buttons' handlers, each given the field of the dialog that sent

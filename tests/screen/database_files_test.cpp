@@ -124,7 +124,9 @@ TEST_F(DatabaseFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     Choose(app::cmDatabaseSave, "alt.dat");
     ::setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_NE(Find("unver").y, -1);
+    EXPECT_NE(Find("alt.dat nicht").y, -1);
+    EXPECT_NE(Find("gespeichert:").y, -1);
+    EXPECT_NE(Find("Dateigrößengrenze").y, -1);
     Key(ui::kbEnter, 13);
     EXPECT_EQ(Slurp("alt.dat"), before);
     EXPECT_EQ(Games().Count(), 100u);

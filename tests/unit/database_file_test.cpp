@@ -162,7 +162,6 @@ TEST_F(DatabaseFileOnDisk, AFileSizeLimitLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(result, DatabaseWrite::WriteFailed);
     EXPECT_EQ(Slurp("alt.dat"), before);
     EXPECT_EQ(EntryCount(), 1u);
-    EXPECT_FALSE(games::DatabaseWriteText(result, "alt.dat").empty());
 }
 
 TEST_F(DatabaseFileOnDisk, AThousandLoadsAndSavesLeaveNoDescriptorOpen) {
@@ -184,7 +183,6 @@ TEST(DatabaseMessages, NameTheFileAndTheProblemInGerman) {
     EXPECT_EQ(games::DatabaseProblemText(DatabaseProblem::TooManyGames, "x.dat"),
               "Datei x.dat: mehr als 32767 Partien.");
     EXPECT_TRUE(games::DatabaseProblemText(DatabaseProblem::CannotOpen, "x.dat").empty());
-    EXPECT_TRUE(games::DatabaseWriteText(DatabaseWrite::CannotCreate, "x.dat").empty());
 }
 
 } // namespace
