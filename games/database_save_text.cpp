@@ -55,9 +55,11 @@ std::string Reason(const DatabaseSave& save) {
 
 std::string DatabaseSaveText(const DatabaseSave& save, std::string_view name) {
     if (save.result == DatabaseWrite::Written) return {};
-    std::string text = "Datei " + ShownName(name) + " nicht gespeichert: " + Reason(save) + ".";
-    if (save.result == DatabaseWrite::InPlaceFailed) text += " Der alte Inhalt kann verloren sein.";
-    return text;
+    // Written in place, the file may hold part of the list now.
+    if (save.result == DatabaseWrite::InPlaceFailed)
+        return "Datei " + ShownName(name) + ": " + Reason(save) +
+               ". Der alte Inhalt kann verloren sein.";
+    return "Datei " + ShownName(name) + " nicht gespeichert: " + Reason(save) + ".";
 }
 
 } // namespace games
