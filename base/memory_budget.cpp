@@ -58,8 +58,9 @@ std::size_t Measured(std::size_t used) {
     real.questions = 0;
     real.usedWhenMeasured = used;
     real.headroom = kUnlimited;
-    if (!limits.Any()) return real.headroom;
-    if (const auto use = ReadProcessUse()) real.headroom = Headroom(limits, *use);
+    if (limits.Any())
+        if (const auto use = ReadProcessUse()) real.headroom = Headroom(limits, *use);
+    if (const auto room = ReadCgroupRoom()) real.headroom = std::min(real.headroom, *room);
     return real.headroom;
 }
 

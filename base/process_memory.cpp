@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace base {
 namespace {
@@ -32,18 +33,50 @@ std::optional<std::size_t> ResourceLimit(int resource) {
     return static_cast<std::size_t>(lim.rlim_cur);
 }
 
-// The limit of the process's own cgroup (version 2), else of the root the
-// process sees.
-std::optional<std::size_t> FindCgroupLimit() {
+// A cgroup folder's memory files: limit and use (version 2 or version 1).
+struct CgroupFiles {
+    std::string limit;
+    std::string usage;
+};
+
+// The cgroups of the process that limit memory: its own and every one above
+// it, for both versions of the cgroup file system.
+std::vector<CgroupFiles> FindLimitingCgroups() {
+    std::vector<CgroupFiles> found;
     const std::string groups = ReadSmallFile("/proc/self/cgroup");
-    const std::size_t at = groups.find("0::");
-    if (at != std::string::npos) {
-        std::string path = groups.substr(at + 3);
-        path = path.substr(0, path.find('\n'));
-        const std::string file = "/sys/fs/cgroup" + path + "/memory.max";
-        if (auto limit = ParseCgroupLimit(ReadSmallFile(file.c_str()))) return limit;
+    std::size_t at = 0;
+    while (at < groups.size()) {
+        const std::size_t end = std::min(groups.find('\n', at), groups.size());
+        const std::string_view line = std::string_view(groups).substr(at, end - at);
+        at = end + 1;
+        // "id:controllers:path"
+        const std::size_t first = line.find(':');
+        const std::size_t second = line.find(':', first + 1);
+        if (first == std::string_view::npos || second == std::string_view::npos) continue;
+        const std::string_view controllers = line.substr(first + 1, second - first - 1);
+        std::string path(line.substr(second + 1));
+        std::string root;
+        CgroupFiles names;
+        if (controllers.empty()) {
+            root = "/sys/fs/cgroup";
+            names = {"/memory.max", "/memory.current"};
+        } else if (controllers == "memory" || controllers.find("memory,") == 0 ||
+                   controllers.find(",memory") != std::string_view::npos) {
+            root = "/sys/fs/cgroup/memory";
+            names = {"/memory.limit_in_bytes", "/memory.usage_in_bytes"};
+        } else {
+            continue;
+        }
+        for (;;) {
+            const std::string folder = root + (path == "/" ? "" : path);
+            if (ParseCgroupBytes(ReadSmallFile((folder + names.limit).c_str())))
+                found.push_back({folder + names.limit, folder + names.usage});
+            if (path.empty() || path == "/") break;
+            path = path.substr(0, path.rfind('/'));
+            if (path.empty()) path = "/";
+        }
     }
-    return ParseCgroupLimit(ReadSmallFile("/sys/fs/cgroup/memory.max"));
+    return found;
 }
 
 std::size_t Left(std::optional<std::size_t> limit, std::size_t used) {
@@ -68,16 +101,17 @@ std::optional<ProcessUse> ParseStatm(std::string_view text, std::size_t pageSize
     return ProcessUse{fields[0] * pageSize, fields[1] * pageSize, fields[5] * pageSize};
 }
 
-std::optional<std::size_t> ParseCgroupLimit(std::string_view text) {
+std::optional<std::size_t> ParseCgroupBytes(std::string_view text) {
+    // Version 1 gives its largest page counter for "no limit".
+    constexpr std::size_t kNoLimit = std::size_t{1} << 60;
     std::size_t value = 0;
     const auto [next, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{}) return std::nullopt; // "max", or no such file
+    if (ec != std::errc{} || value >= kNoLimit) return std::nullopt; // "max", or no such file
     return value;
 }
 
 std::size_t Headroom(const ProcessLimits& limits, const ProcessUse& use) {
-    return std::min({Left(limits.addressSpace, use.mapped), Left(limits.data, use.data),
-                     Left(limits.cgroup, use.resident)});
+    return std::min(Left(limits.addressSpace, use.mapped), Left(limits.data, use.data));
 }
 
 std::optional<ProcessUse> ReadProcessUse() {
@@ -86,8 +120,20 @@ std::optional<ProcessUse> ReadProcessUse() {
 }
 
 ProcessLimits ReadProcessLimits() {
-    static const std::optional<std::size_t> cgroup = FindCgroupLimit();
-    return {ResourceLimit(RLIMIT_AS), ResourceLimit(RLIMIT_DATA), cgroup};
+    return {ResourceLimit(RLIMIT_AS), ResourceLimit(RLIMIT_DATA)};
+}
+
+std::optional<std::size_t> ReadCgroupRoom() {
+    static const std::vector<CgroupFiles> cgroups = FindLimitingCgroups();
+    std::optional<std::size_t> room;
+    for (const CgroupFiles& files : cgroups) {
+        const auto limit = ParseCgroupBytes(ReadSmallFile(files.limit.c_str()));
+        const auto usage = ParseCgroupBytes(ReadSmallFile(files.usage.c_str()));
+        if (!limit) continue;
+        const std::size_t left = Left(limit, usage.value_or(0));
+        room = room ? std::min(*room, left) : left;
+    }
+    return room;
 }
 
 } // namespace base
