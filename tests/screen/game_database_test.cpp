@@ -514,8 +514,9 @@ TEST_F(GameDatabaseTest, EachDialogKeepsItsGameAndADeletionClosesThoseShowingIt)
     ASSERT_TRUE(Db().GameDialog); // reopened on the first game, C
     MoveBackUp();
     EXPECT_EQ(ShownEvent(), "C2");
-    Key(ui::kbEnter, 13);
+    Key(ui::kbEnter, 13); // only the front dialog's default button answers
     EXPECT_FALSE(Db().FoundDialog);
+    EXPECT_TRUE(Db().GameDialog);
     EXPECT_EQ(Events(), (std::vector<std::string>{"C2", "D2"}));
 
     // The browse dialog deletes the game the found dialog shows: both go.
