@@ -6,7 +6,7 @@
 // each show a game of the list and write only into that game, whatever
 // happens to the list's other games; the search form writes only into the
 // query. A dialog closes, its edits dropped as with its close icon, only
-// when its game goes away (deleted from another dialog, or the list
+// when its game goes away (deleted in any dialog, or the list
 // replaced by a load) or when a dialog of its kind is opened again. A
 // button's command acts on the dialog whose button sent it.
 #pragma once
