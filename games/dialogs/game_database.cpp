@@ -33,12 +33,12 @@ TGameForm* GameDatabase::Place(std::unique_ptr<TGameForm> form) {
 void GameDatabase::NewGame() {
     // Too little memory for one more record, or a full list: nothing at all.
     if (Games.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
-    Discard(GameDialog); // the entry form takes the field
-    // The form first: should memory run out while it is built, no blank
-    // record is left behind.
+    // The entry form is the handler's own: the browse and found dialogs keep
+    // their fields, their games and their edits beside it. It is built
+    // before its blank record is appended, so that memory running out while
+    // it is built leaves no record behind.
     auto form = BuildGameForm(kEntryTitle, kEntryButtons);
     TGameRecord* record = Games.AppendGame();
-    GameDialog = form.get();
     form->Fill(*record);
     // Run by the application itself: the menu bar is unusable meanwhile and
     // no other dialog can touch the appended record.
@@ -54,30 +54,28 @@ void GameDatabase::NewGame() {
 }
 
 void GameDatabase::BrowseGames() {
-    Discard(GameDialog);
-    Discard(FoundDialog);
     Games.CurrentGame = Games.Head();
     if (Games.Empty()) return;
     ShowBrowseDialog();
 }
 
 void GameDatabase::SearchGames() {
-    Discard(GameDialog);
-    Discard(SearchDialog);
-    Discard(FoundDialog);
     Games.CurrentGame = Games.Head();
     if (Games.Empty()) return;
     ShowSearchForm();
 }
 
+// Each Show replaces an open dialog of its kind.
 void GameDatabase::ShowBrowseDialog() {
     if (!Games.CurrentGame) return;
+    Discard(GameDialog);
     auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
-    form->Fill(*Games.CurrentGame);
+    form->FillFromGame(*Games.CurrentGame);
     GameDialog = Place(std::move(form));
 }
 
 void GameDatabase::ShowSearchForm() {
+    Discard(SearchDialog);
     SearchQuery = TGameRecord{};
     auto form = BuildGameForm(kEntryTitle, kSearchButtons);
     form->Fill(SearchQuery);
@@ -86,15 +84,15 @@ void GameDatabase::ShowSearchForm() {
 
 void GameDatabase::ShowFoundDialog() {
     if (!Games.CurrentGame) return;
+    Discard(FoundDialog);
     auto form = BuildGameForm(kOutputTitle, kFoundButtons);
-    form->Fill(*Games.CurrentGame);
+    form->FillFromGame(*Games.CurrentGame);
     FoundDialog = Place(std::move(form));
 }
 
 void GameDatabase::ReplaceGames(GameList& loaded) {
-    Discard(GameDialog);
-    Discard(SearchDialog);
-    Discard(FoundDialog);
+    for (ui::TViewPtr<TGameForm>* view : GameViews())
+        Discard(*view);
     Games.Swap(loaded);
     Games.CurrentGame = nullptr;
 }
@@ -109,12 +107,14 @@ bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
     static constexpr Route kRoutes[] = {
         {app::cmBrowseOk, &GameDatabase::GameDialog, &GameDatabase::StoreAndClose},
         {app::cmBrowseCancel, &GameDatabase::GameDialog, &GameDatabase::CancelDialog},
+        {app::cmShowGameFile, &GameDatabase::GameDialog, &GameDatabase::ShowGameFile},
         {app::cmBrowseNext, &GameDatabase::GameDialog, &GameDatabase::NextGame},
         {app::cmBrowseDelete, &GameDatabase::GameDialog, &GameDatabase::DeleteGame},
         {app::cmSearchOk, &GameDatabase::SearchDialog, &GameDatabase::SearchOk},
         {app::cmSearchCancel, &GameDatabase::SearchDialog, &GameDatabase::CancelDialog},
         {app::cmFoundOk, &GameDatabase::FoundDialog, &GameDatabase::StoreAndClose},
         {app::cmFoundCancel, &GameDatabase::FoundDialog, &GameDatabase::CancelDialog},
+        {app::cmShowGameFile, &GameDatabase::FoundDialog, &GameDatabase::ShowGameFile},
         {app::cmFoundNext, &GameDatabase::FoundDialog, &GameDatabase::NextGame},
         {app::cmFoundDelete, &GameDatabase::FoundDialog, &GameDatabase::DeleteGame},
     };
@@ -137,22 +137,22 @@ bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
     default:
         break;
     }
-    if (command == app::cmShowGameFile) {
-        // "~P~artie" of the browse or the found dialog.
-        if (SentBy(GameDialog, sender) || SentBy(FoundDialog, sender)) ShowGameFile();
-        return true;
-    }
+    bool known = false;
     for (const Route& route : kRoutes) {
         if (route.command != command) continue;
+        known = true;
         // A command from a dialog that is no longer the field's is stale.
-        if (SentBy(this->*route.dialog, sender)) (this->*route.handler)(this->*route.dialog);
-        return true;
+        if (SentBy(this->*route.dialog, sender)) {
+            (this->*route.handler)(this->*route.dialog);
+            break;
+        }
     }
-    return false;
+    return known;
 }
 
-void GameDatabase::ShowGameFile() {
-    const TGameRecord* game = Games.CurrentGame;
+// "~P~artie" of the browse and the found dialog.
+void GameDatabase::ShowGameFile(ui::TViewPtr<TGameForm>& dialog) {
+    const TGameRecord* game = dialog->Game();
     // The name stored in the record, not the one being typed.
     if (!game || game->GameFile.Empty()) return;
     viewer::ViewFileName = game->GameFile.View();
@@ -161,7 +161,7 @@ void GameDatabase::ShowGameFile() {
 
 // "~O~k" of the browse and the found dialog.
 void GameDatabase::StoreAndClose(ui::TViewPtr<TGameForm>& dialog) {
-    if (dialog->Valid(app::cmOK) && Games.CurrentGame) dialog->Store(*Games.CurrentGame);
+    if (dialog->Valid(app::cmOK)) dialog->StoreIntoGame();
     Discard(dialog);
 }
 
@@ -172,22 +172,23 @@ void GameDatabase::CancelDialog(ui::TViewPtr<TGameForm>& dialog) {
 }
 
 // "~N~ächste" of the browse and the found dialog: the edits are stored and
-// the browse dialog shows the next game of the list (after the last, the
-// first); from the found dialog the search is not continued.
+// the browse dialog shows the game after the dialog's own (after the last,
+// the first); from the found dialog the search is not continued.
 void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
-    TGameRecord* game = Games.CurrentGame;
-    if (game) dialog->Store(*game);
+    const TGameRecord* game = dialog->Game();
+    dialog->StoreIntoGame();
     Games.CurrentGame = game && game->Next ? game->Next : Games.Head();
-    Discard(GameDialog);
-    Discard(FoundDialog);
+    Discard(dialog);
     ShowBrowseDialog();
 }
 
-// "~L~öschen" of the browse and the found dialog: both show CurrentGame, so
-// both close; browsing goes on at the first game.
-void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>&) {
-    Discard(GameDialog);
-    Discard(FoundDialog);
+// "~L~öschen" of the browse and the found dialog: the dialog's own game goes,
+// and with it every dialog that shows it; browsing goes on at the first game.
+void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
+    TGameRecord* doomed = dialog->Game();
+    for (ui::TViewPtr<TGameForm>* view : GameViews())
+        if (*view && (*view)->Game() == doomed) Discard(*view);
+    Games.CurrentGame = doomed;
     Games.DeleteCurrentGame();
     if (!Games.Empty()) ShowBrowseDialog();
 }
@@ -197,8 +198,6 @@ void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
     Discard(dialog);
     TGameRecord* match = FindGame(Games, SearchQuery);
     if (!match) return; // no message, CurrentGame as it was
-    Discard(GameDialog);
-    Discard(FoundDialog);
     Games.CurrentGame = match;
     ShowFoundDialog();
 }
