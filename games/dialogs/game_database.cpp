@@ -25,9 +25,14 @@ void GameDatabase::Discard(ui::TViewPtr<TGameForm>& dialog) {
     if (form && form->owner) form->owner->Dispose(form);
 }
 
-TGameForm* GameDatabase::Place(std::unique_ptr<TGameForm> form) {
+void GameDatabase::Place(std::unique_ptr<TGameForm> form, ui::TViewPtr<TGameForm>& field) {
+    // Checked before the old dialog goes: refused for want of memory, the
+    // command leaves the desktop as it was.
+    form = program_.ValidView(std::move(form));
+    if (!form) return;
+    Discard(field);
     TGameForm* raw = form.get();
-    return program_.InsertWindow(std::move(form)) ? raw : nullptr;
+    field = program_.InsertWindow(std::move(form)) ? raw : nullptr;
 }
 
 void GameDatabase::NewGame() {
@@ -65,29 +70,27 @@ void GameDatabase::SearchGames() {
     ShowSearchForm();
 }
 
-// Each Show replaces an open dialog of its kind.
+// Each Show replaces an open dialog of its kind, once the new one is
+// accepted.
 void GameDatabase::ShowBrowseDialog() {
     if (!Games.CurrentGame) return;
-    Discard(GameDialog);
     auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
     form->FillFromGame(*Games.CurrentGame);
-    GameDialog = Place(std::move(form));
+    Place(std::move(form), GameDialog);
 }
 
 void GameDatabase::ShowSearchForm() {
-    Discard(SearchDialog);
     SearchQuery = TGameRecord{};
     auto form = BuildGameForm(kEntryTitle, kSearchButtons);
     form->Fill(SearchQuery);
-    SearchDialog = Place(std::move(form));
+    Place(std::move(form), SearchDialog);
 }
 
 void GameDatabase::ShowFoundDialog() {
     if (!Games.CurrentGame) return;
-    Discard(FoundDialog);
     auto form = BuildGameForm(kOutputTitle, kFoundButtons);
     form->FillFromGame(*Games.CurrentGame);
-    FoundDialog = Place(std::move(form));
+    Place(std::move(form), FoundDialog);
 }
 
 void GameDatabase::ReplaceGames(GameList& loaded) {

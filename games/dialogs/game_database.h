@@ -82,8 +82,9 @@ class GameDatabase {
     void DeleteGame(ui::TViewPtr<TGameForm>& dialog);
     void SearchOk(ui::TViewPtr<TGameForm>& dialog);
 
-    // Places a form on the desktop; null when the program refuses it.
-    TGameForm* Place(std::unique_ptr<TGameForm> form);
+    // Places a form on the desktop in the place of the field's dialog; the
+    // old dialog stays when the program refuses the new one.
+    void Place(std::unique_ptr<TGameForm> form, ui::TViewPtr<TGameForm>& field);
     // Sent by this dialog or one of its buttons.
     static bool SentBy(const ui::TViewPtr<TGameForm>& dialog, const void* sender);
     // Removes the dialog without storing its edits; the field designates

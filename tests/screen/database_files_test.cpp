@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "base/memory_budget.h"
 #include "games/database_file.h"
 #include "games/dialogs/game_database.h"
 #include "tests/scratch_directory.h"
@@ -133,6 +134,23 @@ TEST_F(DatabaseFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST_F(DatabaseFilesTest, ALoadWithoutMemoryShowsTheBoxAndKeepsListAndDialogs) {
+    AddGames(50);
+    Choose(app::cmDatabaseSave, "fuenfzig.dat");
+    AddGames(1);
+    Command(app::cmGameBrowse);
+    ASSERT_TRUE(App().Database.GameDialog);
+    // Room for the file dialog, not for fifty more games.
+    base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + base::MemoryBudget::kSafetyPool +
+                                 20 * games::kGameRecordSize);
+    Choose(app::cmDatabaseLoad, "fuenfzig.dat");
+    EXPECT_NE(Find("Nicht genug Speicher").y, -1);
+    Key(ui::kbEnter, 13);
+    base::MemoryBudget::ClearLimit();
+    EXPECT_EQ(Games().Count(), 51u);
+    EXPECT_TRUE(App().Database.GameDialog);
 }
 
 TEST_F(DatabaseFilesTest, BothDialogsShareTheirHistory) {

@@ -410,6 +410,21 @@ TEST_F(GameDatabaseTest, MenuBarIsUsableBesideModelessDialogsOnly) {
     EXPECT_EQ(Bells(), 1);
 }
 
+TEST_F(GameDatabaseTest, WithoutMemoryForANewDialogTheOpenOneKeepsItsEdits) {
+    AddGames({"Eins", "Zwei"});
+    Command(app::cmGameBrowse);
+    Type("Getippt");
+    base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
+    Command(app::cmGameBrowse);
+    EXPECT_NE(Find("Nicht genug Speicher").y, -1);
+    Key(ui::kbEnter, 13);
+    base::MemoryBudget::ClearLimit();
+    ASSERT_TRUE(Db().GameDialog);
+    EXPECT_EQ(ShownEvent(), "Getippt");
+    Key(ui::kbEnter, 13); // "Ok" of the browse dialog
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Getippt", "Zwei"}));
+}
+
 TEST_F(GameDatabaseTest, EntryDoesNothingWithoutMemoryForOneRecordOrOnAFullList) {
     base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
     Command(app::cmGameNew);
