@@ -321,12 +321,12 @@ std::uint16_t TGroup::Execute() {
         endState = 0;
         do {
             TEvent e;
-            GetEvent(e);
             try {
+                GetEvent(e);
                 HandleEvent(e);
             } catch (const std::bad_alloc&) {
-                // Every command leaves things as they were when an
-                // allocation fails; the event ends here.
+                // Every command (and every redraw) leaves things as they
+                // were when an allocation fails; the event ends here.
                 e.what = evNothing;
                 if (TProgram::application) TProgram::application->ReportOutOfMemory();
             }

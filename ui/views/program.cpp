@@ -83,11 +83,20 @@ void TProgram::Run() {
 }
 
 void TProgram::ReportOutOfMemory() {
+    // A failure while the box itself runs is told by the bell alone, or the
+    // boxes would nest without end.
+    static bool reporting = false;
+    if (reporting) {
+        Bell();
+        return;
+    }
+    reporting = true;
     try {
         OutOfMemory();
     } catch (const std::bad_alloc&) {
         Bell(); // not even the box fits
     }
+    reporting = false;
 }
 
 void TProgram::PutEvent(const TEvent& event) {
