@@ -40,8 +40,8 @@ constexpr int kNewGames = 3;
 std::vector<games::TGameRecord> Records(int n) {
     std::vector<games::TGameRecord> out(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        out[static_cast<std::size_t>(i)].Event = "Partie " + std::to_string(i + 1) + " von " +
-                                                 std::to_string(n);
+        out[static_cast<std::size_t>(i)].Event =
+            "Partie " + std::to_string(i + 1) + " von " + std::to_string(n);
     return out;
 }
 
@@ -347,6 +347,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, KilledSaveTest, ::testing::Values(SIGTERM, SIG
                          [](const auto& param) {
                              return std::string(::sigabbrev_np(param.param));
                          });
+
+// The program's own handler of an ending signal (the one that puts the
+// terminal back) still runs, after the temporary file is gone.
+TEST(KilledSave, TheProgramsOwnHandlerRunsAfterTheTemporaryIsRemoved) {
+    kalmora::testing::ScratchDirectory scratch("kalmora-save-handler");
+    ASSERT_TRUE(scratch.Ok());
+    WriteOld("x.dat");
+    const auto child = RunInChild([] {
+        std::signal(SIGTERM, [](int) {
+            // Ends with the number of names the folder holds.
+            ::_exit(static_cast<int>(Entries(".")));
+        });
+        files::ReplaceFileSafely("x.dat", [](files::FileSink& sink) {
+            const std::string half(1000, 'h');
+            sink.Write(std::span(reinterpret_cast<const std::uint8_t*>(half.data()), half.size()));
+            ::raise(SIGTERM);
+            return true;
+        });
+        return std::string("survived");
+    });
+    EXPECT_TRUE(child.exited);
+    EXPECT_EQ(child.code, 1);
+    EXPECT_EQ(Slurp("x.dat"), Image(kOldGames));
+}
 
 TEST(StaleTemporary, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
     kalmora::testing::ScratchDirectory scratch("kalmora-save-stale");
