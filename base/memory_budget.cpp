@@ -14,9 +14,9 @@ namespace {
 constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 // Charged bytes and questions after which the process is measured again;
 // near its limits it is measured at every question.
-constexpr std::size_t kRemeasureBytes = 64 * 1024;
+constexpr std::size_t kRemeasureBytes = std::size_t{64} << 10;
 constexpr unsigned kRemeasureQuestions = 1024;
-constexpr std::size_t kNearLimit = 8 * 1024 * 1024;
+constexpr std::size_t kNearLimit = std::size_t{8} << 20;
 
 enum class Reserve : std::uint8_t { None, Held, GivenBack, Reported };
 
@@ -28,7 +28,7 @@ struct RealMemory {
     std::size_t usedWhenMeasured = 0;
     unsigned questions = 0;
 };
-RealMemory real;
+RealMemory ProcessState;
 
 bool TakeReserve() {
     void* block = ::mmap(nullptr, MemoryBudget::kReserveSize, PROT_READ | PROT_WRITE,
@@ -36,32 +36,33 @@ bool TakeReserve() {
     if (block == MAP_FAILED) return false;
     // Touched, so that a cgroup counts it as the process's.
     std::memset(block, 0, MemoryBudget::kReserveSize);
-    real.block = block;
-    real.reserve = Reserve::Held;
-    real.stale = true;
+    ProcessState.block = block;
+    ProcessState.reserve = Reserve::Held;
+    ProcessState.stale = true;
     return true;
 }
 
 // The new-handler: the first failure gets the reserve back and the
 // allocation is tried again; once it is gone, the failure stands.
 void GiveBackReserve() {
-    if (real.reserve != Reserve::Held) throw std::bad_alloc();
-    ::munmap(real.block, MemoryBudget::kReserveSize);
-    real.block = nullptr;
-    real.reserve = Reserve::GivenBack;
-    real.stale = true;
+    if (ProcessState.reserve != Reserve::Held) throw std::bad_alloc();
+    ::munmap(ProcessState.block, MemoryBudget::kReserveSize);
+    ProcessState.block = nullptr;
+    ProcessState.reserve = Reserve::GivenBack;
+    ProcessState.stale = true;
 }
 
 std::size_t Measured(std::size_t used) {
     const ProcessLimits limits = ReadProcessLimits();
-    real.stale = false;
-    real.questions = 0;
-    real.usedWhenMeasured = used;
-    real.headroom = kUnlimited;
+    ProcessState.stale = false;
+    ProcessState.questions = 0;
+    ProcessState.usedWhenMeasured = used;
+    ProcessState.headroom = kUnlimited;
     if (limits.Any())
-        if (const auto use = ReadProcessUse()) real.headroom = Headroom(limits, *use);
-    if (const auto room = ReadCgroupRoom()) real.headroom = std::min(real.headroom, *room);
-    return real.headroom;
+        if (const auto use = ReadProcessUse()) ProcessState.headroom = Headroom(limits, *use);
+    if (const auto room = ReadCgroupRoom())
+        ProcessState.headroom = std::min(ProcessState.headroom, *room);
+    return ProcessState.headroom;
 }
 
 } // namespace
@@ -77,10 +78,11 @@ bool MemoryBudget::Limited() {
 }
 
 void MemoryBudget::HoldReserve() {
-    if (real.reserve == Reserve::None && TakeReserve()) std::set_new_handler(GiveBackReserve);
+    if (ProcessState.reserve == Reserve::None && TakeReserve())
+        std::set_new_handler(GiveBackReserve);
 }
 bool MemoryBudget::ReserveHeld() {
-    return real.reserve == Reserve::Held;
+    return ProcessState.reserve == Reserve::Held;
 }
 
 void MemoryBudget::Charge(std::size_t bytes) {
@@ -94,22 +96,24 @@ std::size_t MemoryBudget::Used() {
 }
 
 void MemoryBudget::Measure() {
-    real.stale = true;
+    ProcessState.stale = true;
 }
 
 std::size_t MemoryBudget::RealAvailable() {
-    const std::size_t grown = used_ > real.usedWhenMeasured ? used_ - real.usedWhenMeasured : 0;
-    const bool remeasure = real.stale || grown >= kRemeasureBytes ||
-                           ++real.questions >= kRemeasureQuestions || real.headroom < kNearLimit;
-    std::size_t headroom = real.headroom;
+    const std::size_t grown =
+        used_ > ProcessState.usedWhenMeasured ? used_ - ProcessState.usedWhenMeasured : 0;
+    const bool remeasure = ProcessState.stale || grown >= kRemeasureBytes ||
+                           ++ProcessState.questions >= kRemeasureQuestions ||
+                           ProcessState.headroom < kNearLimit;
+    std::size_t headroom = ProcessState.headroom;
     if (remeasure)
         headroom = Measured(used_);
     else if (headroom != kUnlimited)
         headroom = headroom > grown ? headroom - grown : 0;
-    switch (real.reserve) {
+    switch (ProcessState.reserve) {
     case Reserve::GivenBack:
         // Low at least once, whatever the measure says.
-        real.reserve = Reserve::Reported;
+        ProcessState.reserve = Reserve::Reported;
         return 0;
     case Reserve::Reported:
         // Taken again only where that leaves the margin free.

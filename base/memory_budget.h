@@ -16,9 +16,9 @@ class MemoryBudget {
     static constexpr std::size_t kSafetyPool = 4096;
     // Kept free under the process's real limits on top of the safety pool:
     // the C library grows its heap in steps of this order.
-    static constexpr std::size_t kRealMargin = 256 * 1024;
+    static constexpr std::size_t kRealMargin = std::size_t{256} << 10;
     // The reserve that a failed allocation gets back.
-    static constexpr std::size_t kReserveSize = 256 * 1024;
+    static constexpr std::size_t kReserveSize = std::size_t{256} << 10;
 
     // Limits what the program may take; 0 removes the limit.
     static void SetLimit(std::size_t bytes);

@@ -33,17 +33,17 @@ class IgnoreFileSizeSignal {
 
 // The temporary file of the save under way, for the signal handler.
 constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
-char pendingTemporary[PATH_MAX + 1];
-volatile std::sig_atomic_t temporaryPending = 0;
-struct sigaction previousActions[kEndingSignals.size()];
-bool previousInstalled[kEndingSignals.size()];
+char PendingTemporary[PATH_MAX + 1];
+volatile std::sig_atomic_t TemporaryPending = 0;
+struct sigaction PreviousActions[kEndingSignals.size()];
+bool PreviousInstalled[kEndingSignals.size()];
 
 void RemoveTemporaryAndGoOn(int sig, siginfo_t* info, void* context) {
-    if (temporaryPending) ::unlink(pendingTemporary);
-    temporaryPending = 0;
+    if (TemporaryPending) ::unlink(PendingTemporary);
+    TemporaryPending = 0;
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         if (kEndingSignals[i] != sig) continue;
-        const struct sigaction& old = previousActions[i];
+        const struct sigaction& old = PreviousActions[i];
         if (old.sa_flags & SA_SIGINFO) {
             old.sa_sigaction(sig, info, context);
         } else if (old.sa_handler == SIG_DFL) {
@@ -80,27 +80,27 @@ class EndingSignalsBlocked {
 class TemporaryFileGuard {
   public:
     TemporaryFileGuard() {
-        temporaryPending = 0;
+        TemporaryPending = 0;
         struct sigaction action {};
         action.sa_sigaction = RemoveTemporaryAndGoOn;
         action.sa_flags = SA_SIGINFO | SA_RESTART;
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
             struct sigaction old {};
-            previousInstalled[i] = false;
+            PreviousInstalled[i] = false;
             if (::sigaction(kEndingSignals[i], nullptr, &old) != 0) continue;
             if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
-            previousActions[i] = old;
-            previousInstalled[i] = ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+            PreviousActions[i] = old;
+            PreviousInstalled[i] = ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
         }
     }
     TemporaryFileGuard(const TemporaryFileGuard&) = delete;
     TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
     ~TemporaryFileGuard() {
-        if (temporaryPending) ::unlink(pendingTemporary);
-        temporaryPending = 0;
+        if (TemporaryPending) ::unlink(PendingTemporary);
+        TemporaryPending = 0;
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
-            if (previousInstalled[i]) ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+            if (PreviousInstalled[i]) ::sigaction(kEndingSignals[i], &PreviousActions[i], nullptr);
     }
 
     // Creates the temporary file from its mkostemp pattern; no signal can
@@ -109,20 +109,31 @@ class TemporaryFileGuard {
         EndingSignalsBlocked blocked;
         FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
         if (fd.Valid() && pattern.size() <= PATH_MAX) {
-            std::memcpy(pendingTemporary, pattern.c_str(), pattern.size() + 1);
-            temporaryPending = 1;
+            std::memcpy(PendingTemporary, pattern.c_str(), pattern.size() + 1);
+            TemporaryPending = 1;
         }
         return fd;
     }
     // The file has its final name now.
-    void Keep() { temporaryPending = 0; }
+    void Keep() { TemporaryPending = 0; }
 };
 
+// FNV-1a, 64 bits.
+constexpr std::uint64_t kHashOffset = 1469598103934665603ULL;
+constexpr std::uint64_t kHashPrime = 1099511628211ULL;
+constexpr std::size_t kHashDigits = 16;
+// Links followed before a chain counts as a loop (the kernel's own limit).
+constexpr int kMostLinks = 40;
+// Larger than any process number.
+constexpr long kMostProcessId = 100'000'000;
+constexpr mode_t kModeBits = 07777;
+constexpr mode_t kNewFileMode = 0666;
+
 std::uint64_t NameHash(std::string_view name) {
-    std::uint64_t h = 1469598103934665603ull; // FNV-1a
+    std::uint64_t h = kHashOffset;
     for (const char c : name) {
         h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
+        h *= kHashPrime;
     }
     return h;
 }
@@ -130,11 +141,13 @@ std::uint64_t NameHash(std::string_view name) {
 // The part of the temporary name that names the file: a cut of the name
 // and a hash of all of it.
 std::string TemporaryStem(std::string_view fileName) {
-    char hash[17];
+    char hash[kHashDigits + 1];
     std::snprintf(hash, sizeof hash, "%016llx",
                   static_cast<unsigned long long>(NameHash(fileName)));
     // "." stem mark hash "-" pid "-" XXXXXX within NAME_MAX.
-    constexpr std::size_t kFixed = 1 + kTemporaryMark.size() + 16 + 1 + 20 + 1 + kRandomPart;
+    constexpr std::size_t kPidDigits = 20;
+    constexpr std::size_t kFixed =
+        1 + kTemporaryMark.size() + kHashDigits + 1 + kPidDigits + 1 + kRandomPart;
     std::string stem = ".";
     stem.append(fileName.substr(0, kNameMax - kFixed));
     stem.append(kTemporaryMark);
@@ -148,7 +161,7 @@ std::string TemporaryStem(std::string_view fileName) {
 bool FinalTarget(const std::filesystem::path& path, std::filesystem::path& target) {
     target = path;
     std::error_code ec;
-    for (int hops = 0; hops <= 40; ++hops) {
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
         if (!std::filesystem::is_symlink(target, ec)) return true;
         const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
         if (ec) return true;
@@ -250,7 +263,7 @@ bool IsTemporaryOf(std::string_view candidate, std::string_view fileName, long& 
         return false;
     processId = 0;
     for (const char c : rest.substr(0, dash)) {
-        if (c < '0' || c > '9' || processId > 100'000'000) return false;
+        if (c < '0' || c > '9' || processId > kMostProcessId) return false;
         processId = processId * 10 + (c - '0');
     }
     return true;
@@ -283,7 +296,7 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
         return Failed(FileReplace::CannotCreate, error, exists);
     }
 
-    mode_t mode = old.st_mode & 07777;
+    mode_t mode = old.st_mode & kModeBits;
     if (exists) {
         // Owner and group where permitted; the group alone where only that is.
         if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0)
@@ -291,7 +304,7 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = kNewFileMode & ~mask;
     }
     FileSink sink(fd.Get());
     bool written;

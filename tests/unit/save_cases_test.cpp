@@ -248,7 +248,7 @@ const SaveCase kCases[] = {
          // Fill what is left, so the new list cannot fit beside the old one.
          std::ofstream fill("d/fill", std::ios::binary);
          const std::string block(512, 'f');
-         while (fill.write(block.data(), block.size()))
+         while (fill.write(block.data(), static_cast<std::streamsize>(block.size())))
              fill.flush();
          return true;
      },
