@@ -153,6 +153,21 @@ TEST_F(DatabaseFilesTest, ALoadWithoutMemoryShowsTheBoxAndKeepsListAndDialogs) {
     EXPECT_TRUE(App().Database.GameDialog);
 }
 
+TEST_F(DatabaseFilesTest, ASaveThatCannotCreateItsFileSaysSoToo) {
+    AddGames(2);
+    std::filesystem::create_symlink("zwei.dat", "eins.dat");
+    std::filesystem::create_symlink("eins.dat", "zwei.dat");
+    Choose(app::cmDatabaseSave, "eins.dat");
+    EXPECT_NE(Find("Datei eins.dat nicht").y, -1);
+    EXPECT_NE(Find("Verweise im Kreis.").y, -1);
+    EXPECT_NE(Find(" Error ").y, -1);
+    EXPECT_NE(Find("OK").y, -1);
+    Key(ui::kbEnter, 13);
+    EXPECT_EQ(Find("nicht gespeichert").y, -1);
+    EXPECT_TRUE(std::filesystem::is_symlink("eins.dat"));
+    EXPECT_EQ(Games().Count(), 2u);
+}
+
 TEST_F(DatabaseFilesTest, BothDialogsShareTheirHistory) {
     AddGames(1);
     Choose(app::cmDatabaseSave, "eins.dat");
