@@ -56,7 +56,8 @@ class GameDatabase {
     // "Laden": a missing or unreadable file, a name that is no regular file
     // and a cancelled dialog do nothing. A file of the wrong length or with
     // too many records leaves the list as it was and says so in an error
-    // box. The browse and found dialogs close before the list is replaced.
+    // box; so does memory running short, with the out-of-memory box. The
+    // browse and found dialogs close before the list is replaced.
     void LoadDatabase();
     // "Speichern": every save that leaves the chosen file without the list
     // says so in an error box naming the file and the reason. The list never
