@@ -92,9 +92,10 @@ Report Parse(const std::string& text) {
 }
 
 std::string Contents(const std::string& path) {
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path))) return "missing";
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path))) return "symlink";
-    if (!std::filesystem::is_regular_file(path)) return "other";
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "missing";
+    if (S_ISLNK(st.st_mode)) return "symlink";
+    if (!S_ISREG(st.st_mode)) return "other";
     const std::string bytes = Slurp(path);
     if (bytes == Image(kNewGames)) return "new";
     if (bytes == Image(kOldGames)) return "old";
@@ -146,6 +147,7 @@ struct SaveCase {
 
 const std::string kLongName(250, 'n');
 const std::string kLongestName(255, 'l');
+const std::string kTooLongName(256, 'z');
 
 const SaveCase kCases[] = {
     {"NewFile", "neu.dat", ChildUser::Unprivileged, false, [] {}, nullptr, DatabaseWrite::Written,
@@ -175,6 +177,8 @@ const SaveCase kCases[] = {
      nullptr, DatabaseWrite::Written, "", "new", false, 1},
     {"Name255Bytes", kLongestName.c_str(), ChildUser::Unprivileged, false, [] {}, nullptr,
      DatabaseWrite::Written, "", "new", false, 1},
+    {"Name256Bytes", kTooLongName.c_str(), ChildUser::Unprivileged, false, [] {}, nullptr,
+     DatabaseWrite::CannotCreate, "nicht gespeichert: Name zu lang.", "missing", false, 0},
     {"OwnerAndModeKept", "x.dat", ChildUser::Same, true,
      [] {
          WriteOld("d/x.dat");
