@@ -61,7 +61,7 @@ constexpr ui::TPoint kHistoryArrow{kLeft + 33, kTop + 3};
 constexpr int kListX = kLeft + 4, kListY = kTop + 6; // first column's text
 constexpr int kSecondColumnX = kLeft + 3 + 16 + 1;
 constexpr ui::TPoint kDivider{kLeft + 3 + 15, kTop + 6};
-constexpr int kPathRow = kTop + 17, kDetailsRow = kTop + 18, kPaneX = kLeft + 2;
+constexpr int kFolderRow = kTop + 17, kDetailsRow = kTop + 18, kPaneX = kLeft + 2;
 // The unmappable name "日本.dat" shows as "??.dat".
 constexpr const char* kUnmappable = "\xE6\x97\xA5\xE6\x9C\xAC.dat";
 
@@ -143,7 +143,7 @@ TEST_F(FileDialogTest, LayoutTitleAndColours) {
     EXPECT_EQ(Attr(kListX, kListY + 2), 0x10) << "file list black on blue";
     EXPECT_EQ(Char(kDivider.x, kDivider.y), 0xB3);
     EXPECT_EQ(Attr(kDivider.x, kDivider.y), 0x0C) << "divider light red";
-    EXPECT_EQ(Attr(kPaneX, kPathRow), 0x0D) << "information pane light magenta";
+    EXPECT_EQ(Attr(kPaneX, kFolderRow), 0x0D) << "information pane light magenta";
     EXPECT_EQ(Attr(kHistoryArrow.x, kHistoryArrow.y), 0x0E) << "history arrow";
     // The focused entry has the focused colour once the list has the focus.
     FocusList();
@@ -178,14 +178,36 @@ TEST_F(FileDialogTest, ListByKeysFillsTheNameLineAndEnterTakesTheFile) {
     Key(ui::kbDown);
     Key(ui::kbDown);
     EXPECT_EQ(NameLine(), "games.dat");
-    // The pane shows the focused entry's full path, size and date.
-    EXPECT_EQ(Trim(Text(kPaneX, kPathRow, 46)), dir_ + "/games.dat");
-    const std::string details = Text(kPaneX, kDetailsRow, 46);
-    EXPECT_EQ(details.substr(0, 9), "games.dat");
-    EXPECT_NE(details.find("648  "), std::string::npos) << details;
-    EXPECT_EQ(details[details.size() - 14], '.') << details; // dd.mm.yyyy hh:mm
     Key(ui::kbEnter);
     EXPECT_EQ(Result().fileName, dir_ + "/games.dat");
+}
+
+TEST_F(FileDialogTest, PaneNamesTheFolderWithItsWildcardThenTheFocusedEntry) {
+    const auto folder = [&] { return Trim(Text(kPaneX, kFolderRow, 46)); };
+    const auto details = [&] { return Text(kPaneX, kDetailsRow, 46); };
+    // dd.mm.yyyy hh:mm at the right end.
+    const auto endsWithDate = [](const std::string& row) {
+        return row.size() >= 16 && row[row.size() - 14] == '.' && row[row.size() - 11] == '.' &&
+               row[row.size() - 3] == ':';
+    };
+    Open();
+    EXPECT_EQ(folder(), dir_ + "/*.*");
+    EXPECT_EQ(details().substr(0, 4), "../ ");
+    EXPECT_TRUE(endsWithDate(details())) << details();
+    FocusList();
+    Key(ui::kbDown);
+    Key(ui::kbDown);
+    EXPECT_EQ(folder(), dir_ + "/*.*") << "the folder, not the entry";
+    EXPECT_EQ(details().substr(0, 10), "games.dat ");
+    EXPECT_NE(details().find(" 648  "), std::string::npos) << details();
+    EXPECT_TRUE(endsWithDate(details())) << details();
+    // Another wildcard, another folder.
+    Key(ui::kbShiftTab);
+    TypeLine("sub/*.dat");
+    EXPECT_EQ(folder(), dir_ + "/sub/*.dat");
+    TypeLine("..");
+    EXPECT_EQ(folder(), dir_ + "/*.dat");
+    Key(ui::kbEsc);
 }
 
 TEST_F(FileDialogTest, ListByMouseDoubleClick) {

@@ -1,5 +1,6 @@
-// TFileInfoPane: two rows under a file list that show the focused entry's
-// full path, then its name, size and date.
+// TFileInfoPane: two rows under a file list that show the folder listed
+// with its wildcard ("/srv/partien/*.*"), then the focused entry's name,
+// size and date.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ class TFileInfoPane : public TView {
     std::string_view ClassName() const override { return "TFileInfoPane"; }
 
     // What the rows show, code page 437.
-    const std::string& PathRow() const { return path_; }
+    const std::string& FolderRow() const { return folder_; }
     std::string DetailsRow(int width) const;
 
     // "dd.mm.yyyy hh:mm" in local time.
@@ -26,7 +27,7 @@ class TFileInfoPane : public TView {
 
   private:
     void ShowEntry(const TFileList& list);
-    std::string path_;
+    std::string folder_;
     FileEntry entry_;
     bool hasEntry_ = false;
 };
