@@ -63,11 +63,6 @@ int HeadlessDriver::Bells() const {
     return bells_;
 }
 
-int HeadlessDriver::Flushes() const {
-    std::lock_guard lock(mutex_);
-    return flushes_;
-}
-
 TPoint HeadlessDriver::Size() const {
     std::lock_guard lock(mutex_);
     return size_;
@@ -100,7 +95,6 @@ TEvent HeadlessDriver::NextEvent(int timeoutMs) {
 void HeadlessDriver::Flush(const ScreenBuffer& screen) {
     std::lock_guard lock(mutex_);
     shown_ = screen;
-    ++flushes_;
 }
 
 void HeadlessDriver::Bell() {

@@ -32,7 +32,6 @@ class HeadlessDriver : public Driver {
     void ProgramEnded();
     ScreenBuffer Screen() const;
     int Bells() const;
-    int Flushes() const;
 
     // The program's side.
     TPoint Size() const override;
@@ -54,7 +53,6 @@ class HeadlessDriver : public Driver {
     bool quitNext_ = false;
     bool ended_ = false;
     int bells_ = 0;
-    int flushes_ = 0;
 };
 
 } // namespace ui
