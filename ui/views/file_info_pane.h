@@ -18,16 +18,13 @@ class TFileInfoPane : public TView {
     const TPalette& GetPalette() const override;
     std::string_view ClassName() const override { return "TFileInfoPane"; }
 
-    // What the rows show, code page 437.
-    const std::string& FolderRow() const { return folder_; }
-    std::string DetailsRow(int width) const;
-
+  private:
     // "dd.mm.yyyy hh:mm" in local time.
     static std::string FormatTime(std::time_t time);
-
-  private:
+    // The second row, code page 437.
+    std::string DetailsRow(int width) const;
     void ShowEntry(const TFileList& list);
-    std::string folder_;
+    std::string folder_; // the first row, code page 437
     FileEntry entry_;
     bool hasEntry_ = false;
 };
