@@ -35,6 +35,13 @@ void GameDatabase::Place(std::unique_ptr<TGameForm> form, ui::TViewPtr<TGameForm
     field = program_.InsertWindow(std::move(form)) ? raw : nullptr;
 }
 
+bool GameDatabase::RoomForADialog() {
+    base::MemoryBudget::Measure();
+    if (!base::MemoryBudget::LowMemory()) return true;
+    program_.ReportOutOfMemory();
+    return false;
+}
+
 void GameDatabase::NewGame() {
     // Too little memory for one more record, or a full list: nothing at all.
     if (Games.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
@@ -178,6 +185,7 @@ void GameDatabase::CancelDialog(ui::TViewPtr<TGameForm>& dialog) {
 // the browse dialog shows the game after the dialog's own (after the last,
 // the first); from the found dialog the search is not continued.
 void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
+    if (!RoomForADialog()) return;
     const TGameRecord* game = dialog->Game();
     dialog->StoreIntoGame();
     Games.CurrentGame = game && game->Next ? game->Next : Games.Head();
@@ -188,6 +196,7 @@ void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
 // "~L~öschen" of the browse and the found dialog: the dialog's own game goes,
 // and with it every dialog that shows it; browsing goes on at the first game.
 void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
+    if (!RoomForADialog()) return;
     TGameRecord* doomed = dialog->Game();
     for (ui::TViewPtr<TGameForm>* view : GameViews())
         if (*view && (*view)->Game() == doomed) Discard(*view);
@@ -197,6 +206,7 @@ void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
 }
 
 void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
+    if (!RoomForADialog()) return;
     dialog->Store(SearchQuery);
     Discard(dialog);
     TGameRecord* match = FindGame(Games, SearchQuery);

@@ -91,6 +91,9 @@ class GameDatabase {
     // Removes the dialog without storing its edits; the field designates
     // nothing from here on.
     static void Discard(ui::TViewPtr<TGameForm>& dialog);
+    // The buttons that close their dialog to open another ask first: with
+    // memory short they do nothing but show the out-of-memory box.
+    bool RoomForADialog();
     // The fields of the browse and the found dialog, the two that show a
     // game of the list.
     std::array<ui::TViewPtr<TGameForm>*, 2> GameViews() { return {&GameDialog, &FoundDialog}; }
