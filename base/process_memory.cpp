@@ -33,49 +33,11 @@ std::optional<std::size_t> ResourceLimit(int resource) {
     return static_cast<std::size_t>(lim.rlim_cur);
 }
 
-// A cgroup folder's memory files: limit and use (version 2 or version 1).
-struct CgroupFiles {
-    std::string limit;
-    std::string usage;
-};
-
-// The cgroups of the process that limit memory: its own and every one above
-// it, for both versions of the cgroup file system.
-std::vector<CgroupFiles> FindLimitingCgroups() {
-    std::vector<CgroupFiles> found;
-    const std::string groups = ReadSmallFile("/proc/self/cgroup");
-    std::size_t at = 0;
-    while (at < groups.size()) {
-        const std::size_t end = std::min(groups.find('\n', at), groups.size());
-        const std::string_view line = std::string_view(groups).substr(at, end - at);
-        at = end + 1;
-        // "id:controllers:path"
-        const std::size_t first = line.find(':');
-        const std::size_t second = line.find(':', first + 1);
-        if (first == std::string_view::npos || second == std::string_view::npos) continue;
-        const std::string_view controllers = line.substr(first + 1, second - first - 1);
-        std::string path(line.substr(second + 1));
-        std::string root;
-        CgroupFiles names;
-        if (controllers.empty()) {
-            root = "/sys/fs/cgroup";
-            names = {"/memory.max", "/memory.current"};
-        } else if (controllers == "memory" || controllers.find("memory,") == 0 ||
-                   controllers.find(",memory") != std::string_view::npos) {
-            root = "/sys/fs/cgroup/memory";
-            names = {"/memory.limit_in_bytes", "/memory.usage_in_bytes"};
-        } else {
-            continue;
-        }
-        for (;;) {
-            const std::string folder = root + (path == "/" ? "" : path);
-            if (ParseCgroupBytes(ReadSmallFile((folder + names.limit).c_str())))
-                found.push_back({folder + names.limit, folder + names.usage});
-            if (path.empty() || path == "/") break;
-            path = path.substr(0, path.rfind('/'));
-            if (path.empty()) path = "/";
-        }
-    }
+// The cgroups whose memory files say something limit the process.
+std::vector<CgroupMemoryFiles> FindLimitingCgroups() {
+    std::vector<CgroupMemoryFiles> found;
+    for (CgroupMemoryFiles& files : CgroupMemoryFilesOf(ReadSmallFile("/proc/self/cgroup")))
+        if (ParseCgroupBytes(ReadSmallFile(files.limit.c_str()))) found.push_back(std::move(files));
     return found;
 }
 
@@ -85,6 +47,48 @@ std::size_t Left(std::optional<std::size_t> limit, std::size_t used) {
 }
 
 } // namespace
+
+std::vector<CgroupMemoryFiles> CgroupMemoryFilesOf(std::string_view procSelfCgroup) {
+    std::vector<CgroupMemoryFiles> files;
+    std::size_t at = 0;
+    while (at < procSelfCgroup.size()) {
+        const std::size_t end = std::min(procSelfCgroup.find('\n', at), procSelfCgroup.size());
+        const std::string_view line = procSelfCgroup.substr(at, end - at);
+        at = end + 1;
+        // "id:controllers:path"
+        const std::size_t first = line.find(':');
+        if (first == std::string_view::npos) continue;
+        const std::size_t second = line.find(':', first + 1);
+        if (second == std::string_view::npos) continue;
+        const std::string_view controllers = line.substr(first + 1, second - first - 1);
+        std::string path(line.substr(second + 1));
+        if (!path.starts_with('/')) continue;
+        std::string root;
+        std::string limitName;
+        std::string usageName;
+        if (controllers.empty()) {
+            root = "/sys/fs/cgroup";
+            limitName = "/memory.max";
+            usageName = "/memory.current";
+        } else if (controllers == "memory" || controllers.starts_with("memory,") ||
+                   controllers.find(",memory") != std::string_view::npos) {
+            root = "/sys/fs/cgroup/memory";
+            limitName = "/memory.limit_in_bytes";
+            usageName = "/memory.usage_in_bytes";
+        } else {
+            continue;
+        }
+        // The process's own cgroup, then each one above it up to the root.
+        for (;;) {
+            const std::string folder = root + (path == "/" ? "" : path);
+            files.push_back({folder + limitName, folder + usageName});
+            const std::size_t slash = path.rfind('/');
+            if (path == "/" || slash == std::string::npos) break;
+            path = slash == 0 ? "/" : path.substr(0, slash);
+        }
+    }
+    return files;
+}
 
 std::optional<ProcessUse> ParseStatm(std::string_view text, std::size_t pageSize) {
     // size resident shared text lib data dt
@@ -124,9 +128,9 @@ ProcessLimits ReadProcessLimits() {
 }
 
 std::optional<std::size_t> ReadCgroupRoom() {
-    static const std::vector<CgroupFiles> cgroups = FindLimitingCgroups();
+    static const std::vector<CgroupMemoryFiles> cgroups = FindLimitingCgroups();
     std::optional<std::size_t> room;
-    for (const CgroupFiles& files : cgroups) {
+    for (const CgroupMemoryFiles& files : cgroups) {
         const auto limit = ParseCgroupBytes(ReadSmallFile(files.limit.c_str()));
         const auto usage = ParseCgroupBytes(ReadSmallFile(files.usage.c_str()));
         if (!limit) continue;

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -30,6 +32,16 @@ std::optional<ProcessUse> ParseStatm(std::string_view text, std::size_t pageSize
 // A cgroup memory file's number of bytes; nothing for "max", for a value so
 // large that it means no limit, and for what is no number.
 std::optional<std::size_t> ParseCgroupBytes(std::string_view text);
+// A cgroup's memory files: its limit and what it holds now.
+struct CgroupMemoryFiles {
+    std::string limit;
+    std::string usage;
+};
+// The memory files of the process's cgroups (version 2, or version 1's
+// memory controller) as /proc/self/cgroup names them: its own cgroup's
+// first, then those of every cgroup above it.
+std::vector<CgroupMemoryFiles> CgroupMemoryFilesOf(std::string_view procSelfCgroup);
+
 // The bytes still free under both resource limits; the largest size_t when
 // none.
 std::size_t Headroom(const ProcessLimits& limits, const ProcessUse& use);

@@ -88,4 +88,26 @@ TEST(ProcessMemory, TheReserveIsGivenBackWhenMemoryRunsOutAndTakenAgain) {
     EXPECT_EQ(child.output, "free low-before-failure failed given-back low free held");
 }
 
+TEST(ProcessMemory, FindsTheMemoryFilesOfEveryCgroupFromTheOwnToTheRoot) {
+    const auto v2 = base::CgroupMemoryFilesOf("0::/user.slice/session-3.scope\n");
+    ASSERT_EQ(v2.size(), 3u);
+    EXPECT_EQ(v2[0].limit, "/sys/fs/cgroup/user.slice/session-3.scope/memory.max");
+    EXPECT_EQ(v2[0].usage, "/sys/fs/cgroup/user.slice/session-3.scope/memory.current");
+    EXPECT_EQ(v2[1].limit, "/sys/fs/cgroup/user.slice/memory.max");
+    EXPECT_EQ(v2[2].limit, "/sys/fs/cgroup/memory.max");
+
+    const auto v1 = base::CgroupMemoryFilesOf("5:devices:/\n4:memory:/box/a1\n0::/\n");
+    ASSERT_EQ(v1.size(), 4u);
+    EXPECT_EQ(v1[0].limit, "/sys/fs/cgroup/memory/box/a1/memory.limit_in_bytes");
+    EXPECT_EQ(v1[0].usage, "/sys/fs/cgroup/memory/box/a1/memory.usage_in_bytes");
+    EXPECT_EQ(v1[1].limit, "/sys/fs/cgroup/memory/box/memory.limit_in_bytes");
+    EXPECT_EQ(v1[2].limit, "/sys/fs/cgroup/memory/memory.limit_in_bytes");
+    EXPECT_EQ(v1[3].limit, "/sys/fs/cgroup/memory.max"); // the unified line
+
+    // Lines that say nothing usable give nothing, and end.
+    EXPECT_TRUE(base::CgroupMemoryFilesOf("").empty());
+    EXPECT_TRUE(base::CgroupMemoryFilesOf("garbage\n3:cpu:/x\n").empty());
+    EXPECT_TRUE(base::CgroupMemoryFilesOf("0::relative").empty());
+}
+
 } // namespace
