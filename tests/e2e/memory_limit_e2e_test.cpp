@@ -165,7 +165,7 @@ TEST_P(TextWindowsUnderLimitTest, OpenUntilTheBoxThenSaveAndExit) {
         for (int i = 0; i < 16380; ++i)
             out << "Zeile " << i << " 1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4 Sf6 5.O-O Le7 6.Te1 b5\r\n";
     }
-    PtyTerminal term(Limited(GetParam(), 60000));
+    PtyTerminal term(Limited(GetParam(), 30000));
     ASSERT_TRUE(IsUp(term));
     term.SendBytes(DatabaseEntry(0));
     ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
