@@ -1,5 +1,7 @@
 #include "games/game_list.h"
 
+#include <utility>
+
 #include "base/memory_budget.h"
 
 namespace games {
@@ -42,6 +44,18 @@ TGameRecord* GameList::AppendGame() {
     return Link(TGameRecord{});
 }
 
+TGameRecord* GameList::AppendGame(const TGameRecord& fields) {
+    if (Full()) return nullptr;
+    return Link(fields);
+}
+
+void GameList::Swap(GameList& other) noexcept {
+    std::swap(head_, other.head_);
+    std::swap(tail_, other.tail_);
+    std::swap(count_, other.count_);
+    std::swap(CurrentGame, other.CurrentGame);
+}
+
 void GameList::RenumberGames() {
     std::int16_t number = 0;
     for (TGameRecord* r = head_; r; r = r->Next)
@@ -50,16 +64,16 @@ void GameList::RenumberGames() {
 
 void GameList::DeleteCurrentGame() {
     TGameRecord* doomed = CurrentGame;
-    if (!doomed || !head_) return;
+    if (!doomed) return;
     if (doomed == head_) {
         head_ = doomed->Next;
         if (!head_) tail_ = nullptr;
     } else {
-        // The predecessor by position: Number - 2 steps from Head.
+        // The predecessor by position, Number - 2 steps from Head: every
+        // change of the list renumbers it.
         TGameRecord* before = head_;
-        for (int step = 0; step < doomed->Number - 2 && before->Next; ++step)
+        for (int step = 0; step < doomed->Number - 2; ++step)
             before = before->Next;
-        if (before->Next != doomed) return; // numbers out of step: leave the list alone
         before->Next = doomed->Next;
         if (tail_ == doomed) tail_ = before;
     }

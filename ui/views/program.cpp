@@ -1,6 +1,7 @@
 #include "ui/views/program.h"
 
 #include <algorithm>
+#include <new>
 
 #include "ui/core/keys.h"
 #include "ui/views/desktop.h"
@@ -81,12 +82,31 @@ void TProgram::Run() {
     Execute();
 }
 
+void TProgram::ReportOutOfMemory() {
+    // A failure while the box itself runs is told by the bell alone, or the
+    // boxes would nest without end.
+    static bool reporting = false;
+    if (reporting) {
+        Bell();
+        return;
+    }
+    reporting = true;
+    try {
+        OutOfMemory();
+    } catch (const std::bad_alloc&) {
+        Bell(); // not even the box fits
+    }
+    reporting = false;
+}
+
 void TProgram::PutEvent(const TEvent& event) {
     pending_.push_back(event);
 }
 
 void TProgram::PlaceCursor(ScreenBuffer& screen) {
     screen.cursorVisible = false;
+    // A running menu has the keyboard: no text cursor blinks in its boxes.
+    if (menuBar && menuBar->Running()) return;
     TView* v = this;
     while (auto* g = dynamic_cast<TGroup*>(v)) {
         if (!g->current) break;
