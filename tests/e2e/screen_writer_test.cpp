@@ -152,6 +152,39 @@ TEST(ScreenWriterTest, ScrolledTextCostsAScrollAndTheNewRow) {
     }
 }
 
+// Where the colours in force erase to the same background as the blanks
+// that come in want, the scroll goes out without a change of colour first.
+TEST(ScreenWriterTest, ScrollKeepsAColourThatErasesAlike) {
+    auto sent = [](bool alike) {
+        TerminalCodes codes = XtermCodes();
+        if (alike)
+            for (int a = 0; a < 256; ++a)
+                codes.eraseLook[static_cast<std::size_t>(a)] =
+                    static_cast<std::uint8_t>(1 + ((a >> 4) & 7));
+        ScreenWriter writer(codes);
+        Emulator terminal(80, 25);
+        ScreenBuffer grid(80, 25);
+        // The scroll bar on the text's background, as in the program.
+        auto draw = [&](int first) {
+            DrawTextWindow(grid, first);
+            for (int y = 0; y < 25; ++y)
+                if (grid.At(79, y).attr == 0x31) grid.At(79, y).attr = 0x13;
+        };
+        draw(0);
+        terminal.Feed(writer.Update(grid, 80, 25));
+        std::size_t bytes = 0;
+        for (int first = 1; first <= 30; ++first) {
+            draw(first);
+            const std::string out = writer.Update(grid, 80, 25);
+            terminal.Feed(out);
+            EXPECT_EQ(terminal.Difference(grid), "") << alike << " " << first;
+            bytes += out.size();
+        }
+        return bytes;
+    };
+    EXPECT_LT(sent(true), sent(false));
+}
+
 struct Mutation {
     bool backColourErase;
     unsigned seed;

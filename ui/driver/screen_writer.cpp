@@ -254,6 +254,11 @@ std::string ScreenWriter::Release() {
     return out;
 }
 
+bool ScreenWriter::ErasesAlike(int a, int b) const {
+    const std::uint8_t look = codes_.eraseLook[static_cast<std::size_t>(a)];
+    return a == b || (look != 0 && look == codes_.eraseLook[static_cast<std::size_t>(b)]);
+}
+
 int ScreenWriter::MostCommonBlank(int top, int bottom) const {
     if (!codes_.backColourErase) return -1;
     std::array<int, 256> spaces{};
@@ -383,12 +388,18 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
     // The rows that come in are erased; in the colour most of their blanks
     // want, where erasing takes the current colour.
     const int inTop = scroll.up ? bottom - n + 1 : top;
+    // The attributes in force do when their erase looks the same.
     const int eraseAttr = MostCommonBlank(inTop, inTop + n - 1);
-    if (eraseAttr >= 0) SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
-    const std::uint32_t erased = codes_.backColourErase && shown.attr >= 0 &&
-                                         !codes_.notErasable[static_cast<std::size_t>(shown.attr)]
-                                     ? kSpace | (static_cast<std::uint32_t>(shown.attr) << 8)
-                                     : kUnknown;
+    const bool erasesAlike = eraseAttr >= 0 && shown.attr >= 0 &&
+                             !codes_.notErasable[static_cast<std::size_t>(shown.attr)] &&
+                             ErasesAlike(shown.attr, eraseAttr);
+    if (eraseAttr >= 0 && !erasesAlike)
+        SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
+    const std::uint32_t erased =
+        codes_.backColourErase && shown.attr >= 0 &&
+                !codes_.notErasable[static_cast<std::size_t>(shown.attr)]
+            ? kSpace | (static_cast<std::uint32_t>(erasesAlike ? eraseAttr : shown.attr) << 8)
+            : kUnknown;
     // The region stays set for the next scroll of the same rows: nothing
     // else the writer sends scrolls.
     if (shown.regionTop != top || shown.regionBottom != bottom) {

@@ -60,6 +60,10 @@ struct TerminalCodes {
     std::array<bool, 256> blankAttribute{};
     // Attributes whose blanks erasing cannot draw (underlined, reversed).
     std::array<bool, 256> notErasable{};
+    // What erasing in each attribute shows: attributes of the same value
+    // other than 0 erase to the same blanks (their background); 0 is not
+    // known, and only the same attribute erases alike.
+    std::array<std::uint8_t, 256> eraseLook{};
 };
 
 class ScreenWriter {
@@ -140,6 +144,8 @@ class ScreenWriter {
     // The attribute most erasable blanks of rows top..bottom of the grid
     // have; -1 when none has one.
     int MostCommonBlank(int top, int bottom) const;
+    // Whether erasing in attributes a and b gives the same blanks.
+    bool ErasesAlike(int a, int b) const;
     // The block of rows that moved on the terminal: every changed row votes
     // for the distance at which it stood before, and rows beside the block
     // that moved with it but for a few cells join it.

@@ -202,6 +202,10 @@ void AddAttributes(TerminalCodes& codes, ColourDepth depth, int combinations) {
         const TerminalLook look = LookOf(static_cast<std::uint8_t>(a), depth, combinations);
         codes.blankAttribute[static_cast<std::size_t>(a)] = look.blank;
         codes.notErasable[static_cast<std::size_t>(a)] = look.underline || look.reverse;
+        // An erase shows the background in force; without a combination of
+        // its own, the terminal's default one.
+        codes.eraseLook[static_cast<std::size_t>(a)] =
+            static_cast<std::uint8_t>(look.combination == 0 ? 255 : 1 + look.background);
     }
 }
 
