@@ -352,7 +352,7 @@ void PrintTable(const Results& all, const std::vector<Viewer>& viewers, ScreenSi
             std::printf(" %.2f |", ratio);
             if (target != Targets().end()) {
                 const bool holds = ratio <= target->second;
-                std::printf(" ≤ %.2g %s |\n", target->second, holds ? "holds" : "MISSES");
+                std::printf(" ≤ %g %s |\n", target->second, holds ? "holds" : "MISSES");
                 if (!holds)
                     misses.push_back(size.Name() + ": " + figure + " " + std::to_string(ratio) +
                                      " × less");
