@@ -60,6 +60,11 @@ class Position {
     std::vector<Move> LegalMoves() const;
     bool HasLegalMove() const;
     void Apply(const Move& move);
+    // A null move ("--"): the other side moves, no pawn may be taken en passant.
+    void PassTurn() {
+        white_to_move_ = !white_to_move_;
+        en_passant_ = -1;
+    }
 
     // The one legal move that a written move names, whatever its capture,
     // check and mate marks say; otherwise the reason in `reason`.

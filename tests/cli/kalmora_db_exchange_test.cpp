@@ -8,7 +8,7 @@
 #include "games/database_file.h"
 #include "games/game_fields.h"
 #include "games/game_list.h"
-#include "kalmora_db/game_text.h"
+#include "kalmora_db/game_file.h"
 #include "kalmora_db/move_translation.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +30,10 @@ const std::string kData = KALMORA_DATA_DIR;
 
 // The moves of a game file in SAN; empty when it holds none.
 std::vector<std::string> MovesOf(const fs::path& file) {
-    const auto found = kalmora_db::FindGameMoves(ReadFileBytes(file.string()));
-    const auto san = kalmora_db::GermanToSan(found.moves);
+    const auto found = kalmora_db::ReadGameFile(ReadFileBytes(file.string()));
+    const auto san = kalmora_db::GermanTreeToSan(found.moves);
     EXPECT_FALSE(san.fault) << file;
-    return san.moves;
+    return kalmora_db::MainLineMoves(san.moves);
 }
 
 std::vector<games::TGameRecord> Load(const std::string& file) {
@@ -93,12 +93,13 @@ TEST(KalmoraDbExchange, RecordsGoOutAndComeBackWithTheirFieldsAndMoves) {
     EXPECT_EQ(out.err, "");
     const std::string pgn = ReadFileBytes("games.pgn");
     for (const char* part :
-         {"[Date \"1998.05.03\"]", "{Datum: 3.5.1998} {Ausgang: 1:0}", "[White \"Müller, Hans\"]",
-          "[WhiteDWZ \"1850\"]", "5. bxa8=Q Ngf6", "10. dxe5 Bxe5 11. Nxe5", "5. O-O-O O-O-O",
-          "8. dxe6 *", "[Date \"1998.05.??\"]",
-          "{Datum: Frühjahr 1998} {Ausgang: remis} {Nur ein Kommentar, keine Züge.}\n1/2-1/2"})
+         {"[Date \"1998.05.03\"]", "{Datum: 3.5.1998 | Ausgang: 1:0 | Eine Umwandlung} 1. e4",
+          "[White \"Müller, Hans\"]", "[WhiteDWZ \"1850\"]", "5. bxa8=Q Ngf6", "dxe5 Bxe5 11. Nxe5",
+          "5. O-O-O O-O-O", "8. dxe6 *", "[Date \"1998.05.??\"]",
+          "{Datum: Frühjahr 1998 | Ausgang: remis | Nur ein Kommentar, keine Züge.}\n1/2-1/2"})
         EXPECT_NE(pgn.find(part), std::string::npos) << part << "\n" << pgn;
 
+    fs::create_directory("back");
     const ToolRun in = RunKalmoraDb({"import", "games.pgn", "back/games.dat"});
     ASSERT_EQ(in.status, 0) << in.err;
     EXPECT_EQ(in.err, "");
@@ -146,24 +147,32 @@ TEST(KalmoraDbExchange, APgnProgramAcceptsEveryMoveOfTheSampleAndItsOutputComesB
     }
     EXPECT_EQ(total, 577);
 
+    fs::create_directory("back");
     const ToolRun in = RunKalmoraDb({"import", "reread.pgn", "back/sample.dat"});
     ASSERT_EQ(in.status, 0) << in.err;
     ExpectSameGames(kData + "/beispiel.dat", kData, "back/sample.dat", "back");
 }
 
-TEST(KalmoraDbExchange, ImportWritesNothingOnBadDataAndNeverOverwritesUnasked) {
+TEST(KalmoraDbExchange, ImportSkipsTheGamesItCannotTakeAndNeverOverwritesUnasked) {
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
-    ScratchDirectory::Write("bad.pgn", "[White \"A\"]\n\n1. e4 e5\n2. Kxa1 *\n");
-    ToolRun run = RunKalmoraDb({"import", "bad.pgn", "db/x.dat"});
+    ScratchDirectory::Write("mixed.pgn", "[White \"A\"]\n\n1. e4 e5\n2. Kxa1 *\n\n"
+                                         "[White \"B\"]\n[Black \"C\n1. e4 *\n\n"
+                                         "[White \"D\"]\n\n1. d4 d5 *\n");
+    ToolRun run = RunKalmoraDb({"import", "mixed.pgn", "db/x.dat"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: bad.pgn:4: game 1: move Kxa1: no legal move fits\n");
+    EXPECT_EQ(run.err, "kalmora-db: db: no such folder\n");
     EXPECT_FALSE(fs::exists("db"));
-
-    ScratchDirectory::Write("broken.pgn", "[White \"A\"]\n[Black \"B\n1. e4 *\n");
-    run = RunKalmoraDb({"import", "broken.pgn", "x.dat"});
+    fs::create_directory("db");
+    run = RunKalmoraDb({"import", "mixed.pgn", "db/x.dat"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: broken.pgn:2: a tag value without its closing '\"'\n");
+    EXPECT_EQ(run.err, "kalmora-db: mixed.pgn:4: game 1: move Kxa1: no legal move fits; skipped\n"
+                       "kalmora-db: mixed.pgn:7: game 2: a tag value without its closing '\"'; "
+                       "skipped\n");
+    EXPECT_EQ(run.out, "db/x.dat: 1 games, 1 game files in db; 2 skipped\n");
+    const auto imported = Load("db/x.dat");
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported[0].WhiteName, "D");
 
     ScratchDirectory::Write("good.pgn",
                             "[White \"Anand, Viswanathan\"]\n[Black \"Carlsen, Magnus\"]\n"
@@ -182,11 +191,15 @@ TEST(KalmoraDbExchange, ImportWritesNothingOnBadDataAndNeverOverwritesUnasked) {
     const auto records = Load("x.dat");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].GameFile, "anand-carlsen-2013.txt");
-    EXPECT_EQ(records[0].Result, "\xAB-\xAB");
+    EXPECT_EQ(records[0].Result, "1/2-1/2");
     EXPECT_EQ(records[0].Date, "22.11.2013");
     // A second import beside it names its game file anew.
     run = RunKalmoraDb({"import", "good.pgn", "y.dat"});
     EXPECT_EQ(Load("y.dat")[0].GameFile, "anand-carlsen-2013-2.txt");
+    // The game file keeps the whole event, and export gives it back.
+    run = RunKalmoraDb({"export", "x.dat"});
+    EXPECT_NE(run.out.find("[Event \"" + std::string(30, 'W') + "\"]"), std::string::npos)
+        << run.out;
 }
 
 TEST(KalmoraDbExchange, ImportStopsAtTheLargestDatabase) {
