@@ -250,11 +250,15 @@ ImportedGame RecordFromPgn(const PgnGame& game) {
     const Cp437Text game_file = ToCp437Text(tag("GameFile"));
     if (!game_file.lost && !game_file.transliterated) out.game_file = game_file.text;
 
+    // The other tags in ASCII order, as export writes them.
+    const std::size_t others = file.tags.size();
     for (const auto& [name, value] : game.tags) {
         if (kHeldByRecord.count(name) || value.empty()) continue;
         if (value == "?" && (name == "Site" || name == "Round")) continue;
         file.tags.emplace_back(name, cp437(name, value));
     }
+    std::stable_sort(file.tags.begin() + static_cast<std::ptrdiff_t>(others), file.tags.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     chess::Position start;
     if (const std::string* fen = game.Tag("FEN"); fen && tag("SetUp") != "0") {

@@ -231,3 +231,121 @@ TEST(KalmoraDbExchange, ExportGoesOnWithoutAMissingGameFileAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// Games of the kinds PGN files in the wild hold, written the way
+// pgn-extract normalises them, and the same with games that cannot be
+// imported among them.
+const std::string kGoodGames =
+    "[Event \"Open\"]\n[Site \"Beograd SRB\"]\n[Date \"2001.03.04\"]\n[Round \"3.1\"]\n"
+    "[White \"Ivanovic, Bozidar\"]\n[Black \"Karpov, Anatoly\"]\n[Result \"1/2-1/2\"]\n"
+    "[Annotator \"X\"]\n[BlackElo \"2690\"]\n[ECO \"C42\"]\n[TimeControl \"40/7200\"]\n"
+    "[WhiteElo \"2500\"]\n\n"
+    "{A comment before the first move} 1. e4 e5 2. Nf3 Nf6 $1 {Petrov} (2... Nc6 3.\n"
+    "Bb5 (3. Bc4 Bc5) 3... a6) 3. Nxe5 d6 4. Nf3 Nxe4 $14 5. d4 1/2-1/2\n\n"
+    "[Event \"Endgame\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n[White \"?\"]\n"
+    "[Black \"?\"]\n[Result \"1-0\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 40\"]\n"
+    "[SetUp \"1\"]\n\n40... Kd7 41. e4 Ke6 42. Kf2 {wins} 1-0\n\n";
+const std::string kBadGames = "[Event \"Broken\"]\n[White \"A\"]\n\n1. e4 e5 2. Ke3 *\n\n"
+                              "[Event \"Broken tag\n1. d4 *\n\n";
+
+std::string Normalised(const std::string& pgn_extract, const std::string& file) {
+    const ToolRun run = RunProgram(pgn_extract, {"-s", "-onormalised.pgn", file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ReadFileBytes("normalised.pgn");
+}
+
+// Our PGN without the GameFile tags, which only say where a game was kept.
+void WithoutGameFileTags(const std::string& from, const std::string& to) {
+    const std::string text = ReadFileBytes(from);
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(start, 11, "[GameFile \"") != 0) out += text.substr(start, end - start);
+        start = end;
+    }
+    ScratchDirectory::Write(to, out);
+}
+
+} // namespace
+
+TEST(KalmoraDbExchange, PgnComesBackAsPgnExtractReadsItAndTheDatabaseAsItWas) {
+    const std::string pgn_extract = PgnExtract();
+    if (pgn_extract.empty())
+        GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    ScratchDirectory::Write("good.pgn", kGoodGames);
+    ScratchDirectory::Write("mixed.pgn", kBadGames + kGoodGames);
+    fs::create_directory("a");
+    ToolRun run = RunKalmoraDb({"import", "mixed.pgn", "a/x.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "a/x.dat: 2 games, 2 game files in a; 2 skipped\n");
+    run = RunKalmoraDb({"export", "a/x.dat", "-o", "a.pgn"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    WithoutGameFileTags("a.pgn", "plain.pgn");
+    EXPECT_EQ(Normalised(pgn_extract, "plain.pgn"), Normalised(pgn_extract, "good.pgn"));
+
+    // Database to PGN to database: the same bytes, records and game files.
+    fs::create_directory("b");
+    run = RunKalmoraDb({"import", "a.pgn", "b/x.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes("a/x.dat"), ReadFileBytes("b/x.dat"));
+    for (const auto& entry : fs::directory_iterator("a")) {
+        if (entry.path().extension() != ".txt") continue;
+        EXPECT_EQ(ReadFileBytes(entry.path().string()),
+                  ReadFileBytes(("b" / entry.path().filename()).string()))
+            << entry.path();
+    }
+}
+
+TEST(KalmoraDbExchange, FollowsTheConventionsOfACommandLineTool) {
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    ScratchDirectory::Write("good.pgn", kGoodGames);
+    const std::string tool = KALMORA_DB_BINARY;
+    // "-" is the standard input for import and the standard output for export.
+    ToolRun run = RunProgram("/bin/sh", {"-c", "'" + tool + "' import - x.dat < good.pgn"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Load("x.dat").size(), 2u);
+    run = RunKalmoraDb({"export", "x.dat", "-o", "-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, 15), "[Event \"Open\"]\n");
+    // Write errors and missing folders are named, never success.
+    run = RunProgram("/bin/sh", {"-c", "'" + tool + "' export x.dat > /dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n");
+    run = RunKalmoraDb({"export", "x.dat", "-o", "/dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n");
+    run = RunKalmoraDb({"export", "x.dat", "-o", "missing/x.pgn"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: missing/x.pgn: missing: no such folder\n");
+    run = RunKalmoraDb({"import", "good.pgn", "y.dat", "--games-dir", "missing"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: missing: no such folder\n");
+    EXPECT_FALSE(fs::exists("missing"));
+    EXPECT_FALSE(fs::exists("y.dat"));
+    // No progress line when the error stream is no terminal.
+    run = RunKalmoraDb({"import", "good.pgn", "z.dat"});
+    EXPECT_EQ(run.err.find('\r'), std::string::npos);
+}
+
+TEST(KalmoraDbExchange, TenThousandGamesWithoutNamesGetAGameFileEach) {
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    std::string pgn;
+    for (int i = 0; i < 10001; ++i)
+        pgn += "1. e4 *\n";
+    ScratchDirectory::Write("many.pgn", pgn);
+    fs::create_directory("games");
+    const ToolRun run = RunKalmoraDb({"import", "many.pgn", "many.dat", "--games-dir", "games"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto records = Load("many.dat");
+    ASSERT_EQ(records.size(), 10001u);
+    EXPECT_EQ(records.back().GameFile, "partie-10001.txt");
+    EXPECT_TRUE(fs::exists("games/partie-10001.txt"));
+}

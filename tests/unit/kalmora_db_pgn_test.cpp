@@ -417,7 +417,7 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          "",
          "2700",
          {"WhiteElo 2700 in the DWZ field"},
-         "Elo(Wei\xE1):     2700\r\nElo(Schwarz):  2650\r\n\r\n1.e4 *\r\n"},
+         "Elo(Schwarz):  2650\r\nElo(Wei\xE1):     2700\r\n\r\n1.e4 *\r\n"},
         {"ECO", "[ECO \"C41\"]\n1. e4 *\n", "", "", "", {}, "ECO:           C41\r\n\r\n1.e4 *\r\n"},
         {"transliteration",
          "[Site \"Beograd \xD0\x91\xD0\xB5\xD0\xbe\xD0\xb3\xD1\x80\xD0\xb0\xD0\xb4\"]\n1. e4 *\n",
