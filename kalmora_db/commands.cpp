@@ -57,18 +57,23 @@ constexpr std::string_view kCheckHelp =
 constexpr std::string_view kExportHelp =
     "Usage: kalmora-db export FILE [-o OUT.pgn] [--games-dir DIR]\n"
     "Writes the games of the database FILE as PGN (UTF-8) to OUT.pgn, or to the\n"
-    "standard output. The moves come from each game's game file, read in German\n"
-    "notation from DIR (by default the folder of FILE) and written as SAN; a\n"
-    "game file without moves goes into a comment. DWZ ratings become the tags\n"
-    "WhiteDWZ and BlackDWZ.\n";
+    "standard output without -o or with -o -. Each game file, looked up in DIR\n"
+    "(by default the folder of FILE), gives the moves in German notation with\n"
+    "their comments, variations and NAGs, written as SAN, and the tags it keeps;\n"
+    "a game file whose moves do not play goes into a comment. DWZ ratings become\n"
+    "the tags WhiteDWZ and BlackDWZ, an Elo rating that filled the field WhiteElo\n"
+    "and BlackElo.\n";
 
 constexpr std::string_view kImportHelp =
     "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--force]\n"
-    "Makes the database FILE from the games of IN.pgn: one record per game, its\n"
-    "tags cut to the fields' sizes, and for each game with moves a game file in\n"
-    "German notation in DIR (by default the folder of FILE), named after the\n"
-    "players and the year. An existing FILE is replaced only with --force. At\n"
-    "most 32767 games fit into a database.\n";
+    "Makes the database FILE from the games of IN.pgn (- for the standard input):\n"
+    "one record per game, its tags cut to the fields' sizes, and for each game a\n"
+    "game file in DIR (by default the folder of FILE) that keeps the moves in\n"
+    "German notation with comments, variations and NAGs and every tag the record\n"
+    "has no field for; it is named after the players and the year. A game that\n"
+    "cannot be read or played is skipped with a message; the exit status is then\n"
+    "1. An existing FILE is replaced only with --force. At most 32767 games fit\n"
+    "into a database.\n";
 
 struct Command {
     std::string_view name;

@@ -1,5 +1,6 @@
 #include "kalmora_db/import_command.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "files/file_descriptor.h"
+#include "files/safe_file.h"
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "kalmora_db/commands.h"
@@ -50,24 +52,26 @@ std::optional<std::string> MissingFolder(const fs::path& folder) {
     return (folder.empty() ? fs::path(".") : folder).string();
 }
 
-// The game files written so far; removed again unless the import commits.
+// The game files written so far, by name in one folder; removed again
+// unless the import commits.
 class WrittenFiles {
   public:
-    WrittenFiles() = default;
+    explicit WrittenFiles(fs::path folder) : folder_(std::move(folder)) {}
     WrittenFiles(const WrittenFiles&) = delete;
     WrittenFiles& operator=(const WrittenFiles&) = delete;
     ~WrittenFiles() {
         if (committed_) return;
         std::error_code ec;
-        for (const fs::path& p : paths_)
-            fs::remove(p, ec);
+        for (const std::string& name : names_)
+            fs::remove(folder_ / name, ec);
     }
-    void Add(fs::path path) { paths_.push_back(std::move(path)); }
-    std::size_t Count() const { return paths_.size(); }
+    void Add(std::string name) { names_.push_back(std::move(name)); }
+    std::size_t Count() const { return names_.size(); }
     void Commit() { committed_ = true; }
 
   private:
-    std::vector<fs::path> paths_;
+    fs::path folder_;
+    std::vector<std::string> names_;
     bool committed_ = false;
 };
 
@@ -76,7 +80,13 @@ class Importer {
     Importer(const ImportRequest& request, std::ostream& err)
         : request_(request), err_(err), namer_([this](const std::string& name) {
               return chosen_.count(name) > 0 || Exists(request_.games_dir / name);
-          }) {}
+          }),
+          written_(request.games_dir) {
+        // Reserved, not touched: memory is taken as records come, without
+        // the copies of a growing vector. The records are kept as the
+        // file's bytes, which is all the import needs of them.
+        records_.reserve(games::kMaxGames * games::kGameRecordSize);
+    }
 
     // Converts one game and writes its game file; false when it is skipped.
     // A failed write of a game file ends the import (`fatal_`).
@@ -114,15 +124,18 @@ class Importer {
                 fatal_ = true;
                 return;
             }
-            written_.Add(path);
+            written_.Add(ToUtf8(name));
             record.GameFile = name;
         }
-        records_.push_back(record);
+        record.Number = static_cast<std::int16_t>(Count() + 1);
+        const auto image = games::EncodeGameRecord(record);
+        records_.insert(records_.end(), image.begin(), image.end());
     }
 
     bool Fatal() const { return fatal_; }
     std::size_t Skipped() const { return skipped_; }
-    const std::vector<games::TGameRecord>& Records() const { return records_; }
+    std::size_t Count() const { return records_.size() / games::kGameRecordSize; }
+    const std::vector<std::uint8_t>& Bytes() const { return records_; }
     WrittenFiles& Files() { return written_; }
 
   private:
@@ -157,7 +170,7 @@ class Importer {
     std::unordered_set<std::string> chosen_;
     GameFileNamer namer_;
     WrittenFiles written_;
-    std::vector<games::TGameRecord> records_;
+    std::vector<std::uint8_t> records_; // the database file's bytes
     std::size_t skipped_ = 0;
     bool fatal_ = false;
 };
@@ -199,7 +212,7 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
     PgnGameRead game;
     while (!importer.Fatal() && reader.Next(game)) {
         ++number;
-        if (importer.Records().size() >= games::kMaxGames) {
+        if (importer.Count() >= games::kMaxGames) {
             if (left_out++ == 0)
                 first_left_out = request.pgn + ":" + std::to_string(game.game.line) + ": game " +
                                  std::to_string(number);
@@ -221,18 +234,19 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
         Error(err) << first_left_out << ": a database holds at most " << games::kMaxGames
                    << " games; this one and the " << left_out - 1 << " after it are left out\n";
 
-    const games::DatabaseWrite result = games::WriteDatabaseFile(database, importer.Records());
-    if (result != games::DatabaseWrite::Written) {
+    int failure = 0;
+    const files::FileReplace written =
+        files::ReplaceFileSafely(database, importer.Bytes(), &failure);
+    if (written != files::FileReplace::Replaced) {
         Error(err) << request.database << ": "
-                   << (result == games::DatabaseWrite::CannotCreate
-                           ? "cannot be created"
-                           : "could not be written completely")
-                   << "; nothing imported\n";
+                   << (written == files::FileReplace::CannotCreate ? "cannot be created"
+                                                                   : "could not be written")
+                   << " (" << std::strerror(failure) << "); nothing imported\n";
         return kBadData;
     }
     importer.Files().Commit();
-    out << request.database << ": " << importer.Records().size() << " games, "
-        << importer.Files().Count() << " game files in " << request.games_dir.string();
+    out << request.database << ": " << importer.Count() << " games, " << importer.Files().Count()
+        << " game files in " << request.games_dir.string();
     if (importer.Skipped() > 0) out << "; " << importer.Skipped() << " skipped";
     out << "\n";
     return importer.Skipped() > 0 || left_out > 0 ? kBadData : kSuccess;
