@@ -241,7 +241,7 @@ ImportedGame RecordFromPgn(const PgnGame& game) {
         std::string value = tag(dwz);
         if (value.empty() && !tag(elo).empty()) {
             value = tag(elo);
-            out.notes.push_back(std::string(elo) + " " + value + " in the DWZ field");
+            out.elo_as_dwz = true;
         }
         set(field_index, dwz, "", cp437(dwz, value));
     };
@@ -272,14 +272,22 @@ ImportedGame RecordFromPgn(const PgnGame& game) {
     TreeTranslation german = SanTreeToGerman(moves, start);
     if (german.fault)
         return skip(german.fault->line, "move " + german.fault->move + ": " + german.fault->reason);
-    // Comments in code page 437, all through the tree.
+    // Comments in code page 437, all through the tree; one note for all.
+    bool spelled = false, lost = false;
     auto to_cp437 = [&](auto& self, PgnLine& line) -> void {
         for (PgnItem& item : line) {
-            if (item.kind == PgnItem::Kind::Comment) item.text = cp437("A comment", item.text);
+            if (item.kind == PgnItem::Kind::Comment) {
+                Cp437Text text = ToCp437Text(item.text);
+                spelled = spelled || text.transliterated;
+                lost = lost || text.lost;
+                item.text = std::move(text.text);
+            }
             if (item.kind == PgnItem::Kind::Variation) self(self, item.variation);
         }
     };
     to_cp437(to_cp437, german.moves);
+    if (spelled) out.notes.emplace_back("comments spelled in Latin letters where they had to be");
+    if (lost) out.notes.emplace_back("comments: characters without a code page 437 form left out");
     file.moves = std::move(german.moves);
     const std::string file_result = RecordResult(pgn_result);
     file.result = file_result.empty() ? "*" : file_result;

@@ -33,6 +33,7 @@ struct ImportedGame {
     std::string game_file;          // the GameFile tag, code page 437, when there is one
     GameFileOut file;               // what the game file holds
     std::vector<std::string> notes; // UTF-8, e.g. "White cut to 25 characters"
+    bool elo_as_dwz = false;        // an Elo rating stands in a DWZ field
     std::optional<PgnFault> skip;   // why the game cannot be imported
 };
 

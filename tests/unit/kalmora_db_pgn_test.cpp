@@ -416,7 +416,7 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          "",
          "",
          "2700",
-         {"WhiteElo 2700 in the DWZ field"},
+         {},
          "Elo(Schwarz):  2650\r\nElo(Wei\xE1):     2700\r\n\r\n1.e4 *\r\n"},
         {"ECO", "[ECO \"C41\"]\n1. e4 *\n", "", "", "", {}, "ECO:           C41\r\n\r\n1.e4 *\r\n"},
         {"transliteration",
@@ -426,6 +426,14 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          "",
          {"Site spelled in Latin letters: Beograd Beograd"},
          "Ort:           Beograd Beograd\r\n\r\n1.e4 *\r\n"},
+        {"comment outside code page 437",
+         "1. e4 {\xC4\x86"
+         "evapi} *\n",
+         "",
+         "",
+         "",
+         {"comments spelled in Latin letters where they had to be"},
+         "1.e4 {Cevapi} *\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,6 +444,7 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
         EXPECT_EQ(game.record.WhiteRating, c.white_dwz);
         EXPECT_EQ(game.notes, c.notes);
         EXPECT_EQ(WriteGameFile(game.file), c.game_file);
+        EXPECT_EQ(game.elo_as_dwz, std::string(c.name) == "Elo");
     }
 }
 
