@@ -108,14 +108,15 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
     SetRating(pgn, record.WhiteRating.View(), "WhiteDWZ", "WhiteElo", head);
     SetRating(pgn, record.BlackRating.View(), "BlackDWZ", "BlackElo", head);
     if (!record.GameFile.Empty()) pgn.tags.emplace_back("GameFile", ToUtf8(record.GameFile.View()));
-    for (const auto& [name, value] : head) {
+    for (const auto& tag : head) {
+        const std::string& name = tag.first;
         if (kHeldByRecord.count(name) || std::find(std::begin(kRecordTags), std::end(kRecordTags),
                                                    name) != std::end(kRecordTags))
             continue;
         if (std::any_of(pgn.tags.begin(), pgn.tags.end(),
                         [&](const auto& t) { return t.first == name; }))
             continue;
-        pgn.tags.emplace_back(name, value);
+        pgn.tags.push_back(tag);
         if (name == "FEN") pgn.tags.emplace_back("SetUp", "1");
     }
     pgn.result = normal_result;
