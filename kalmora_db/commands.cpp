@@ -71,10 +71,9 @@ constexpr std::string_view kImportHelp =
     "with moves or other tags a game file in DIR (by default the folder of FILE)\n"
     "that keeps the moves in German notation with comments, variations and NAGs\n"
     "and every tag the record has no field for, named after the players and the\n"
-    "year. Both folders must exist. A game that\n"
-    "cannot be read or played is skipped with a message; the exit status is then\n"
-    "1. An existing FILE is replaced only with --force. At most 32767 games fit\n"
-    "into a database.\n";
+    "year. Both folders must exist. A game that cannot be read or played is\n"
+    "skipped with a message; the exit status is then 1. An existing FILE is\n"
+    "replaced only with --force. At most 32767 games fit into a database.\n";
 
 struct Command {
     std::string_view name;
