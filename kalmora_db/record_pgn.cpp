@@ -81,10 +81,24 @@ void SetRating(PgnOut& pgn, std::string_view rating, std::string_view dwz, std::
         pgn.tags.emplace_back(std::string(dwz), ToUtf8(rating));
 }
 
+// The first eight moves of the main line as the move input takes them:
+// without check and mate marks.
+std::vector<std::string> FirstMoves(const PgnLine& german) {
+    std::vector<std::string> moves;
+    for (std::string move : MainLineMoves(german)) {
+        if (moves.size() == 8) break;
+        while (!move.empty() && (move.back() == '+' || move.back() == '#'))
+            move.pop_back();
+        moves.push_back(std::move(move));
+    }
+    return moves;
+}
+
 } // namespace
 
 ExportedGame RecordToPgn(const games::TGameRecord& record,
-                         const std::optional<std::string_view>& game_text) {
+                         const std::optional<std::string_view>& game_text,
+                         const OpeningNamer& namer) {
     ExportedGame out;
     PgnOut& pgn = out.pgn;
     GameFileRead file;
@@ -102,7 +116,12 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
         {"White", Whole(record.WhiteName.View(), record.WhiteName.kCapacity, Find(head, "White"))},
         {"Black", Whole(record.BlackName.View(), record.BlackName.kCapacity, Find(head, "Black"))},
         {"Result", normal_result}};
-    if (!record.Opening.Empty())
+    // Import names the opening from the moves when the game has no Opening
+    // tag, and then shows none in the game file's head.
+    const bool named_by_moves = namer && !head.empty() && !Find(head, "Opening") &&
+                                !Find(head, "FEN") && file.fault.empty() &&
+                                namer(FirstMoves(file.moves)) == record.Opening.View();
+    if (!record.Opening.Empty() && !named_by_moves)
         pgn.tags.emplace_back("Opening", Whole(record.Opening.View(), record.Opening.kCapacity,
                                                Find(head, "Opening")));
     SetRating(pgn, record.WhiteRating.View(), "WhiteDWZ", "WhiteElo", head);
@@ -167,7 +186,7 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
     return out;
 }
 
-ImportedGame RecordFromPgn(const PgnGame& game) {
+ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
     ImportedGame out;
     auto tag = [&](std::string_view name) -> std::string {
         const std::string* value = game.Tag(name);
@@ -289,6 +308,8 @@ ImportedGame RecordFromPgn(const PgnGame& game) {
     to_cp437(to_cp437, german.moves);
     if (spelled) out.notes.emplace_back("comments spelled in Latin letters where they had to be");
     if (lost) out.notes.emplace_back("comments: characters without a code page 437 form left out");
+    if (namer && out.record.Opening.Empty() && !game.Tag("FEN"))
+        out.record.Opening = namer(FirstMoves(german.moves));
     file.moves = std::move(german.moves);
     const std::string file_result = RecordResult(pgn_result);
     file.result = file_result.empty() ? "*" : file_result;
