@@ -151,6 +151,11 @@ TEST(PgnWriter, NumbersMovesFromASetUpPosition) {
     EXPECT_EQ(WriteMovetext({MoveItem("Kd7"), MoveItem("e5")}, "*", PlyOf(40, false)),
               "40... Kd7 41. e5 *\n");
     EXPECT_EQ(WriteMovetext({}, ""), "*\n");
+    // Empty variations and one that begins with another stay balanced.
+    EXPECT_EQ(WriteMovetext({MoveItem("e4"), VariationItem({}),
+                             VariationItem({VariationItem({MoveItem("c4")}), MoveItem("d4")})},
+                            "*"),
+              "1. e4 () ((1. c4) 1. d4) *\n");
 }
 
 TEST(GameFile, HoldsTagsCommentsVariationsAndNagsAndReadsThemBack) {
