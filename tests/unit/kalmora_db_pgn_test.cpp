@@ -510,3 +510,18 @@ TEST(RecordPgn, AGameWithoutOpeningTagIsNamedByItsMovesAndGoesOutWithoutOne) {
         "Ruy Lopez");
     EXPECT_EQ(RecordFromPgn(ReadOne("1. d4 *\n"), Spanish).record.Opening, "");
 }
+
+TEST(PgnReader, AGameTooLargeToBeOneCostsOnlyItselfAndBoundedMemory) {
+    std::string text = "[Event \"huge\"]\n1. e4 ";
+    for (int i = 0; i < 1'000'000; ++i)
+        text += "e5 "; // 3 MB on one line, then more lines
+    text += "\n";
+    text += text.substr(text.find('\n') + 1);
+    text += "*\n[Event \"next\"]\n1. d4 *\n";
+    const auto games = ReadPgn(text);
+    ASSERT_EQ(games.size(), 2u);
+    ASSERT_TRUE(games[0].fault);
+    EXPECT_EQ(games[0].fault->message, "longer than 4 MB: not a game");
+    ASSERT_FALSE(games[1].fault);
+    EXPECT_EQ(*games[1].game.Tag("Event"), "next");
+}
