@@ -511,7 +511,7 @@ TEST(RecordPgn, AGameWithoutOpeningTagIsNamedByItsMovesAndGoesOutWithoutOne) {
     EXPECT_EQ(RecordFromPgn(ReadOne("1. d4 *\n"), Spanish).record.Opening, "");
 }
 
-TEST(PgnReader, AGameTooLargeToBeOneCostsOnlyItselfAndBoundedMemory) {
+TEST(PgnReader, AGameTooLargeToBeOneCostsOnlyItself) {
     std::string text = "[Event \"huge\"]\n1. e4 ";
     for (int i = 0; i < 1'000'000; ++i)
         text += "e5 "; // 3 MB on one line, then more lines
