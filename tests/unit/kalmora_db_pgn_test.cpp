@@ -367,6 +367,11 @@ TEST(RecordPgn, ExportCarriesTheWholeGameFile) {
     const ExportedGame played = RecordToPgn(
         record, std::string_view("Vorweg\r\n\r\n1.e4 e5 2.Sf3 !? Sc6 1-0\r\n\r\nDanach.\r\n"));
     EXPECT_EQ(Tree(played.pgn.moves), "{Vorweg} e4 e5 Nf3 $5 Nc6 {Danach.}");
+    // A set-up position that is no position: the whole text goes into the comment.
+    const ExportedGame badFen =
+        RecordToPgn(record, std::string_view("Stellung:      8/8/8 w - -\r\n\r\n1.e4 *\r\n"));
+    EXPECT_EQ(Tree(badFen.pgn.moves), "{Stellung:      8/8/8 w - - 1.e4 *}");
+    ASSERT_EQ(badFen.warnings.size(), 1u);
     // A name that the record had to cut comes whole from the game file's head.
     games::TGameRecord cut = record;
     cut.WhiteName = std::string(30, 'W');
