@@ -11,15 +11,46 @@ bool IsNullMove(std::string_view token) {
     return token == "--" || token == "Z0" || token == "z0";
 }
 
+// Long algebraic notation names both squares ("Bf1-b5", "e2e4",
+// "e4xd5"); the short form names the piece's square, or for a pawn only
+// the file it takes from. Any other token stays as it is.
+std::string ShortForm(const std::string& token, bool german) {
+    const std::string_view pieces = german ? "KDTLS" : "KQRBN";
+    std::size_t at = 0;
+    const bool piece = !token.empty() && pieces.find(token[0]) != std::string_view::npos;
+    if (piece) at = 1;
+    auto square = [&](std::size_t i) {
+        return i + 1 < token.size() && token[i] >= 'a' && token[i] <= 'h' && token[i + 1] >= '1' &&
+               token[i + 1] <= '8';
+    };
+    if (!square(at)) return token;
+    std::size_t to = at + 2;
+    bool capture = false;
+    if (to < token.size() && (token[to] == '-' || token[to] == 'x' || token[to] == ':')) {
+        capture = token[to] != '-';
+        ++to;
+    }
+    if (!square(to)) return token;
+    const std::string from = token.substr(at, 2), target = token.substr(to, 2);
+    const std::string rest = token.substr(to + 2);
+    const std::string mark = capture ? (german ? ":" : "x") : "";
+    if (piece)
+        return german ? token.substr(0, 1) + from + target + mark + rest
+                      : token.substr(0, 1) + from + mark + target + rest;
+    if (!capture) return target + rest;
+    return german ? from.substr(0, 1) + target + mark + rest
+                  : from.substr(0, 1) + mark + target + rest;
+}
+
 std::optional<chess::WrittenMove> ReadGerman(const std::string& token) {
     std::string plain;
-    for (char c : token)
+    for (char c : ShortForm(token, true))
         if (c != 'x') plain += c == 'O' ? '0' : c;
     return chess::ParseGermanMove(plain);
 }
 
 std::optional<chess::WrittenMove> ReadSan(const std::string& token) {
-    return chess::ParseSanMove(token);
+    return chess::ParseSanMove(ShortForm(token, false));
 }
 
 using Reader = std::optional<chess::WrittenMove> (*)(const std::string&);

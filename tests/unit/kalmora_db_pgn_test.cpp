@@ -257,6 +257,15 @@ TEST(MoveTranslation, VariationsPlayFromThePositionBeforeTheirMove) {
     const TreeTranslation back = GermanTreeToSan(german.moves);
     ASSERT_FALSE(back.fault);
     EXPECT_EQ(Tree(back.moves), Tree(san));
+    // Long algebraic notation, with and without its dash.
+    const TreeTranslation longForm =
+        SanTreeToGerman({MoveItem("e2-e4"), MoveItem("e7e5"), MoveItem("Ng1-f3"),
+                         MoveItem("Nb8xc6"), MoveItem("Bf1-b5")});
+    ASSERT_FALSE(longForm.fault) << longForm.fault->move << ": " << longForm.fault->reason;
+    EXPECT_EQ(Tree(longForm.moves), "e4 e5 Sf3 Sc6 Lb5");
+    EXPECT_EQ(
+        Tree(GermanTreeToSan({MoveItem("e2-e4"), MoveItem("e7-e5"), MoveItem("Sg1-f3")}).moves),
+        "e4 e5 Nf3");
     // A variation's move that does not play costs the whole tree.
     const TreeTranslation broken =
         SanTreeToGerman({MoveItem("e4"), VariationItem({MoveItem("e5", 7)})});
