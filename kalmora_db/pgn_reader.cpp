@@ -262,15 +262,31 @@ PgnGameRead ReadGame(std::string_view text, int firstLine) {
     out.game.line = firstLine;
     std::size_t at = 0;
     int line = firstLine;
+    PgnLine before; // comments before the tags
     for (;;) {
         SkipBlanks(text, at, line);
-        if (at >= text.size() || text[at] != '[') break;
+        if (at >= text.size()) break;
+        if (text[at] == '{' || text[at] == ';') {
+            const bool brace = text[at] == '{';
+            const std::size_t end = text.find(brace ? '}' : '\n', at);
+            if (brace && end == std::string_view::npos)
+                return {out.game, PgnFault{line, "a comment without its '}'"}};
+            const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+            std::string comment = CommentText(text.substr(at + 1, stop - at - 1));
+            if (!comment.empty()) before.push_back(CommentItem(std::move(comment), line));
+            for (std::size_t i = at; i < stop; ++i)
+                if (text[i] == '\n') ++line;
+            at = brace ? stop + 1 : stop;
+            continue;
+        }
+        if (text[at] != '[') break;
         if (auto fault = ReadTag(text, at, line, out.game.tags)) {
             out.fault = std::move(fault);
             return out;
         }
     }
     out.fault = ReadMovetext(text.substr(at), line, false, out.game.moves, out.game.result);
+    out.game.moves.insert(out.game.moves.begin(), before.begin(), before.end());
     return out;
 }
 
@@ -389,7 +405,8 @@ bool PgnReader::Next(PgnGameRead& out) {
         if (text.empty() && !tooBig) startLine = lineNumber;
         const bool tagLine = !inComment && c == '[';
         if (!inComment && c == '%' && first == 0) line.clear(); // an escape line keeps its number
-        if (!tagLine && c != 0 && !line.empty()) hasMoves = true;
+        // Only words outside comments make the movetext: a comment before
+        // the tags belongs to the game they begin.
         for (std::size_t i = 0; !tagLine && i < line.size(); ++i) {
             if (inComment) {
                 inComment = line[i] != '}';
@@ -397,6 +414,8 @@ bool PgnReader::Next(PgnGameRead& out) {
                 inComment = true;
             } else if (line[i] == ';') {
                 break;
+            } else if (!IsSpace(line[i])) {
+                hasMoves = true;
             }
         }
         if (text.size() + line.size() + 1 > kMaxGameBytes) {

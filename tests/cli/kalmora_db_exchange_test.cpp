@@ -348,3 +348,26 @@ TEST(KalmoraDbExchange, TenThousandGamesWithoutNamesGetAGameFileEach) {
     EXPECT_EQ(records.back().GameFile, "partie-10001.txt");
     EXPECT_TRUE(fs::exists("games/partie-10001.txt"));
 }
+
+TEST(KalmoraDbExchange, PgnExtractsOwnOpeningFileComesBackAsItReadsIt) {
+    const std::string pgn_extract = PgnExtract();
+    const std::string eco = "/usr/share/pgn-extract/eco.pgn";
+    if (pgn_extract.empty() || !fs::exists(eco))
+        GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    fs::create_directory("db");
+    ToolRun run = RunKalmoraDb({"import", eco, "db/eco.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "db/eco.dat: 2014 games, 2014 game files in db\n");
+    run = RunKalmoraDb({"export", "db/eco.dat", "-o", "back.pgn"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    WithoutGameFileTags("back.pgn", "plain.pgn");
+    std::string back = Normalised(pgn_extract, "plain.pgn");
+    // The file's own opening comment, which pgn-extract leaves out, stays
+    // with the first game here.
+    const std::size_t comment = back.find("\n{ A PGN file of ECO");
+    ASSERT_NE(comment, std::string::npos) << back.substr(0, 800);
+    back.erase(comment + 1, back.find("}\n", comment) + 3 - (comment + 1));
+    EXPECT_EQ(back, Normalised(pgn_extract, eco));
+}

@@ -75,6 +75,17 @@ TEST(PgnReader, ReadsWhatPgnFilesInTheWildHold) {
     EXPECT_EQ(*games[3].game.Tag("Event"), "four");
 }
 
+TEST(PgnReader, ACommentBeforeTheTagsBelongsToTheGameTheyBegin) {
+    const auto games = ReadPgn("{A file of\nopenings}\n\n[Event \"a\"]\n; and a line\n"
+                               "[Site \"b\"]\n\n1. b4 *\n\n[Event \"c\"]\n1. e4 *\n");
+    ASSERT_EQ(games.size(), 2u);
+    ASSERT_FALSE(games[0].fault) << games[0].fault->message;
+    EXPECT_EQ(games[0].game.line, 1);
+    EXPECT_EQ(*games[0].game.Tag("Site"), "b");
+    EXPECT_EQ(Tree(games[0].game.moves), "{A file of openings} {and a line} b4");
+    EXPECT_EQ(Tree(games[1].game.moves), "e4");
+}
+
 TEST(PgnReader, AFaultCostsOnlyItsGameAndNamesItsLine) {
     struct Case {
         const char* text;
