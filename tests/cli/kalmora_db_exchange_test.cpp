@@ -350,9 +350,9 @@ TEST(KalmoraDbExchange, TenThousandGamesWithoutNamesGetAGameFileEach) {
 }
 
 TEST(KalmoraDbExchange, PgnExtractsOwnOpeningFileComesBackAsItReadsIt) {
-    const std::string pgn_extract = PgnExtract();
+    const std::string pgnExtract = PgnExtract();
     const std::string eco = "/usr/share/pgn-extract/eco.pgn";
-    if (pgn_extract.empty() || !fs::exists(eco))
+    if (pgnExtract.empty() || !fs::exists(eco))
         GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
@@ -363,11 +363,11 @@ TEST(KalmoraDbExchange, PgnExtractsOwnOpeningFileComesBackAsItReadsIt) {
     run = RunKalmoraDb({"export", "db/eco.dat", "-o", "back.pgn"});
     ASSERT_EQ(run.status, 0) << run.err;
     WithoutGameFileTags("back.pgn", "plain.pgn");
-    std::string back = Normalised(pgn_extract, "plain.pgn");
+    std::string back = Normalised(pgnExtract, "plain.pgn");
     // The file's own opening comment, which pgn-extract leaves out, stays
     // with the first game here.
     const std::size_t comment = back.find("\n{ A PGN file of ECO");
     ASSERT_NE(comment, std::string::npos) << back.substr(0, 800);
     back.erase(comment + 1, back.find("}\n", comment) + 3 - (comment + 1));
-    EXPECT_EQ(back, Normalised(pgn_extract, eco));
+    EXPECT_EQ(back, Normalised(pgnExtract, eco));
 }
