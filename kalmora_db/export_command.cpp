@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/cp437.h"
 #include "files/file_descriptor.h"
+#include "files/safe_file.h"
 #include "kalmora_db/commands.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/progress.h"
@@ -24,47 +27,16 @@ std::ostream& Error(std::ostream& err) {
     return err << "kalmora-db: ";
 }
 
-// A device or a pipe named with -o is written as it is: no temporary file
-// can stand beside it.
-bool WriteToDevice(const std::string& name, const std::string& text, std::string& reason) {
-    files::FileDescriptor fd(::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (!fd.Valid()) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    const bool written = files::WriteAll(
-        fd.Get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    const int saved = errno;
-    if (!fd.Close() || !written) {
-        reason = std::strerror(written ? errno : saved);
-        return false;
-    }
-    return true;
+using Emit = std::function<bool(std::string_view)>;
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-bool WriteOutput(const std::string& name, const std::string& text, std::string& reason) {
-    struct stat info {};
-    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-        return WriteToDevice(name, text, reason);
-    const fs::path path(name);
-    std::error_code ec;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec)) {
-        reason = folder.string() + ": no such folder";
-        return false;
-    }
-    if (fs::is_directory(path, ec)) {
-        reason = "is a folder";
-        return false;
-    }
-    return ReplaceFile(path, text, reason);
-}
-
-} // namespace
-
-int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
-              std::ostream& out, std::ostream& err) {
-    const bool toOut = request.output.empty() || request.output == "-";
+// Writes the games in pieces of about 64 KB into `emit`; false as soon as
+// it fails.
+bool WriteGames(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
+                std::ostream& err, const Emit& emit) {
     Progress progress(request.progress, err, "export");
     std::string pgn;
     std::uint64_t done = 0;
@@ -89,16 +61,81 @@ int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord
         for (const std::string& warning : game.warnings)
             Error(err) << where << ":" << warning << "\n";
         pgn += WritePgn(game.pgn);
-        if (toOut && pgn.size() >= (1u << 16)) {
-            out << pgn;
+        if (pgn.size() >= (1u << 16)) {
+            if (!emit(pgn)) return false;
             pgn.clear();
         }
         progress.Update(++done, records.size());
     }
-    if (toOut) {
-        out << pgn;
+    return emit(pgn);
+}
+
+// A device or a pipe named with -o is written as it is: no temporary file
+// can stand beside it.
+bool WriteToDevice(const std::string& name, const std::function<bool(const Emit&)>& games,
+                   std::string& reason) {
+    files::FileDescriptor fd(::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!fd.Valid()) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    int failure = 0;
+    const bool written = games([&](std::string_view piece) {
+        if (files::WriteAll(fd.Get(), Bytes(piece))) return true;
+        failure = errno;
+        return false;
+    });
+    if (!written) {
+        reason = std::strerror(failure);
+        return false;
+    }
+    if (!fd.Close()) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// A regular file is replaced whole or not at all, written as the games come.
+bool WriteOutput(const std::string& name, const std::function<bool(const Emit&)>& games,
+                 std::string& reason) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return WriteToDevice(name, games, reason);
+    const fs::path path(name);
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        reason = folder.string() + ": no such folder";
+        return false;
+    }
+    if (fs::is_directory(path, ec)) {
+        reason = "is a folder";
+        return false;
+    }
+    const files::ReplaceOutcome outcome =
+        files::ReplaceFileSafely(path, [&](files::FileSink& sink) {
+            return games([&](std::string_view piece) { return sink.Write(Bytes(piece)); });
+        });
+    if (outcome.result == files::FileReplace::Replaced) return true;
+    reason = files::ErrorText(outcome.error);
+    if (outcome.result == files::FileReplace::InPlaceFailed)
+        reason += "; written in place, its old contents may be lost";
+    return false;
+}
+
+} // namespace
+
+int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
+              std::ostream& out, std::ostream& err) {
+    const auto games = [&](const Emit& emit) { return WriteGames(request, records, err, emit); };
+    if (request.output.empty() || request.output == "-") {
+        const bool written = games([&](std::string_view piece) {
+            out << piece;
+            return static_cast<bool>(out);
+        });
         out.flush();
-        if (!out) {
+        if (!written || !out) {
             Error(err) << "standard output: " << (errno ? std::strerror(errno) : "write error")
                        << "\n";
             return kBadData;
@@ -106,7 +143,7 @@ int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord
         return kSuccess;
     }
     std::string reason;
-    if (!WriteOutput(request.output, pgn, reason)) {
+    if (!WriteOutput(request.output, games, reason)) {
         Error(err) << request.output << ": " << reason << "\n";
         return kBadData;
     }
