@@ -1,17 +1,10 @@
-#include "move_text_checker.h"
-
-#include "chess/position.h"
+#include "chess/move_text.h"
 
 #include <cctype>
 #include <utility>
 
-namespace chess_check {
+namespace chess {
 namespace {
-
-using chess::LooksLikeForeignMove;
-using chess::ParseGermanMove;
-using chess::Position;
-using chess::WrittenMove;
 
 struct Token {
     std::string_view text;
@@ -55,6 +48,12 @@ bool IsAnnotation(std::string_view t) {
     return t == "!" || t == "?" || t == "!!" || t == "??" || t == "!?" || t == "?!";
 }
 
+// The marks behind a written move: "Dd4:?" gives "?".
+std::string AnnotationOf(std::string_view written) {
+    const std::size_t end = written.find_last_not_of("!?");
+    return std::string(written.substr(end == std::string_view::npos ? 0 : end + 1));
+}
+
 struct MoveNumber {
     int number = 0;
     bool black = false;
@@ -80,9 +79,9 @@ std::optional<MoveNumber> SplitMoveNumber(std::string_view t) {
     return n;
 }
 
-class Checker {
+class Reader {
   public:
-    explicit Checker(std::string_view text) : tokens_(SplitTokens(text)) {}
+    explicit Reader(std::string_view text) : tokens_(SplitTokens(text)) {}
 
     MoveTextReport Run() {
         for (std::size_t i = 0; i < tokens_.size() && !report_.error; ++i)
@@ -96,6 +95,7 @@ class Checker {
         Position position;
         int ply = 0; // half-moves played from the start of the game
         bool is_game = false;
+        bool placed = true;
         PlayedSequence played;
     };
 
@@ -148,7 +148,10 @@ class Checker {
             EndSequence(nullptr);
         }
         if (!current_) return; // prose, with or without moves in it
-        if (IsAnnotation(t)) return;
+        if (IsAnnotation(t)) {
+            if (!current_->played.played.empty()) current_->played.played.back().annotation += t;
+            return;
+        }
         if (const auto move = ParseGermanMove(t)) return PlayInSequence(*move, std::string(t));
         if (LooksLikeForeignMove(t)) return Fail("not in German notation");
         EndSequence(nullptr);
@@ -160,45 +163,73 @@ class Checker {
         if (current_ && current_->ply == ply) return PlayInSequence(move, std::move(written));
         EndSequence(nullptr);
         if (ply == 0) {
-            current_ = Sequence{Position(), 0, true, {}};
-            game_positions_.assign(1, Position());
-            game_tokens_.clear();
+            current_ = Sequence{Position(), 0, true, true, {}};
             has_game_ = true;
-            return PlayInSequence(move, std::move(written));
-        }
-        if (!has_game_)
-            return Fail("continues a game, but no sequence from move 1 comes before it");
-        if (ply < static_cast<int>(game_positions_.size())) {
-            current_ = Sequence{game_positions_[static_cast<std::size_t>(ply)], ply, false, {}};
+        } else if (has_game_ && ply <= static_cast<int>(game_path_.size())) {
+            current_ = Start(LineStart::Branch, game_index_, ply);
         } else if (last_ && last_->ply == ply) {
             // Prose between the moves of one line ("auf 3...a6 folgt
             // 4.La4"): the line goes on where it stopped.
-            current_ = Sequence{last_->position, ply, false, {}};
+            if (last_->placed)
+                current_ = Start(LineStart::Continuation, last_index_, ply);
+            else
+                current_ = Sequence{Position(), ply, false, false, {}};
+        } else if (const int base = EarlierLineReaching(ply, move); base >= 0) {
+            current_ = Start(LineStart::Elsewhere, base, ply);
         } else {
-            return Fail("branches from move " + std::to_string(n.number) +
-                        (n.black ? " (Black)" : " (White)") +
-                        ", but the latest game from move 1 stops earlier");
+            current_ = Sequence{Position(), ply, false, false, {}};
         }
         PlayInSequence(move, std::move(written));
     }
 
+    // A line that starts from `base` after its first `ply` moves.
+    Sequence Start(LineStart start, int base, int ply) const {
+        const auto& path = report_.sequences[static_cast<std::size_t>(base)].path;
+        Sequence s{PositionAfter(path, static_cast<std::size_t>(ply)), ply, false, true, {}};
+        s.played.start = start;
+        s.played.start_ply = ply;
+        s.played.base = base;
+        s.played.path.assign(path.begin(), path.begin() + ply);
+        return s;
+    }
+
+    // The latest earlier line that has played `ply` moves and whose
+    // position there allows `move`; -1 when none does.
+    int EarlierLineReaching(int ply, const WrittenMove& move) const {
+        for (std::size_t i = report_.sequences.size(); i-- > 0;) {
+            const auto& path = report_.sequences[i].path;
+            if (static_cast<int>(path.size()) < ply) continue;
+            std::string reason;
+            if (PositionAfter(path, static_cast<std::size_t>(ply)).Find(move, reason))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
     void PlayInSequence(const WrittenMove& move, std::string written) {
+        PlayedSequence& played = current_->played;
+        if (played.moves.empty()) played.first_line = current_line_;
+        played.last_line = current_line_;
+        played.moves += (played.moves.empty() ? "" : " ") + written;
+        if (!current_->placed) {
+            ++current_->ply;
+            return;
+        }
         const bool white = current_->position.WhiteToMove();
-        if (auto failure = current_->position.Play(move)) {
+        std::string reason;
+        const std::optional<Move> found = current_->position.Find(move, reason);
+        const std::optional<std::string> failure =
+            found ? current_->position.Play(move) : std::optional<std::string>(reason);
+        if (failure) {
             const int number = current_->ply / 2 + 1;
             return Fail(*failure + " (move " + std::to_string(number) +
                         (white ? ", White)" : ", Black)"));
         }
         ++current_->ply;
         ++report_.moves_checked;
-        PlayedSequence& played = current_->played;
-        if (played.moves.empty()) played.first_line = current_line_;
-        played.last_line = current_line_;
-        played.moves += (played.moves.empty() ? "" : " ") + written;
-        if (current_->is_game) {
-            game_positions_.push_back(current_->position);
-            game_tokens_.push_back(std::move(written));
-        }
+        played.path.push_back(*found);
+        played.played.push_back({*found, written, AnnotationOf(written), current_line_});
+        if (current_->is_game) game_tokens_.push_back(std::move(written));
     }
 
     void EndSequence(const std::string_view* result) {
@@ -208,10 +239,21 @@ class Checker {
                 joined += (joined.empty() ? "" : " ") + tok;
             if (result) joined += " " + std::string(*result);
             report_.games.push_back(joined);
+            game_tokens_.clear();
         }
         if (current_ && !current_->played.moves.empty()) {
-            current_->played.fen = current_->position.ToFen();
-            report_.sequences.push_back(current_->played);
+            if (!current_->placed) {
+                const PlayedSequence& p = current_->played;
+                report_.unplaced.push_back({p.first_line, p.last_line, p.moves});
+            } else {
+                current_->played.fen = current_->position.ToFen();
+                last_index_ = static_cast<int>(report_.sequences.size());
+                if (current_->is_game) {
+                    game_index_ = last_index_;
+                    game_path_ = current_->played.path;
+                }
+                report_.sequences.push_back(current_->played);
+            }
             current_->played = PlayedSequence{};
         }
         if (current_) last_ = std::move(current_);
@@ -231,16 +273,25 @@ class Checker {
     std::string_view pending_text_;
     std::optional<Sequence> current_;
     std::optional<Sequence> last_; // the sequence that ended last
+    int last_index_ = -1;          // its place in the report, when it was placed
     std::optional<MoveNumber> pending_number_;
     bool has_game_ = false;
-    std::vector<Position> game_positions_; // before each half-move of the latest game
+    int game_index_ = -1;         // the latest game from move 1 in the report
+    std::vector<Move> game_path_; // and its moves
     std::vector<std::string> game_tokens_;
 };
 
 } // namespace
 
-MoveTextReport CheckMoveText(std::string_view text) {
-    return Checker(text).Run();
+MoveTextReport ReadMoveText(std::string_view text) {
+    return Reader(text).Run();
 }
 
-} // namespace chess_check
+Position PositionAfter(const std::vector<Move>& path, std::size_t plies) {
+    Position position;
+    for (std::size_t i = 0; i < plies && i < path.size(); ++i)
+        position.Apply(path[i]);
+    return position;
+}
+
+} // namespace chess
