@@ -48,6 +48,13 @@ std::string TagSection(const Tags& tags) {
     return out + "\n";
 }
 
+bool IsResultLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+    return line == "1-0" || line == "0-1" || line == "1/2-1/2" || line == "\xAB-\xAB";
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -250,6 +257,9 @@ class OpeningExporter {
                     text_.Prose(paragraphs.front().first, paragraphs.back().second);
             out[i].before = before;
             gap_first = s.last_line + 1;
+            // A result on a line of its own ends the line; the game's tags have it.
+            while (gap_first <= last && IsResultLine(text_.Line(gap_first)))
+                ++gap_first;
             previous = i;
         }
         if (previous >= 0) out[previous].after = text_.Prose(gap_first, last);
