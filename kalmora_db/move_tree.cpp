@@ -95,11 +95,17 @@ void WriteLine(Words& out, const MoveNode& parent, int ply, bool need_number) {
     }
 }
 
-int CountLines(const MoveNode& node) {
-    if (node.children.empty()) return 1;
+// Walked without recursion: a line may be thousands of moves long.
+int CountLines(const MoveNode& root) {
     int lines = 0;
-    for (const auto& child : node.children)
-        lines += CountLines(*child);
+    std::vector<const MoveNode*> open{&root};
+    while (!open.empty()) {
+        const MoveNode* node = open.back();
+        open.pop_back();
+        if (node->children.empty()) ++lines;
+        for (const auto& child : node->children)
+            open.push_back(child.get());
+    }
     return lines;
 }
 
@@ -114,6 +120,19 @@ std::string NagOf(const std::string& annotation) {
 
 MoveTree::MoveTree(const chess::Position& start, int first_ply)
     : start_(start), first_ply_(first_ply) {}
+
+MoveTree::~MoveTree() {
+    // Node by node, so that a long line does not unwind one call per move.
+    std::vector<std::unique_ptr<MoveNode>> open;
+    for (auto& child : root_.children)
+        open.push_back(std::move(child));
+    while (!open.empty()) {
+        std::unique_ptr<MoveNode> node = std::move(open.back());
+        open.pop_back();
+        for (auto& child : node->children)
+            open.push_back(std::move(child));
+    }
+}
 
 MoveTree::Placed MoveTree::Add(const std::vector<chess::Move>& moves,
                                const std::vector<std::string>& nags) {

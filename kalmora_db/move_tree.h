@@ -26,6 +26,9 @@ class MoveTree {
     // `first_ply` counts the half-moves played before `start` (0 for the
     // starting position), which gives the move numbers.
     explicit MoveTree(const chess::Position& start, int first_ply = 0);
+    ~MoveTree();
+    MoveTree(const MoveTree&) = delete;
+    MoveTree& operator=(const MoveTree&) = delete;
 
     struct Placed {
         MoveNode* first_new = nullptr; // the line's first move not in the tree before
