@@ -5,25 +5,17 @@
 #include "kalmora_db/commands.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/openings_export.h"
+#include "kalmora_db/openings_text.h"
 #include "openings/catalogue.h"
 
 namespace kalmora_db {
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The catalogue's code for a code as typed: exactly, else ignoring case.
 const openings::CatalogueEntry* EntryFor(const std::string& typed) {
     if (const auto* entry = openings::CatalogueEntryFor(typed)) return entry;
     for (const openings::CatalogueEntry& entry : openings::kCatalogue)
-        if (SameIgnoringCase(entry.file, typed)) return &entry;
+        if (SameIgnoringAsciiCase(entry.file, typed)) return &entry;
     return nullptr;
 }
 

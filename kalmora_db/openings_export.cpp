@@ -55,15 +55,6 @@ bool IsResultLine(std::string_view line) {
     return line == "1-0" || line == "0-1" || line == "1/2-1/2" || line == "\xAB-\xAB";
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The move as the move input takes it: "3...dc4:?" gives "dc4:".
 std::string BareMove(std::string_view written) {
     const std::size_t dots = written.find_last_of('.');
@@ -104,7 +95,6 @@ class OpeningExporter {
         BuildDescribedStarts();
         ReportWhatIsLeftOut();
         for (const GameOut& game : games_) {
-            if (game.tree->Empty() && &game != &games_.front()) continue;
             out_.pgn += TagSection(game.tags) + game.tree->Movetext(game.result) + "\n";
             ++out_.games;
             out_.lines += game.tree->Lines();
@@ -158,7 +148,7 @@ class OpeningExporter {
             if (!name || Seq(i).start != LineStart::Game) continue;
             if (!name->empty()) opening_name_ = *name;
             const std::string classified = ClassifierName(Seq(i));
-            if (!classified.empty() && SameIgnoringCase(classified, opening_name_))
+            if (!classified.empty() && SameIgnoringAsciiCase(classified, opening_name_))
                 eco_ = std::string(EcoOf(classified));
             break;
         }
@@ -317,8 +307,9 @@ class OpeningExporter {
         const TextSection* section = text_.Section(kModelGame);
         if (!head || !section) {
             if (!model_lines_.empty())
-                out_.problems.push_back(std::to_string(Seq(model_lines_.front()).first_line) +
-                                        ": the model game's players and place are missing");
+                out_.notes.push_back(std::to_string(Seq(model_lines_.front()).first_line) +
+                                     ": the model game has no head \"White - Black, Place Year, "
+                                     "Result\"; its moves are written as lines of the opening");
             // Without a head its moves still belong to the text.
             for (int i : model_lines_)
                 AddLine(games_.front(), i, "", "");
@@ -333,6 +324,9 @@ class OpeningExporter {
                                                            head->line + 1, section->last_line);
         for (int i : model_lines_)
             AddLine(game, i, comments[i].before, comments[i].after);
+        if (model_lines_.empty())
+            if (std::string prose = text_.Prose(head->line + 1, section->last_line); !prose.empty())
+                game.tree->Opening().push_back(ToUtf8(prose));
     }
 
     void BuildDescribedStarts() {

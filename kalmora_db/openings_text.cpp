@@ -27,6 +27,12 @@ bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 OpeningText::OpeningText(std::string_view bytes) {
     std::size_t start = 0;
     while (start < bytes.size()) {

@@ -62,4 +62,8 @@ class OpeningText {
 // Blank or holds only blanks.
 bool IsBlankLine(std::string_view line);
 
+// The same letters, ASCII letter case aside: names and codes as a person
+// types them.
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 } // namespace kalmora_db
