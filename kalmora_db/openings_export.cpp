@@ -9,7 +9,7 @@
 
 #include "base/cp437.h"
 #include "chess/move_text.h"
-#include "kalmora_db/move_tree.h"
+#include "kalmora_db/openings_tree.h"
 #include "kalmora_db/opening_eco.h"
 #include "kalmora_db/openings_text.h"
 #include "openings/catalogue.h"

@@ -2,7 +2,7 @@
 // line a variation where it leaves the others with the text's comments,
 // the model game as a game of its own, and a line from a described position
 // as a game from its FEN or, where no line leads there, a problem.
-#include "kalmora_db/move_tree.h"
+#include "kalmora_db/openings_tree.h"
 #include "kalmora_db/openings_export.h"
 #include "kalmora_db/openings_text.h"
 

@@ -1,4 +1,4 @@
-#include "kalmora_db/move_tree.h"
+#include "kalmora_db/openings_tree.h"
 
 #include <string_view>
 
