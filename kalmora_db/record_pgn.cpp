@@ -1,11 +1,15 @@
 #include "kalmora_db/record_pgn.h"
 
+#include <algorithm>
+#include <set>
+
 #include "base/cp437.h"
+#include "chess/position.h"
 #include "games/game_fields.h"
-#include "kalmora_db/game_text.h"
 #include "kalmora_db/german_date.h"
 #include "kalmora_db/move_translation.h"
 #include "kalmora_db/result_text.h"
+#include "kalmora_db/text_encoding.h"
 
 namespace kalmora_db {
 namespace {
@@ -14,6 +18,12 @@ using base::cp437::ToUtf8;
 
 constexpr std::string_view kDateNote = "Datum: ";
 constexpr std::string_view kResultNote = "Ausgang: ";
+constexpr std::string_view kNoteSeparator = " | ";
+
+// Tags that the record holds, and SetUp, which follows from FEN.
+const std::set<std::string, std::less<>> kHeldByRecord = {
+    "Event", "Date",     "Result",   "Opening",  "White",
+    "Black", "WhiteDWZ", "BlackDWZ", "GameFile", "SetUp"};
 
 std::string OrUnknown(std::string_view cp437) {
     return cp437.empty() ? std::string("?") : ToUtf8(cp437);
@@ -22,6 +32,13 @@ std::string OrUnknown(std::string_view cp437) {
 std::string CanonicalDate(std::string_view cp437) {
     const auto date = ReadGermanDate(cp437);
     return date ? GermanDateText(*date) : std::string();
+}
+
+// The record's result for a PGN result: the same text, none for "*".
+std::string ResultField(std::string_view pgn_result) {
+    return pgn_result == "1-0" || pgn_result == "0-1" || pgn_result == "1/2-1/2"
+               ? std::string(pgn_result)
+               : std::string();
 }
 
 // The lines of a code page 437 text in UTF-8, one blank between them; a
@@ -35,62 +52,117 @@ std::string TextAsComment(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!out.empty()) out += ' ';
+        if (!out.empty() && !line.empty()) out += ' ';
         out += ToUtf8(line);
         start = end + 1;
     }
     return out;
 }
 
-} // namespace
-
-std::string ToCp437(std::string_view utf8, bool& lost) {
-    std::string out = base::cp437::FromUtf8(utf8);
-    lost = ToUtf8(out) != utf8;
-    return out;
+const std::string* Find(const TagList& tags, std::string_view name) {
+    for (const auto& [n, v] : tags)
+        if (n == name) return &v;
+    return nullptr;
 }
+
+// A field that the record had to cut comes back whole from the game file.
+std::string Whole(std::string_view record_cp437, std::size_t capacity, const std::string* whole) {
+    if (whole && record_cp437.size() == capacity) {
+        const std::string cp437 = base::cp437::FromUtf8(*whole);
+        if (cp437.size() > capacity && cp437.compare(0, capacity, record_cp437) == 0) return *whole;
+    }
+    return OrUnknown(record_cp437);
+}
+
+void SetRating(PgnOut& pgn, std::string_view rating, std::string_view dwz, std::string_view elo,
+               const TagList& head) {
+    const std::string* from_elo = Find(head, elo);
+    if (!rating.empty() && !(from_elo && *from_elo == ToUtf8(rating)))
+        pgn.tags.emplace_back(std::string(dwz), ToUtf8(rating));
+}
+
+} // namespace
 
 ExportedGame RecordToPgn(const games::TGameRecord& record,
                          const std::optional<std::string_view>& game_text) {
     ExportedGame out;
     PgnOut& pgn = out.pgn;
+    GameFileRead file;
+    if (game_text) file = ReadGameFile(*game_text);
+    const TagList& head = file.tags;
+
     const std::string_view date = record.Date.View();
     const auto german_date = ReadGermanDate(date);
     const std::string_view result = record.Result.View();
     const std::string normal_result(NormaliseResult(result).value_or("*"));
 
-    pgn.tags = {{"Event", OrUnknown(record.Event.View())},
-                {"Site", "?"},
-                {"Date", PgnDateText(german_date.value_or(Date{}))},
-                {"Round", "?"},
-                {"White", OrUnknown(record.WhiteName.View())},
-                {"Black", OrUnknown(record.BlackName.View())},
-                {"Result", normal_result}};
-    if (!record.Opening.Empty()) pgn.tags.emplace_back("Opening", ToUtf8(record.Opening.View()));
-    if (!record.WhiteRating.Empty())
-        pgn.tags.emplace_back("WhiteDWZ", ToUtf8(record.WhiteRating.View()));
-    if (!record.BlackRating.Empty())
-        pgn.tags.emplace_back("BlackDWZ", ToUtf8(record.BlackRating.View()));
+    pgn.tags = {
+        {"Event", Whole(record.Event.View(), record.Event.kCapacity, Find(head, "Event"))},
+        {"Date", PgnDateText(german_date.value_or(Date{}))},
+        {"White", Whole(record.WhiteName.View(), record.WhiteName.kCapacity, Find(head, "White"))},
+        {"Black", Whole(record.BlackName.View(), record.BlackName.kCapacity, Find(head, "Black"))},
+        {"Result", normal_result}};
+    if (!record.Opening.Empty())
+        pgn.tags.emplace_back("Opening", Whole(record.Opening.View(), record.Opening.kCapacity,
+                                               Find(head, "Opening")));
+    SetRating(pgn, record.WhiteRating.View(), "WhiteDWZ", "WhiteElo", head);
+    SetRating(pgn, record.BlackRating.View(), "BlackDWZ", "BlackElo", head);
     if (!record.GameFile.Empty()) pgn.tags.emplace_back("GameFile", ToUtf8(record.GameFile.View()));
-
-    if (CanonicalDate(date) != date) pgn.comments.push_back(std::string(kDateNote) + ToUtf8(date));
-    if (RecordResult(normal_result) != result)
-        pgn.comments.push_back(std::string(kResultNote) + ToUtf8(result));
+    for (const auto& [name, value] : head) {
+        if (kHeldByRecord.count(name) || std::find(std::begin(kRecordTags), std::end(kRecordTags),
+                                                   name) != std::end(kRecordTags))
+            continue;
+        if (std::any_of(pgn.tags.begin(), pgn.tags.end(),
+                        [&](const auto& t) { return t.first == name; }))
+            continue;
+        pgn.tags.emplace_back(name, value);
+        if (name == "FEN") pgn.tags.emplace_back("SetUp", "1");
+    }
     pgn.result = normal_result;
 
-    if (!game_text) return out;
-    const GameMoves moves = FindGameMoves(*game_text);
-    if (moves.found) {
-        Translation san = GermanToSan(moves.moves);
-        if (!san.fault) {
-            pgn.san = std::move(san.moves);
-            return out;
+    // One first comment for all that the tags cannot say.
+    std::vector<std::string> first;
+    if (CanonicalDate(date) != date) first.push_back(std::string(kDateNote) + ToUtf8(date));
+    if (ResultField(normal_result) != result)
+        first.push_back(std::string(kResultNote) + ToUtf8(result));
+
+    chess::Position start;
+    if (const std::string* fen = Find(head, "FEN")) {
+        std::string reason;
+        int number = 1;
+        if (auto position = chess::Position::ReadFen(*fen, reason, &number)) {
+            start = *position;
+            pgn.first_ply = PlyOf(number, start.WhiteToMove());
+        } else {
+            out.warnings.push_back("1: " + reason + "; the moves go into a comment");
+            file.moves.clear();
         }
-        out.warnings.push_back(std::to_string(san.fault->line) + ": move " +
-                               ToUtf8(san.fault->move) + ": " + san.fault->reason +
-                               "; the text goes into a comment");
     }
-    pgn.comments.push_back(TextAsComment(*game_text));
+    std::string text;
+    if (file.HasMoves()) {
+        TreeTranslation san = GermanTreeToSan(file.moves, start);
+        if (!san.fault) {
+            pgn.moves = std::move(san.moves);
+            if (!file.before.empty()) first.push_back(file.before);
+            if (!file.after.empty()) pgn.moves.push_back(CommentItem(file.after));
+        } else {
+            out.warnings.push_back(std::to_string(san.fault->line) + ": move " + san.fault->move +
+                                   ": " + san.fault->reason + "; the text goes into a comment");
+            text = TextAsComment(*game_text);
+        }
+    } else if (game_text) {
+        if (!file.fault.empty())
+            out.warnings.push_back(std::to_string(file.fault_line) + ": " + file.fault +
+                                   "; the text goes into a comment");
+        text = file.before;
+    }
+    if (!text.empty()) first.push_back(text);
+    if (!first.empty()) {
+        std::string comment;
+        for (const std::string& part : first)
+            comment += (comment.empty() ? "" : std::string(kNoteSeparator)) + part;
+        pgn.moves.insert(pgn.moves.begin(), CommentItem(std::move(comment)));
+    }
     return out;
 }
 
@@ -100,60 +172,117 @@ ImportedGame RecordFromPgn(const PgnGame& game) {
         const std::string* value = game.Tag(name);
         return value && *value != "?" ? *value : std::string();
     };
-    auto note = [&](std::string_view prefix) -> std::optional<std::string> {
-        for (const std::string& c : game.leading_comments)
-            if (c.compare(0, prefix.size(), prefix) == 0) return c.substr(prefix.size());
-        return std::nullopt;
+    auto skip = [&](int line, std::string reason) {
+        out.skip = PgnFault{line ? line : game.line, std::move(reason)};
+        return std::move(out);
     };
-    // Sets a field of the record from UTF-8 text and says what was lost.
-    auto set = [&](std::size_t field_index, std::string_view what, std::string_view utf8) {
+    // Code page 437 of a tag's text, and what the way there changed.
+    auto cp437 = [&](std::string_view what, std::string_view utf8) {
+        const Cp437Text text = ToCp437Text(utf8);
+        if (text.transliterated)
+            out.notes.push_back(std::string(what) +
+                                " spelled in Latin letters: " + ToUtf8(text.text));
+        if (text.lost)
+            out.notes.push_back(std::string(what) +
+                                ": characters without a code page 437 form left out");
+        return text.text;
+    };
+    GameFileOut& file = out.file;
+    auto set = [&](std::size_t field_index, std::string_view what, std::string_view pgn_tag,
+                   const std::string& text) {
         const games::GameField& field = games::kGameFields[field_index];
-        bool lost = false;
-        const std::string text = ToCp437(utf8, lost);
-        if (lost)
-            out.cut_notes.push_back(std::string(what) +
-                                    ": characters without a code page 437 form left out");
         if (text.size() > field.capacity)
-            out.cut_notes.push_back(std::string(what) + " cut to " +
-                                    std::to_string(field.capacity) + " characters");
+            out.notes.push_back(std::string(what) + " cut to " + std::to_string(field.capacity) +
+                                " characters");
         field.set(out.record, text);
+        if (!pgn_tag.empty()) file.tags.emplace_back(std::string(pgn_tag), text);
     };
 
-    const std::string event = tag("Event");
-    set(0, "Event", event.empty() ? tag("Site") : event);
+    // The first comment may hold what the record had and the tags cannot say.
+    PgnLine moves = game.moves;
+    std::optional<std::string> date_note, result_note;
+    if (!moves.empty() && moves.front().kind == PgnItem::Kind::Comment) {
+        std::string_view rest = moves.front().text;
+        auto peel = [&](std::string_view prefix) -> std::optional<std::string> {
+            if (rest.substr(0, prefix.size()) != prefix) return std::nullopt;
+            rest.remove_prefix(prefix.size());
+            const std::size_t end = rest.find(kNoteSeparator);
+            std::string value(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view()
+                                                 : rest.substr(end + kNoteSeparator.size());
+            return value;
+        };
+        date_note = peel(kDateNote);
+        result_note = peel(kResultNote);
+        if (rest.empty())
+            moves.erase(moves.begin());
+        else
+            moves.front().text = std::string(rest);
+    }
 
-    if (const auto date = note(kDateNote)) {
-        set(1, "Date", *date);
+    set(4, "White", "White", cp437("White", tag("White")));
+    set(6, "Black", "Black", cp437("Black", tag("Black")));
+    set(0, "Event", "Event", cp437("Event", tag("Event")));
+    if (date_note) {
+        set(1, "Date", "Date", cp437("Date", *date_note));
     } else {
         const std::string text = tag("Date");
-        if (const auto pgn_date = ReadPgnDate(text))
-            set(1, "Date", GermanDateText(*pgn_date));
-        else
-            set(1, "Date", text);
+        const auto pgn_date = ReadPgnDate(text);
+        set(1, "Date", "Date", pgn_date ? GermanDateText(*pgn_date) : cp437("Date", text));
     }
+    const std::string* result_tag = game.Tag("Result");
+    const std::string pgn_result = result_tag ? *result_tag : game.result;
+    set(2, "Result", "Result",
+        result_note ? cp437("Result", *result_note) : ResultField(pgn_result));
+    set(3, "Opening", "Opening", cp437("Opening", tag("Opening")));
 
-    if (const auto written = note(kResultNote)) {
-        set(2, "Result", *written);
-    } else {
-        const std::string* result = game.Tag("Result");
-        set(2, "Result", ToUtf8(RecordResult(result ? *result : game.result)));
-    }
+    // An Elo rating stands in for a missing DWZ.
+    auto rating = [&](std::size_t field_index, std::string_view dwz, std::string_view elo) {
+        std::string value = tag(dwz);
+        if (value.empty() && !tag(elo).empty()) {
+            value = tag(elo);
+            out.notes.push_back(std::string(elo) + " " + value + " in the DWZ field");
+        }
+        set(field_index, dwz, "", cp437(dwz, value));
+    };
+    rating(5, "WhiteDWZ", "WhiteElo");
+    rating(7, "BlackDWZ", "BlackElo");
+    const Cp437Text game_file = ToCp437Text(tag("GameFile"));
+    if (!game_file.lost && !game_file.transliterated) out.game_file = game_file.text;
 
-    const std::string opening = tag("Opening");
-    set(3, "Opening", opening.empty() ? tag("ECO") : opening);
-    set(4, "White", tag("White"));
-    set(5, "WhiteDWZ", tag("WhiteDWZ"));
-    set(6, "Black", tag("Black"));
-    set(7, "BlackDWZ", tag("BlackDWZ"));
-    bool lost = false;
-    out.game_file = ToCp437(tag("GameFile"), lost);
-    if (lost) out.game_file.clear();
-    for (const std::string& c : game.leading_comments) {
-        if (c.empty() || c.compare(0, kDateNote.size(), kDateNote) == 0 ||
-            c.compare(0, kResultNote.size(), kResultNote) == 0)
-            continue;
-        out.notes.push_back(ToCp437(c, lost));
+    // The other tags in ASCII order, as export writes them.
+    const std::size_t others = file.tags.size();
+    for (const auto& [name, value] : game.tags) {
+        if (kHeldByRecord.count(name) || value.empty()) continue;
+        if (value == "?" && (name == "Site" || name == "Round")) continue;
+        file.tags.emplace_back(name, cp437(name, value));
     }
+    std::stable_sort(file.tags.begin() + static_cast<std::ptrdiff_t>(others), file.tags.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    chess::Position start;
+    if (const std::string* fen = game.Tag("FEN"); fen && tag("SetUp") != "0") {
+        std::string reason;
+        int number = 1;
+        auto position = chess::Position::ReadFen(*fen, reason, &number);
+        if (!position) return skip(game.line, reason);
+        start = *position;
+        file.first_ply = PlyOf(number, start.WhiteToMove());
+    }
+    TreeTranslation german = SanTreeToGerman(moves, start);
+    if (german.fault)
+        return skip(german.fault->line, "move " + german.fault->move + ": " + german.fault->reason);
+    // Comments in code page 437, all through the tree.
+    auto to_cp437 = [&](auto& self, PgnLine& line) -> void {
+        for (PgnItem& item : line) {
+            if (item.kind == PgnItem::Kind::Comment) item.text = cp437("A comment", item.text);
+            if (item.kind == PgnItem::Kind::Variation) self(self, item.variation);
+        }
+    };
+    to_cp437(to_cp437, german.moves);
+    file.moves = std::move(german.moves);
+    const std::string file_result = RecordResult(pgn_result);
+    file.result = file_result.empty() ? "*" : file_result;
     return out;
 }
 

@@ -1,6 +1,8 @@
-// A record as a PGN game and back. The nine fields go into tags; a date or
-// result that the tags cannot give back exactly is kept in a comment
-// ("Datum: Frühjahr 1998", "Ausgang: 1:0") that the way back reads first.
+// A record and its game file as a PGN game, and back. The nine fields go
+// into tags; the game file gives the moves with their comments, variations
+// and NAGs and every tag the record has no field for. A date or result that
+// the tags cannot give back exactly is kept in the game's first comment
+// ("Datum: Frühjahr 1998 | Ausgang: 1:0"), which the way back reads first.
 #pragma once
 
 #include <optional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "games/game_record.h"
+#include "kalmora_db/game_file.h"
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/pgn_writer.h"
 
@@ -20,21 +23,21 @@ struct ExportedGame {
 };
 
 // The game of a record; `game_text` is its game file's text, nothing when
-// it has none. The moves come from the file when it holds a sequence in
-// German notation that plays; otherwise the file's text is a comment.
+// it has none. The moves come from the file when they play; otherwise the
+// file's text is a comment.
 ExportedGame RecordToPgn(const games::TGameRecord& record,
                          const std::optional<std::string_view>& game_text);
 
 struct ImportedGame {
-    games::TGameRecord record;          // GameFile still empty
-    std::string game_file;              // the GameFile tag, code page 437, when there is one
-    std::vector<std::string> notes;     // the other comments before the moves, code page 437
-    std::vector<std::string> cut_notes; // UTF-8, e.g. "White cut to 25 characters"
+    games::TGameRecord record;      // GameFile still empty
+    std::string game_file;          // the GameFile tag, code page 437, when there is one
+    GameFileOut file;               // what the game file holds
+    std::vector<std::string> notes; // UTF-8, e.g. "White cut to 25 characters"
+    std::optional<PgnFault> skip;   // why the game cannot be imported
 };
 
+// Converts one game: its record, its game file in German notation, and
+// what was changed on the way; or why it is skipped.
 ImportedGame RecordFromPgn(const PgnGame& game);
-
-// Code page 437 from UTF-8; `lost` is set when a character has no form.
-std::string ToCp437(std::string_view utf8, bool& lost);
 
 } // namespace kalmora_db
