@@ -9,9 +9,10 @@
 
 #include "base/cp437.h"
 #include "chess/move_text.h"
-#include "kalmora_db/openings_tree.h"
 #include "kalmora_db/opening_eco.h"
 #include "kalmora_db/openings_text.h"
+#include "kalmora_db/openings_tree.h"
+#include "kalmora_db/pgn_writer.h"
 #include "openings/catalogue.h"
 #include "openings/classifier.h"
 #include "openings/move_record.h"
@@ -30,23 +31,7 @@ constexpr std::string_view kTraps = "Fallen und typische Fehler";
 constexpr std::string_view kModelGame = "Musterpartie";
 constexpr std::string_view kKeyPoints = "Zum Merken";
 
-std::string Escaped(std::string_view value) {
-    std::string out;
-    for (char c : value) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 using Tags = std::vector<std::pair<std::string, std::string>>;
-
-std::string TagSection(const Tags& tags) {
-    std::string out;
-    for (const auto& [name, value] : tags)
-        out += "[" + name + " \"" + Escaped(value) + "\"]\n";
-    return out + "\n";
-}
 
 bool IsResultLine(std::string_view line) {
     const std::size_t first = line.find_first_not_of(' ');
@@ -95,7 +80,7 @@ class OpeningExporter {
         BuildDescribedStarts();
         ReportWhatIsLeftOut();
         for (const GameOut& game : games_) {
-            out_.pgn += TagSection(game.tags) + game.tree->Movetext(game.result) + "\n";
+            out_.pgn += WritePgn({game.tags, game.tree->Line(), game.result, game.first_ply});
             ++out_.games;
             out_.lines += game.tree->Lines();
         }

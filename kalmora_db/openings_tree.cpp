@@ -1,98 +1,41 @@
 #include "kalmora_db/openings_tree.h"
 
-#include <string_view>
+#include <iterator>
 
 #include "chess/notation.h"
 
 namespace kalmora_db {
 namespace {
 
-constexpr std::size_t kLineWidth = 79;
-
 bool SameMove(const chess::Move& a, const chess::Move& b) {
     return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
 }
 
-class Words {
-  public:
-    void Add(std::string_view word) {
-        if (word.empty()) return;
-        if (!line_.empty() && line_.size() + 1 + word.size() > kLineWidth) Break();
-        if (!line_.empty()) line_ += ' ';
-        line_ += word;
-    }
-    // A comment's words wrap like moves; the braces stay with their words,
-    // and a '}' inside, which would end it, becomes ')'.
-    void Comment(std::string_view text) {
-        std::string words;
-        for (char c : text)
-            words += c == '}' ? ')' : c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
-        std::vector<std::string> list;
-        std::size_t start = 0;
-        while (start < words.size()) {
-            std::size_t end = words.find(' ', start);
-            if (end == std::string::npos) end = words.size();
-            if (end > start) list.push_back(words.substr(start, end - start));
-            start = end + 1;
-        }
-        if (list.empty()) return;
-        list.front() = "{" + list.front();
-        list.back() += "}";
-        for (const std::string& w : list)
-            Add(w);
-    }
-    std::string Done() {
-        if (!line_.empty()) Break();
-        return std::move(text_);
-    }
-
-  private:
-    void Break() {
-        text_ += line_;
-        text_ += '\n';
-        line_.clear();
-    }
-    std::string text_;
-    std::string line_;
-};
-
-std::string Numbered(int ply, const std::string& san, bool black_number) {
-    const std::string number = std::to_string(ply / 2 + 1);
-    if (ply % 2 == 0) return number + ". " + san;
-    return black_number ? number + "... " + san : san;
-}
-
-// One move with its comments and marks; true when a Black move after it
-// needs its number again.
-bool WriteMove(Words& out, const MoveNode& node, int ply, bool need_number) {
+void AppendMove(PgnLine& line, const MoveNode& node) {
     for (const std::string& c : node.before)
-        out.Comment(c);
-    out.Add(Numbered(ply, node.san, need_number || !node.before.empty()));
-    out.Add(node.nag);
+        line.push_back(CommentItem(c));
+    line.push_back(MoveItem(node.san));
+    if (!node.nag.empty()) line.push_back({PgnItem::Kind::Nag, node.nag, 0, {}});
     for (const std::string& c : node.after)
-        out.Comment(c);
-    return !node.after.empty();
+        line.push_back(CommentItem(c));
 }
 
 // The moves after `parent`: its first child, the other children as
-// variations, then on along the first child.
-void WriteLine(Words& out, const MoveNode& parent, int ply, bool need_number) {
-    const MoveNode* at = &parent;
-    while (!at->children.empty()) {
-        const MoveNode& main = *at->children.front();
-        bool again = WriteMove(out, main, ply, need_number);
+// variations of it, then on along the first child.
+PgnLine LineAfter(const MoveNode& parent) {
+    PgnLine line;
+    for (const MoveNode* at = &parent; !at->children.empty(); at = at->children.front().get()) {
+        AppendMove(line, *at->children.front());
         for (std::size_t i = 1; i < at->children.size(); ++i) {
-            const MoveNode& other = *at->children[i];
-            out.Add("(");
-            WriteMove(out, other, ply, true);
-            WriteLine(out, other, ply + 1, !other.after.empty());
-            out.Add(")");
-            again = true;
+            PgnLine variation;
+            AppendMove(variation, *at->children[i]);
+            PgnLine rest = LineAfter(*at->children[i]);
+            variation.insert(variation.end(), std::make_move_iterator(rest.begin()),
+                             std::make_move_iterator(rest.end()));
+            line.push_back(VariationItem(std::move(variation)));
         }
-        need_number = again;
-        at = &main;
-        ++ply;
     }
+    return line;
 }
 
 // Walked without recursion: a line may be thousands of moves long.
@@ -170,13 +113,14 @@ int MoveTree::Lines() const {
     return root_.children.empty() ? 0 : CountLines(root_);
 }
 
-std::string MoveTree::Movetext(const std::string& result) const {
-    Words out;
+PgnLine MoveTree::Line() const {
+    PgnLine line;
     for (const std::string& c : opening_)
-        out.Comment(c);
-    WriteLine(out, root_, first_ply_, first_ply_ % 2 == 1);
-    out.Add(result);
-    return out.Done();
+        line.push_back(CommentItem(c));
+    PgnLine moves = LineAfter(root_);
+    line.insert(line.end(), std::make_move_iterator(moves.begin()),
+                std::make_move_iterator(moves.end()));
+    return line;
 }
 
 } // namespace kalmora_db

@@ -1,7 +1,7 @@
 // A game with variations: every line put into it starts at the same
 // position and leaves the lines before it at its first move of its own.
-// Written as PGN movetext, the first line through a move is the main
-// continuation and every later one a variation in parentheses.
+// Written as PGN, the first line through a move is the main continuation
+// and every later one a variation of it.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chess/position.h"
+#include "kalmora_db/move_tree.h"
 
 namespace kalmora_db {
 
@@ -47,9 +48,8 @@ class MoveTree {
     // The main line and every variation: one each, so this counts them.
     int Lines() const;
 
-    // The movetext with `result` at its end, in lines of at most 79
-    // characters where a word allows it.
-    std::string Movetext(const std::string& result) const;
+    // The opening comments and the moves, for the PGN writer.
+    PgnLine Line() const;
 
   private:
     chess::Position start_;

@@ -2,9 +2,9 @@
 // line a variation where it leaves the others with the text's comments,
 // the model game as a game of its own, and a line from a described position
 // as a game from its FEN or, where no line leads there, a problem.
-#include "kalmora_db/openings_tree.h"
 #include "kalmora_db/openings_export.h"
 #include "kalmora_db/openings_text.h"
+#include "kalmora_db/openings_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ const std::string kTags = "[Event \"Spanisch\"]\n"
                           "[White \"?\"]\n"
                           "[Black \"?\"]\n"
                           "[Result \"*\"]\n"
-                          "[Opening \"Spanisch\"]\n"
+                          "[Annotator \"Kalmora\"]\n"
                           "[ECO \"C60\"]\n";
 
 TEST(OpeningPgn, MainLineVariationsTrapAndModelGameComeOutExactly) {
@@ -87,28 +87,29 @@ TEST(OpeningPgn, MainLineVariationsTrapAndModelGameComeOutExactly) {
         "  - Entwickeln.",
     });
     const std::string expected =
-        kTags + "[Annotator \"Kalmora\"]\n"
-                "\n"
-                "{Herkunft und Geschichte: Alt.} {Ideen und Pl\xC3\xA4ne: Druck auf e5.} 1. e4 e5\n"
-                "2. Nf3 Nc6 3. Bb5 {A) Hauptweg} 3... a6 ( {B) Berliner} 3... Nf6 4. O-O\n"
-                "{Solide.} ) 4. Ba4 ( {C) Abtausch} 4. Bxc6 dxc6 5. O-O {Doppelbauern.} ( {Ein\n"
-                "Fehler:} 5. Nxe5 $2 Qd4 {Schwarz holt den Bauern zur\xC3\xBC"
-                "ck.} ) ) 4... Nf6 {Etwa\n"
-                "ausgeglichen.} {Zum Merken: - Entwickeln.} *\n"
-                "\n"
-                "[Event \"Spanisch\"]\n"
-                "[Site \"Wien\"]\n"
-                "[Date \"1900.??.??\"]\n"
-                "[Round \"?\"]\n"
-                "[White \"A\"]\n"
-                "[Black \"B\"]\n"
-                "[Result \"1-0\"]\n"
-                "[Opening \"Spanisch\"]\n"
-                "[ECO \"C60\"]\n"
-                "[Annotator \"Kalmora\"]\n"
-                "\n"
-                "{Kurz.} 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 {Gut gespielt.} 1-0\n"
-                "\n";
+        kTags +
+        "[Opening \"Spanisch\"]\n"
+        "\n"
+        "{Herkunft und Geschichte: Alt.} {Ideen und Pl\xC3\xA4ne: Druck auf e5.} 1. e4 e5 2.\n"
+        "Nf3 Nc6 3. Bb5 {A) Hauptweg} 3... a6 ({B) Berliner} 3... Nf6 4. O-O {Solide.})\n"
+        "4. Ba4 ({C) Abtausch} 4. Bxc6 dxc6 5. O-O {Doppelbauern.} ({Ein Fehler:} 5.\n"
+        "Nxe5 $2 Qd4 {Schwarz holt den Bauern zur\xC3\xBC"
+        "ck.})) 4... Nf6 {Etwa ausgeglichen.}\n"
+        "{Zum Merken: - Entwickeln.} *\n"
+        "\n"
+        "[Event \"Spanisch\"]\n"
+        "[Site \"Wien\"]\n"
+        "[Date \"1900.??.??\"]\n"
+        "[Round \"?\"]\n"
+        "[White \"A\"]\n"
+        "[Black \"B\"]\n"
+        "[Result \"1-0\"]\n"
+        "[Annotator \"Kalmora\"]\n"
+        "[ECO \"C60\"]\n"
+        "[Opening \"Spanisch\"]\n"
+        "\n"
+        "{Kurz.} 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 {Gut gespielt.} 1-0\n"
+        "\n";
     const auto exported = ExportOpening("Span", text);
     EXPECT_EQ(exported.pgn, expected);
     EXPECT_TRUE(exported.problems.empty());
@@ -137,14 +138,13 @@ TEST(OpeningPgn, ALineFromADescribedPositionStartsFromItsFenOrIsReported) {
         "Dann 30.Kh1.",
     });
     const auto exported = ExportOpening("Span", text);
-    const std::string fen_game = kTags +
-                                 "[SetUp \"1\"]\n"
-                                 "[FEN \"r1bqk2r/1pppbppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQ1RK1 "
-                                 "w kq - 0 6\"]\n"
-                                 "[Annotator \"Kalmora\"]\n"
-                                 "\n"
-                                 "{Im Hauptweg folgt oft 6.Te1 b5.} 6. Re1 b5 *\n"
-                                 "\n";
+    const std::string fen_game =
+        kTags + "[FEN \"r1bqk2r/1pppbppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQ1RK1 w kq - 0 6\"]\n"
+                "[Opening \"Spanisch\"]\n"
+                "[SetUp \"1\"]\n"
+                "\n"
+                "{Im Hauptweg folgt oft 6.Te1 b5.} 6. Re1 b5 *\n"
+                "\n";
     ASSERT_GE(exported.pgn.size(), fen_game.size());
     EXPECT_EQ(exported.pgn.substr(exported.pgn.size() - fen_game.size()), fen_game);
     EXPECT_EQ(exported.games, 2);
