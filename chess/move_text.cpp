@@ -94,57 +94,57 @@ class Reader {
     struct Sequence {
         Position position;
         int ply = 0; // half-moves played from the start of the game
-        bool is_game = false;
+        bool isGame = false;
         bool placed = true;
         PlayedSequence played;
     };
 
     void Step(std::size_t i) {
-        current_line_ = tokens_[i].line;
-        raw_token_ = tokens_[i].text;
-        std::string_view t = raw_token_;
+        currentLine_ = tokens_[i].line;
+        rawToken_ = tokens_[i].text;
+        std::string_view t = rawToken_;
         // Brackets, quotes and punctuation glued to a move: the move counts,
         // and the mark behind it ends the sequence.
         while (t.size() > 1 && (t.front() == '(' || t.front() == '[' || t.front() == '"'))
             t.remove_prefix(1);
-        bool ends_after = false;
+        bool endsAfter = false;
         while (t.size() > 1 &&
                std::string_view(",;)]\".").find(t.back()) != std::string_view::npos &&
                !IsBareMoveNumber(t)) {
             t.remove_suffix(1);
-            ends_after = true;
+            endsAfter = true;
         }
         HandleToken(t);
-        if (ends_after) EndSequence(nullptr);
+        if (endsAfter) EndSequence(nullptr);
     }
 
     void HandleToken(std::string_view t) {
         if (IsResult(t)) {
             EndSequence(&t);
-            pending_number_.reset();
+            pendingNumber_.reset();
             return;
         }
         if (const auto number = SplitMoveNumber(t)) {
             if (number->rest.empty()) {
-                pending_number_ = *number;
-                pending_text_ = t;
+                pendingNumber_ = *number;
+                pendingText_ = t;
                 return;
             }
             if (const auto move = ParseGermanMove(number->rest)) {
-                pending_number_.reset();
+                pendingNumber_.reset();
                 PlayNumbered(*number, *move, std::string(t));
                 return;
             }
             if (LooksLikeForeignMove(number->rest)) return Fail("not in German notation");
-            pending_number_.reset();
+            pendingNumber_.reset();
             EndSequence(nullptr);
             return;
         }
-        if (pending_number_) {
-            const MoveNumber number = *pending_number_;
-            pending_number_.reset();
+        if (pendingNumber_) {
+            const MoveNumber number = *pendingNumber_;
+            pendingNumber_.reset();
             if (const auto move = ParseGermanMove(t))
-                return PlayNumbered(number, *move, std::string(pending_text_) + std::string(t));
+                return PlayNumbered(number, *move, std::string(pendingText_) + std::string(t));
             EndSequence(nullptr);
         }
         if (!current_) return; // prose, with or without moves in it
@@ -164,14 +164,14 @@ class Reader {
         EndSequence(nullptr);
         if (ply == 0) {
             current_ = Sequence{Position(), 0, true, true, {}};
-            has_game_ = true;
-        } else if (has_game_ && ply <= static_cast<int>(game_path_.size())) {
-            current_ = Start(LineStart::Branch, game_index_, ply);
+            hasGame_ = true;
+        } else if (hasGame_ && ply <= static_cast<int>(gamePath_.size())) {
+            current_ = Start(LineStart::Branch, gameIndex_, ply);
         } else if (last_ && last_->ply == ply) {
             // Prose between the moves of one line ("auf 3...a6 folgt
             // 4.La4"): the line goes on where it stopped.
             if (last_->placed)
-                current_ = Start(LineStart::Continuation, last_index_, ply);
+                current_ = Start(LineStart::Continuation, lastIndex_, ply);
             else
                 current_ = Sequence{Position(), ply, false, false, {}};
         } else if (const int base = EarlierLineReaching(ply, move); base >= 0) {
@@ -187,7 +187,7 @@ class Reader {
         const auto& path = report_.sequences[static_cast<std::size_t>(base)].path;
         Sequence s{PositionAfter(path, static_cast<std::size_t>(ply)), ply, false, true, {}};
         s.played.start = start;
-        s.played.start_ply = ply;
+        s.played.startPly = ply;
         s.played.base = base;
         s.played.path.assign(path.begin(), path.begin() + ply);
         return s;
@@ -208,8 +208,8 @@ class Reader {
 
     void PlayInSequence(const WrittenMove& move, std::string written) {
         PlayedSequence& played = current_->played;
-        if (played.moves.empty()) played.first_line = current_line_;
-        played.last_line = current_line_;
+        if (played.moves.empty()) played.firstLine = currentLine_;
+        played.lastLine = currentLine_;
         played.moves += (played.moves.empty() ? "" : " ") + written;
         if (!current_->placed) {
             ++current_->ply;
@@ -226,31 +226,31 @@ class Reader {
                         (white ? ", White)" : ", Black)"));
         }
         ++current_->ply;
-        ++report_.moves_checked;
+        ++report_.movesChecked;
         played.path.push_back(*found);
-        played.played.push_back({*found, written, AnnotationOf(written), current_line_});
-        if (current_->is_game) game_tokens_.push_back(std::move(written));
+        played.played.push_back({*found, written, AnnotationOf(written), currentLine_});
+        if (current_->isGame) gameTokens_.push_back(std::move(written));
     }
 
     void EndSequence(const std::string_view* result) {
-        if (current_ && current_->is_game) {
+        if (current_ && current_->isGame) {
             std::string joined;
-            for (const std::string& tok : game_tokens_)
+            for (const std::string& tok : gameTokens_)
                 joined += (joined.empty() ? "" : " ") + tok;
             if (result) joined += " " + std::string(*result);
             report_.games.push_back(joined);
-            game_tokens_.clear();
+            gameTokens_.clear();
         }
         if (current_ && !current_->played.moves.empty()) {
             if (!current_->placed) {
                 const PlayedSequence& p = current_->played;
-                report_.unplaced.push_back({p.first_line, p.last_line, p.moves});
+                report_.unplaced.push_back({p.firstLine, p.lastLine, p.moves});
             } else {
                 current_->played.fen = current_->position.ToFen();
-                last_index_ = static_cast<int>(report_.sequences.size());
-                if (current_->is_game) {
-                    game_index_ = last_index_;
-                    game_path_ = current_->played.path;
+                lastIndex_ = static_cast<int>(report_.sequences.size());
+                if (current_->isGame) {
+                    gameIndex_ = lastIndex_;
+                    gamePath_ = current_->played.path;
                 }
                 report_.sequences.push_back(current_->played);
             }
@@ -262,23 +262,22 @@ class Reader {
 
     void Fail(std::string reason) {
         if (!report_.error)
-            report_.error =
-                MoveTextError{current_line_, std::string(raw_token_), std::move(reason)};
+            report_.error = MoveTextError{currentLine_, std::string(rawToken_), std::move(reason)};
     }
 
     std::vector<Token> tokens_;
     MoveTextReport report_;
-    int current_line_ = 0;
-    std::string_view raw_token_;
-    std::string_view pending_text_;
+    int currentLine_ = 0;
+    std::string_view rawToken_;
+    std::string_view pendingText_;
     std::optional<Sequence> current_;
     std::optional<Sequence> last_; // the sequence that ended last
-    int last_index_ = -1;          // its place in the report, when it was placed
-    std::optional<MoveNumber> pending_number_;
-    bool has_game_ = false;
-    int game_index_ = -1;         // the latest game from move 1 in the report
-    std::vector<Move> game_path_; // and its moves
-    std::vector<std::string> game_tokens_;
+    int lastIndex_ = -1;           // its place in the report, when it was placed
+    std::optional<MoveNumber> pendingNumber_;
+    bool hasGame_ = false;
+    int gameIndex_ = -1;         // the latest game from move 1 in the report
+    std::vector<Move> gamePath_; // and its moves
+    std::vector<std::string> gameTokens_;
 };
 
 } // namespace

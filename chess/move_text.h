@@ -47,13 +47,13 @@ struct PlayedMove {
 // One line as played: where it stands, its moves, and the position after
 // its last move.
 struct PlayedSequence {
-    int first_line = 0;
-    int last_line = 0;
+    int firstLine = 0;
+    int lastLine = 0;
     std::string moves; // as written, joined by one blank
     std::string fen;
     LineStart start = LineStart::Game;
-    int start_ply = 0; // half-moves played before its first move
-    int base = -1;     // the sequence it starts from (an index into `sequences`), -1 for a game
+    int startPly = 0; // half-moves played before its first move
+    int base = -1;    // the sequence it starts from (an index into `sequences`), -1 for a game
     // The whole way from the starting position: the moves taken from its
     // base, then its own.
     std::vector<Move> path;
@@ -61,14 +61,14 @@ struct PlayedSequence {
 };
 
 struct UnplacedLine {
-    int first_line = 0;
-    int last_line = 0;
+    int firstLine = 0;
+    int lastLine = 0;
     std::string moves; // as written
 };
 
 struct MoveTextReport {
     std::optional<MoveTextError> error; // the first bad move; reading stops there
-    int moves_checked = 0;
+    int movesChecked = 0;
     // Every line that began at move 1, its tokens joined by one blank, the
     // result that ended it included.
     std::vector<std::string> games;

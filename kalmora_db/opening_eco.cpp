@@ -72,9 +72,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 54> kCodes =
 
 } // namespace
 
-std::string_view EcoOf(std::string_view opening_name) {
+std::string_view EcoOf(std::string_view openingName) {
     for (const auto& [name, code] : kCodes)
-        if (name == opening_name) return code;
+        if (name == openingName) return code;
     return {};
 }
 

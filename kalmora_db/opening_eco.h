@@ -6,8 +6,8 @@
 
 namespace kalmora_db {
 
-// `opening_name` as the classifier writes it (code page 437); "" for a name
+// `openingName` as the classifier writes it (code page 437); "" for a name
 // it never gives.
-std::string_view EcoOf(std::string_view opening_name);
+std::string_view EcoOf(std::string_view openingName);
 
 } // namespace kalmora_db

@@ -33,7 +33,7 @@ const char* const kOpeningsHelp =
     "on the error output.\n";
 
 int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std::string>& output,
-                  const std::filesystem::path& texts_dir, std::ostream& out, std::ostream& err) {
+                  const std::filesystem::path& textsDir, std::ostream& out, std::ostream& err) {
     std::vector<const openings::CatalogueEntry*> entries;
     for (const std::string& code : codes) {
         const auto* entry = EntryFor(code);
@@ -54,11 +54,11 @@ int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std
     std::string pgn;
     for (const openings::CatalogueEntry* entry : entries) {
         const std::string code(entry->file);
-        const auto path = FindGameFile(texts_dir, code);
+        const auto path = FindGameFile(textsDir, code);
         std::string reason = "not found";
         const auto bytes = path ? ReadWholeFile(*path, reason) : std::nullopt;
         if (!bytes) {
-            err << "kalmora-db: " << (texts_dir / code).string() << ": " << reason
+            err << "kalmora-db: " << (textsDir / code).string() << ": " << reason
                 << "; not written\n";
             status = kBadData;
             continue;

@@ -15,6 +15,6 @@ extern const char* const kOpeningsHelp;
 // to `output`, or to `out` without one. 0 when every line was written, 1
 // when something was not, 2 for a code the catalogue does not know.
 int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std::string>& output,
-                  const std::filesystem::path& texts_dir, std::ostream& out, std::ostream& err);
+                  const std::filesystem::path& textsDir, std::ostream& out, std::ostream& err);
 
 } // namespace kalmora_db

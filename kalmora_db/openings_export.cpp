@@ -61,7 +61,7 @@ struct GameOut {
     Tags tags;
     std::unique_ptr<MoveTree> tree;
     std::string result = "*";
-    int first_ply = 0;
+    int firstPly = 0;
 };
 
 class OpeningExporter {
@@ -69,7 +69,7 @@ class OpeningExporter {
     OpeningExporter(std::string_view code, std::string_view bytes)
         : text_(bytes), report_(chess::ReadMoveText(bytes)) {
         const openings::CatalogueEntry* entry = openings::CatalogueEntryFor(code);
-        menu_name_ = entry ? std::string(entry->text) : text_.Title();
+        menuName_ = entry ? std::string(entry->text) : text_.Title();
     }
 
     ExportedOpening Run() {
@@ -80,7 +80,7 @@ class OpeningExporter {
         BuildDescribedStarts();
         ReportWhatIsLeftOut();
         for (const GameOut& game : games_) {
-            out_.pgn += WritePgn({game.tags, game.tree->Line(), game.result, game.first_ply});
+            out_.pgn += WritePgn({game.tags, game.tree->Line(), game.result, game.firstPly});
             ++out_.games;
             out_.lines += game.tree->Lines();
         }
@@ -100,7 +100,7 @@ class OpeningExporter {
     }
 
     bool InSection(const PlayedSequence& s, std::string_view title) const {
-        const TextSection* section = text_.SectionAt(s.first_line);
+        const TextSection* section = text_.SectionAt(s.firstLine);
         return section && section->title == title;
     }
 
@@ -110,30 +110,30 @@ class OpeningExporter {
             if (Seq(root).start == LineStart::Elsewhere)
                 described_[root].push_back(i);
             else if (InSection(Seq(root), kModelGame))
-                model_lines_.push_back(i);
+                modelLines_.push_back(i);
             else
-                opening_lines_.push_back(i);
+                openingLines_.push_back(i);
         }
         // The defining moves first, then the main lines and the traps, so
         // that the main line runs on through the first main line.
         auto rank = [this](int i) {
             if (Seq(i).start != LineStart::Game) return 3;
-            if (text_.HeadingName(Seq(i).first_line)) return 0;
+            if (text_.HeadingName(Seq(i).firstLine)) return 0;
             if (InSection(Seq(i), kMainLines)) return 1;
             return InSection(Seq(i), kTraps) ? 2 : 3;
         };
-        std::stable_sort(opening_lines_.begin(), opening_lines_.end(),
+        std::stable_sort(openingLines_.begin(), openingLines_.end(),
                          [&](int a, int b) { return rank(a) < rank(b); });
     }
 
     void NameTheOpening() {
-        opening_name_ = text_.Title();
-        for (int i : opening_lines_) {
-            const auto name = text_.HeadingName(Seq(i).first_line);
+        openingName_ = text_.Title();
+        for (int i : openingLines_) {
+            const auto name = text_.HeadingName(Seq(i).firstLine);
             if (!name || Seq(i).start != LineStart::Game) continue;
-            if (!name->empty()) opening_name_ = *name;
+            if (!name->empty()) openingName_ = *name;
             const std::string classified = ClassifierName(Seq(i));
-            if (!classified.empty() && SameIgnoringAsciiCase(classified, opening_name_))
+            if (!classified.empty() && SameIgnoringAsciiCase(classified, openingName_))
                 eco_ = std::string(EcoOf(classified));
             break;
         }
@@ -141,22 +141,22 @@ class OpeningExporter {
 
     Tags CommonTags(const std::string& white, const std::string& black, const std::string& site,
                     const std::string& date, const std::string& result) const {
-        Tags tags = {{"Event", ToUtf8(menu_name_)},
+        Tags tags = {{"Event", ToUtf8(menuName_)},
                      {"Site", site},
                      {"Date", date},
                      {"Round", "?"},
                      {"White", white},
                      {"Black", black},
                      {"Result", result},
-                     {"Opening", ToUtf8(opening_name_)}};
+                     {"Opening", ToUtf8(openingName_)}};
         if (!eco_.empty()) tags.emplace_back("ECO", eco_);
         tags.emplace_back("Annotator", "Kalmora");
         return tags;
     }
 
-    GameOut& NewGame(Tags tags, const chess::Position& start, int first_ply, std::string result) {
-        games_.push_back({std::move(tags), std::make_unique<MoveTree>(start, first_ply),
-                          std::move(result), first_ply});
+    GameOut& NewGame(Tags tags, const chess::Position& start, int firstPly, std::string result) {
+        games_.push_back({std::move(tags), std::make_unique<MoveTree>(start, firstPly),
+                          std::move(result), firstPly});
         return games_.back();
     }
 
@@ -165,7 +165,7 @@ class OpeningExporter {
     // its last move.
     void AddLine(GameOut& game, int i, const std::string& before, const std::string& after) {
         const PlayedSequence& s = Seq(i);
-        const auto skip = static_cast<std::ptrdiff_t>(game.first_ply);
+        const auto skip = static_cast<std::ptrdiff_t>(game.firstPly);
         const std::vector<chess::Move> moves(s.path.begin() + skip, s.path.end());
         std::vector<std::string> nags(moves.size() - s.played.size());
         for (const chess::PlayedMove& m : s.played)
@@ -173,8 +173,8 @@ class OpeningExporter {
         const MoveTree::Placed placed = game.tree->Add(moves, nags);
         if (!placed.last) return;
         if (!before.empty()) {
-            if (placed.first_new)
-                placed.first_new->before.push_back(ToUtf8(before));
+            if (placed.firstNew)
+                placed.firstNew->before.push_back(ToUtf8(before));
             else
                 placed.last->after.push_back(ToUtf8(before));
         }
@@ -207,23 +207,23 @@ class OpeningExporter {
     std::map<int, Comments> SectionComments(const std::vector<int>& lines, int first,
                                             int last) const {
         std::map<int, Comments> out;
-        int gap_first = first;
+        int gapFirst = first;
         int previous = -1;
         for (int i : lines) {
             const PlayedSequence& s = Seq(i);
-            auto paragraphs = Paragraphs(gap_first, s.first_line - 1);
+            auto paragraphs = Paragraphs(gapFirst, s.firstLine - 1);
             std::string before;
             if (!paragraphs.empty()) {
-                const auto [p_first, p_last] = paragraphs.back();
-                const bool label = p_last == s.first_line - 1;
-                const bool follows_previous = previous >= 0 && p_first == gap_first;
+                const auto [pFirst, pLast] = paragraphs.back();
+                const bool label = pLast == s.firstLine - 1;
+                const bool followsPrevious = previous >= 0 && pFirst == gapFirst;
                 const bool leads = previous < 0 || label ||
-                                   (!follows_previous && text_.Line(p_first).front() != ' ');
+                                   (!followsPrevious && text_.Line(pFirst).front() != ' ');
                 if (previous < 0) {
-                    before = text_.Prose(paragraphs.front().first, p_last);
+                    before = text_.Prose(paragraphs.front().first, pLast);
                     paragraphs.clear();
                 } else if (leads) {
-                    before = text_.Prose(p_first, p_last);
+                    before = text_.Prose(pFirst, pLast);
                     paragraphs.pop_back();
                 }
             }
@@ -231,20 +231,20 @@ class OpeningExporter {
                 out[previous].after =
                     text_.Prose(paragraphs.front().first, paragraphs.back().second);
             out[i].before = before;
-            gap_first = s.last_line + 1;
+            gapFirst = s.lastLine + 1;
             // A result on a line of its own ends the line; the game's tags have it.
-            while (gap_first <= last && IsResultLine(text_.Line(gap_first)))
-                ++gap_first;
+            while (gapFirst <= last && IsResultLine(text_.Line(gapFirst)))
+                ++gapFirst;
             previous = i;
         }
-        if (previous >= 0) out[previous].after = text_.Prose(gap_first, last);
+        if (previous >= 0) out[previous].after = text_.Prose(gapFirst, last);
         return out;
     }
 
     std::string SectionProse(std::string_view title) const {
         const TextSection* s = text_.Section(title);
         if (!s) return {};
-        const std::string prose = text_.Prose(s->first_line, s->last_line);
+        const std::string prose = text_.Prose(s->firstLine, s->lastLine);
         return prose.empty() ? prose : std::string(title) + ": " + prose;
     }
 
@@ -263,17 +263,17 @@ class OpeningExporter {
             if (std::string prose = SectionProse(title); !prose.empty())
                 game.tree->Opening().push_back(ToUtf8(prose));
         std::map<int, Comments> comments;
-        for (int i : opening_lines_) {
-            const auto name = text_.HeadingName(Seq(i).first_line);
+        for (int i : openingLines_) {
+            const auto name = text_.HeadingName(Seq(i).firstLine);
             if (name && Seq(i).start == LineStart::Game) comments[i].before = *name;
         }
         for (std::string_view title : {kMainLines, kTraps}) {
             const TextSection* section = text_.Section(title);
             if (!section) continue;
-            comments.merge(SectionComments(GameLinesIn(opening_lines_, title), section->first_line,
-                                           section->last_line));
+            comments.merge(SectionComments(GameLinesIn(openingLines_, title), section->firstLine,
+                                           section->lastLine));
         }
-        for (int i : opening_lines_)
+        for (int i : openingLines_)
             AddLine(game, i, comments[i].before, comments[i].after);
         if (std::string prose = SectionProse(kKeyPoints); !prose.empty()) AddComment(game, prose);
     }
@@ -291,12 +291,12 @@ class OpeningExporter {
         const auto head = text_.ModelGame();
         const TextSection* section = text_.Section(kModelGame);
         if (!head || !section) {
-            if (!model_lines_.empty())
-                out_.notes.push_back(std::to_string(Seq(model_lines_.front()).first_line) +
+            if (!modelLines_.empty())
+                out_.notes.push_back(std::to_string(Seq(modelLines_.front()).firstLine) +
                                      ": the model game has no head \"White - Black, Place Year, "
                                      "Result\"; its moves are written as lines of the opening");
             // Without a head its moves still belong to the text.
-            for (int i : model_lines_)
+            for (int i : modelLines_)
                 AddLine(games_.front(), i, "", "");
             return;
         }
@@ -305,19 +305,19 @@ class OpeningExporter {
             NewGame(CommonTags(ToUtf8(head->white), ToUtf8(head->black),
                                ToUtf8(head->place.empty() ? "?" : head->place), date, head->result),
                     chess::Position(), 0, head->result);
-        std::map<int, Comments> comments = SectionComments(GameLinesIn(model_lines_, kModelGame),
-                                                           head->line + 1, section->last_line);
-        for (int i : model_lines_)
+        std::map<int, Comments> comments = SectionComments(GameLinesIn(modelLines_, kModelGame),
+                                                           head->line + 1, section->lastLine);
+        for (int i : modelLines_)
             AddLine(game, i, comments[i].before, comments[i].after);
-        if (model_lines_.empty())
-            if (std::string prose = text_.Prose(head->line + 1, section->last_line); !prose.empty())
+        if (modelLines_.empty())
+            if (std::string prose = text_.Prose(head->line + 1, section->lastLine); !prose.empty())
                 game.tree->Opening().push_back(ToUtf8(prose));
     }
 
     void BuildDescribedStarts() {
         for (const auto& [root, lines] : described_) {
             const PlayedSequence& s = Seq(root);
-            const int ply = s.start_ply;
+            const int ply = s.startPly;
             const chess::Position start =
                 chess::PositionAfter(s.path, static_cast<std::size_t>(ply));
             std::string fen = start.ToFen();
@@ -328,11 +328,11 @@ class OpeningExporter {
             tags.emplace(tags.end() - 1, "FEN", fen);
             GameOut& game = NewGame(std::move(tags), start, ply, "*");
             for (int i : lines)
-                AddLine(game, i, i == root ? ParagraphAround(s.first_line) : "", "");
-            out_.notes.push_back(std::to_string(s.first_line) + ": " + ToUtf8(s.moves) +
+                AddLine(game, i, i == root ? ParagraphAround(s.firstLine) : "", "");
+            out_.notes.push_back(std::to_string(s.firstLine) + ": " + ToUtf8(s.moves) +
                                  ": starts from a position the text only describes; written as a "
                                  "game of its own from the position of the line at " +
-                                 std::to_string(Seq(s.base).first_line));
+                                 std::to_string(Seq(s.base).firstLine));
         }
     }
 
@@ -347,7 +347,7 @@ class OpeningExporter {
 
     void ReportWhatIsLeftOut() {
         for (const chess::UnplacedLine& u : report_.unplaced)
-            out_.problems.push_back(std::to_string(u.first_line) + ": " + ToUtf8(u.moves) +
+            out_.problems.push_back(std::to_string(u.firstLine) + ": " + ToUtf8(u.moves) +
                                     ": starts from a position that no line of the text reaches; "
                                     "not written");
         if (report_.error)
@@ -358,11 +358,11 @@ class OpeningExporter {
 
     OpeningText text_;
     chess::MoveTextReport report_;
-    std::string menu_name_;
-    std::string opening_name_;
+    std::string menuName_;
+    std::string openingName_;
     std::string eco_;
-    std::vector<int> opening_lines_;
-    std::vector<int> model_lines_;
+    std::vector<int> openingLines_;
+    std::vector<int> modelLines_;
     std::map<int, std::vector<int>> described_; // by the line that starts each
     std::deque<GameOut> games_;
     ExportedOpening out_;

@@ -46,18 +46,18 @@ OpeningText::OpeningText(std::string_view bytes) {
     // The heading: a rule of '=', the title, the defining lines, a rule.
     if (!lines_.empty() && IsRule(lines_[0], '=') && lines_.size() > 1) {
         title_ = std::string(Trimmed(lines_[1]));
-        heading_first_ = 3;
+        headingFirst_ = 3;
         int n = 3;
         while (n <= LineCount() && !IsRule(Line(n), '=') && !IsBlankLine(Line(n)))
             ++n;
-        heading_last_ = n - 1;
+        headingLast_ = n - 1;
     }
     // A section: a title over a rule of '-' just as long.
     for (int n = 1; n < LineCount(); ++n) {
         const std::string& title = Line(n);
         const std::string& rule = Line(n + 1);
         if (IsBlankLine(title) || !IsRule(rule, '-') || rule.size() != title.size()) continue;
-        if (!sections_.empty()) sections_.back().last_line = n - 1;
+        if (!sections_.empty()) sections_.back().lastLine = n - 1;
         sections_.push_back({title, n + 2, LineCount()});
     }
 }
@@ -69,7 +69,7 @@ const std::string& OpeningText::Line(int number) const {
 }
 
 std::optional<std::string> OpeningText::HeadingName(int line) const {
-    if (line < heading_first_ || line > heading_last_) return std::nullopt;
+    if (line < headingFirst_ || line > headingLast_) return std::nullopt;
     const std::string_view text = Trimmed(Line(line));
     const std::size_t colon = text.find(": ");
     if (colon == std::string_view::npos || (!text.empty() && text[0] >= '0' && text[0] <= '9'))
@@ -79,7 +79,7 @@ std::optional<std::string> OpeningText::HeadingName(int line) const {
 
 const TextSection* OpeningText::SectionAt(int line) const {
     for (const TextSection& s : sections_)
-        if (line >= s.first_line - 2 && line <= s.last_line) return &s;
+        if (line >= s.firstLine - 2 && line <= s.lastLine) return &s;
     return nullptr;
 }
 
@@ -93,19 +93,19 @@ const TextSection* OpeningText::Section(std::string_view title) const {
 std::optional<ModelGameHead> OpeningText::ModelGame() const {
     const TextSection* section = Section("Musterpartie");
     if (!section) return std::nullopt;
-    int n = section->first_line;
-    while (n <= section->last_line && IsBlankLine(Line(n)))
+    int n = section->firstLine;
+    while (n <= section->lastLine && IsBlankLine(Line(n)))
         ++n;
     const std::string_view head = Trimmed(Line(n));
     const std::size_t dash = head.find(" - ");
-    const std::size_t last_comma = head.rfind(", ");
-    if (dash == std::string_view::npos || last_comma == std::string_view::npos || last_comma < dash)
+    const std::size_t lastComma = head.rfind(", ");
+    if (dash == std::string_view::npos || lastComma == std::string_view::npos || lastComma < dash)
         return std::nullopt;
     ModelGameHead game;
     game.line = n;
     game.white = std::string(head.substr(0, dash));
-    game.result = ResultOf(head.substr(last_comma + 2));
-    std::string_view rest = head.substr(dash + 3, last_comma - dash - 3);
+    game.result = ResultOf(head.substr(lastComma + 2));
+    std::string_view rest = head.substr(dash + 3, lastComma - dash - 3);
     const std::size_t comma = rest.rfind(", ");
     if (comma == std::string_view::npos) {
         game.black = std::string(rest);

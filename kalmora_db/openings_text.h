@@ -13,8 +13,8 @@ namespace kalmora_db {
 // Lines count from 1; all text is code page 437.
 struct TextSection {
     std::string title;
-    int first_line = 0; // the first line after the title's underline
-    int last_line = 0;  // its last line, blank lines included
+    int firstLine = 0; // the first line after the title's underline
+    int lastLine = 0;  // its last line, blank lines included
 };
 
 struct ModelGameHead {
@@ -54,8 +54,8 @@ class OpeningText {
   private:
     std::vector<std::string> lines_;
     std::string title_;
-    int heading_first_ = 0; // the lines of moves under the title
-    int heading_last_ = -1;
+    int headingFirst_ = 0; // the lines of moves under the title
+    int headingLast_ = -1;
     std::vector<TextSection> sections_;
 };
 

@@ -61,8 +61,8 @@ std::string NagOf(const std::string& annotation) {
     return {};
 }
 
-MoveTree::MoveTree(const chess::Position& start, int first_ply)
-    : start_(start), first_ply_(first_ply) {}
+MoveTree::MoveTree(const chess::Position& start, int firstPly)
+    : start_(start), firstPly_(firstPly) {}
 
 MoveTree::~MoveTree() {
     // Node by node, so that a long line does not unwind one call per move.
@@ -92,7 +92,7 @@ MoveTree::Placed MoveTree::Add(const std::vector<chess::Move>& moves,
             node->san = chess::SanOf(position, moves[i]);
             next = node.get();
             at->children.push_back(std::move(node));
-            if (!placed.first_new) placed.first_new = next;
+            if (!placed.firstNew) placed.firstNew = next;
         }
         if (i < nags.size() && next->nag.empty()) next->nag = nags[i];
         position.Apply(moves[i]);

@@ -24,16 +24,16 @@ struct MoveNode {
 
 class MoveTree {
   public:
-    // `first_ply` counts the half-moves played before `start` (0 for the
+    // `firstPly` counts the half-moves played before `start` (0 for the
     // starting position), which gives the move numbers.
-    explicit MoveTree(const chess::Position& start, int first_ply = 0);
+    explicit MoveTree(const chess::Position& start, int firstPly = 0);
     ~MoveTree();
     MoveTree(const MoveTree&) = delete;
     MoveTree& operator=(const MoveTree&) = delete;
 
     struct Placed {
-        MoveNode* first_new = nullptr; // the line's first move not in the tree before
-        MoveNode* last = nullptr;      // its last move; nullptr for an empty line
+        MoveNode* firstNew = nullptr; // the line's first move not in the tree before
+        MoveNode* last = nullptr;     // its last move; nullptr for an empty line
     };
     // Adds the moves as a line from the start; `nags` holds one "$n" or ""
     // for each move (or fewer), kept where a move has none yet.
@@ -53,7 +53,7 @@ class MoveTree {
 
   private:
     chess::Position start_;
-    int first_ply_ = 0;
+    int firstPly_ = 0;
     MoveNode root_;
     std::vector<std::string> opening_;
 };

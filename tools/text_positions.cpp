@@ -28,12 +28,12 @@ int main(int argc, char** argv) {
             status = 1;
         }
         for (const auto& u : report.unplaced) {
-            std::cerr << argv[i] << ":" << u.first_line << ": " << u.moves
+            std::cerr << argv[i] << ":" << u.firstLine << ": " << u.moves
                       << ": starts from a position no earlier line reaches\n";
             status = 1;
         }
         for (const auto& s : report.sequences)
-            std::cout << argv[i] << '\t' << s.first_line << '\t' << s.last_line << '\t' << s.fen
+            std::cout << argv[i] << '\t' << s.firstLine << '\t' << s.lastLine << '\t' << s.fen
                       << '\t' << s.moves << '\n';
     }
     return status;

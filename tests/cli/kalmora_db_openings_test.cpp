@@ -76,8 +76,8 @@ bool IsPrefix(const Line& a, const Line& b) {
 }
 
 TEST(KalmoraDbOpenings, EveryLineOfEveryTextIsALineOfPgnThatAPgnProgramReads) {
-    const std::string pgn_extract = PgnExtract();
-    if (pgn_extract.empty())
+    const std::string pgnExtract = PgnExtract();
+    if (pgnExtract.empty())
         GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
@@ -88,41 +88,41 @@ TEST(KalmoraDbOpenings, EveryLineOfEveryTextIsALineOfPgnThatAPgnProgramReads) {
     // pgn-extract drops what it cannot read with only a message on its
     // error output and exits 0 all the same: each variation becomes a game
     // of its own, so every move it kept can be compared.
-    const ToolRun split = RunProgram(pgn_extract, {"-s", "-C", "-N", "--splitvariants", "-w",
-                                                   "100000", "-osplit.pgn", "kalmora.pgn"});
+    const ToolRun split = RunProgram(pgnExtract, {"-s", "-C", "-N", "--splitvariants", "-w",
+                                                  "100000", "-osplit.pgn", "kalmora.pgn"});
     EXPECT_EQ(split.status, 0);
     EXPECT_EQ(split.err, "");
-    const auto pgn_lines = LinesByEvent(ReadFileBytes("split.pgn"));
+    const auto pgnLines = LinesByEvent(ReadFileBytes("split.pgn"));
 
-    int text_lines = 0, written = 0, within = 0;
+    int textLines = 0, written = 0, within = 0;
     for (const openings::CatalogueEntry& entry : openings::kCatalogue) {
         const std::string code(entry.file);
         SCOPED_TRACE(code);
         const auto report = chess::ReadMoveText(ReadFileBytes((fs::path(kData) / code).string()));
         ASSERT_FALSE(report.error);
-        const auto found = pgn_lines.find(base::cp437::ToUtf8(entry.text));
-        ASSERT_NE(found, pgn_lines.end());
+        const auto found = pgnLines.find(base::cp437::ToUtf8(entry.text));
+        ASSERT_NE(found, pgnLines.end());
         const std::vector<Line>& lines = found->second;
         std::set<Line> ends; // the text's lines that are a line of the PGN
         for (const chess::PlayedSequence& s : report.sequences) {
             const Line line = SanOf(s.path);
             bool inside = false;
-            for (const Line& pgn_line : lines) {
-                if (pgn_line == line) ends.insert(line);
-                inside = inside || IsPrefix(line, pgn_line);
+            for (const Line& pgnLine : lines) {
+                if (pgnLine == line) ends.insert(line);
+                inside = inside || IsPrefix(line, pgnLine);
             }
-            EXPECT_TRUE(inside) << s.first_line << ": " << base::cp437::ToUtf8(s.moves)
+            EXPECT_TRUE(inside) << s.firstLine << ": " << base::cp437::ToUtf8(s.moves)
                                 << " is no line of the PGN";
         }
         // Every line of the PGN ends where a line of the text ends.
         EXPECT_EQ(ends.size(), lines.size());
-        text_lines += static_cast<int>(report.sequences.size());
+        textLines += static_cast<int>(report.sequences.size());
         written += static_cast<int>(lines.size());
         within += static_cast<int>(report.sequences.size() - ends.size());
     }
     // The lines of the texts: those the PGN shows as lines and variations,
     // and those that lie within one of them.
-    EXPECT_EQ(text_lines, written + within);
+    EXPECT_EQ(textLines, written + within);
     EXPECT_EQ(run.out, "kalmora.pgn: " + std::to_string(2 * openings::kCatalogue.size()) +
                            " games from 35 texts, " + std::to_string(written) +
                            " lines and variations\n");

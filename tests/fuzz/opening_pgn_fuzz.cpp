@@ -14,18 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto report = chess::ReadMoveText(text);
     if (!report.sequences.empty() && exported.lines == 0) std::abort();
     // Outside the tag lines a comment runs from '{' to the next '}'.
-    bool in_comment = false, line_start = true, tag_line = false;
+    bool inComment = false, lineStart = true, tagLine = false;
     for (char c : exported.pgn) {
-        if (line_start) tag_line = !in_comment && c == '[';
-        line_start = c == '\n';
-        if (tag_line) continue;
+        if (lineStart) tagLine = !inComment && c == '[';
+        lineStart = c == '\n';
+        if (tagLine) continue;
         if (c == '{')
-            in_comment = true;
-        else if (c == '}' && !in_comment)
+            inComment = true;
+        else if (c == '}' && !inComment)
             std::abort();
         else if (c == '}')
-            in_comment = false;
+            inComment = false;
     }
-    if (in_comment) std::abort();
+    if (inComment) std::abort();
     return 0;
 }

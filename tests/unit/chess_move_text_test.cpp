@@ -12,9 +12,9 @@ using chess::ReadMoveText;
 struct Case {
     const char* what;
     const char* text;
-    int error_line; // 0: no error
-    const char* error_token;
-    int unplaced_line = 0; // the line of the one line the reader cannot place, or 0
+    int errorLine; // 0: no error
+    const char* errorToken;
+    int unplacedLine = 0; // the line of the one line the reader cannot place, or 0
 };
 
 TEST(MoveText, FindsSequencesAndChecksEveryMove) {
@@ -58,20 +58,20 @@ TEST(MoveText, FindsSequencesAndChecksEveryMove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto report = ReadMoveText(c.text);
-        if (c.error_line == 0) {
+        if (c.errorLine == 0) {
             EXPECT_FALSE(report.error.has_value())
                 << report.error->line << ": " << report.error->token << ": "
                 << report.error->reason;
         } else {
             ASSERT_TRUE(report.error.has_value());
-            EXPECT_EQ(report.error->line, c.error_line);
-            EXPECT_EQ(report.error->token, c.error_token);
+            EXPECT_EQ(report.error->line, c.errorLine);
+            EXPECT_EQ(report.error->token, c.errorToken);
         }
-        if (c.unplaced_line == 0) {
+        if (c.unplacedLine == 0) {
             EXPECT_TRUE(report.unplaced.empty()) << report.unplaced.front().moves;
         } else {
             ASSERT_EQ(report.unplaced.size(), 1u);
-            EXPECT_EQ(report.unplaced[0].first_line, c.unplaced_line);
+            EXPECT_EQ(report.unplaced[0].firstLine, c.unplacedLine);
         }
     }
 }
@@ -86,7 +86,7 @@ TEST(MoveText, SaysWhereEachLineStartsAndKeepsItsWholeWay) {
     ASSERT_FALSE(report.error) << report.error->token << ": " << report.error->reason;
     struct Expected {
         chess::LineStart start;
-        int start_ply;
+        int startPly;
         int base;
         std::size_t path;
     };
@@ -99,11 +99,11 @@ TEST(MoveText, SaysWhereEachLineStartsAndKeepsItsWholeWay) {
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(report.sequences[i].moves);
         EXPECT_EQ(report.sequences[i].start, expected[i].start);
-        EXPECT_EQ(report.sequences[i].start_ply, expected[i].start_ply);
+        EXPECT_EQ(report.sequences[i].startPly, expected[i].startPly);
         EXPECT_EQ(report.sequences[i].base, expected[i].base);
         EXPECT_EQ(report.sequences[i].path.size(), expected[i].path);
         EXPECT_EQ(report.sequences[i].path.size() - report.sequences[i].played.size(),
-                  static_cast<std::size_t>(expected[i].start_ply));
+                  static_cast<std::size_t>(expected[i].startPly));
     }
     const auto& spanish = report.sequences[0].path;
     const auto& elsewhere = report.sequences[4].path;
@@ -115,7 +115,7 @@ TEST(MoveText, SaysWhereEachLineStartsAndKeepsItsWholeWay) {
     EXPECT_EQ(report.sequences[1].played[1].annotation, "?!");
     EXPECT_EQ(report.sequences[1].played[1].written, "4.0-0");
     ASSERT_EQ(report.unplaced.size(), 1u);
-    EXPECT_EQ(report.unplaced[0].first_line, 6);
+    EXPECT_EQ(report.unplaced[0].firstLine, 6);
     EXPECT_EQ(report.unplaced[0].moves, "20.Te1");
 }
 
@@ -130,7 +130,7 @@ TEST(MoveText, CheckingStopsAtTheFirstBadMove) {
     const auto report = ReadMoveText("1.e4 e5 2.Ke3 Ke6 3.Kf5\r\n");
     ASSERT_TRUE(report.error.has_value());
     EXPECT_EQ(report.error->token, "2.Ke3");
-    EXPECT_EQ(report.moves_checked, 2);
+    EXPECT_EQ(report.movesChecked, 2);
 }
 
 TEST(MoveText, CollectsEveryGameFromMoveOneWithItsResult) {
@@ -140,7 +140,7 @@ TEST(MoveText, CollectsEveryGameFromMoveOneWithItsResult) {
     ASSERT_EQ(report.games.size(), 2u);
     EXPECT_EQ(report.games[0], "1.e4 e5 2.Dh5 Sc6 3.Lc4 Sf6 4.Df7:# 1-0");
     EXPECT_EQ(report.games[1], "1.d4 d5");
-    EXPECT_EQ(report.moves_checked, 7 + 2 + 2);
+    EXPECT_EQ(report.movesChecked, 7 + 2 + 2);
 }
 
 } // namespace

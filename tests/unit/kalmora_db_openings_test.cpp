@@ -69,8 +69,7 @@ TEST(OpeningPgn, MainLineVariationsTrapAndModelGameComeOutExactly) {
         "",
         "   1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.Lc6: dc6: 5.Se5:? Dd4",
         "",
-        "   Schwarz holt den Bauern zur\x81"
-        "ck.",
+        "   Schwarz holt den Bauern zur\x81" + std::string("ck."),
         "",
         "Musterpartie",
         "------------",
@@ -138,15 +137,15 @@ TEST(OpeningPgn, ALineFromADescribedPositionStartsFromItsFenOrIsReported) {
         "Dann 30.Kh1.",
     });
     const auto exported = ExportOpening("Span", text);
-    const std::string fen_game =
+    const std::string fenGame =
         kTags + "[FEN \"r1bqk2r/1pppbppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQ1RK1 w kq - 0 6\"]\n"
                 "[Opening \"Spanisch\"]\n"
                 "[SetUp \"1\"]\n"
                 "\n"
                 "{Im Hauptweg folgt oft 6.Te1 b5.} 6. Re1 b5 *\n"
                 "\n";
-    ASSERT_GE(exported.pgn.size(), fen_game.size());
-    EXPECT_EQ(exported.pgn.substr(exported.pgn.size() - fen_game.size()), fen_game);
+    ASSERT_GE(exported.pgn.size(), fenGame.size());
+    EXPECT_EQ(exported.pgn.substr(exported.pgn.size() - fenGame.size()), fenGame);
     EXPECT_EQ(exported.games, 2);
     EXPECT_EQ(exported.notes,
               std::vector<std::string>{"14: 6.Te1 b5: starts from a position the text only "

@@ -21,14 +21,14 @@ TEST_P(ShippedTextMoves, AreLegal) {
                       << base::cp437::ToUtf8(report.error->token) << "': " << report.error->reason;
     }
     for (const auto& u : report.unplaced)
-        ADD_FAILURE() << "data/" << name << ":" << u.first_line << ": '"
+        ADD_FAILURE() << "data/" << name << ":" << u.firstLine << ": '"
                       << base::cp437::ToUtf8(u.moves) << "' starts from no position of the text";
     for (const auto& s : report.sequences)
         if (s.start == chess::LineStart::Elsewhere)
-            ADD_FAILURE() << "data/" << name << ":" << s.first_line << ": '"
+            ADD_FAILURE() << "data/" << name << ":" << s.firstLine << ": '"
                           << base::cp437::ToUtf8(s.moves)
                           << "' goes on from an earlier line, not from the latest game";
-    EXPECT_GT(report.moves_checked, 0) << "data/" << name << " holds no move sequence";
+    EXPECT_GT(report.movesChecked, 0) << "data/" << name << " holds no move sequence";
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedTextMoves,
