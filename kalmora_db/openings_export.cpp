@@ -33,6 +33,16 @@ constexpr std::string_view kKeyPoints = "Zum Merken";
 
 using Tags = std::vector<std::pair<std::string, std::string>>;
 
+// Each paragraph of `prose` a comment of its own, in UTF-8.
+void AddComments(std::vector<std::string>& comments, std::string_view prose) {
+    while (!prose.empty()) {
+        const std::size_t end = prose.find(kParagraphBreak);
+        comments.push_back(ToUtf8(prose.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        prose.remove_prefix(end + kParagraphBreak.size());
+    }
+}
+
 bool IsResultLine(std::string_view line) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string_view::npos) return false;
@@ -174,11 +184,11 @@ class OpeningExporter {
         if (!placed.last) return;
         if (!before.empty()) {
             if (placed.firstNew)
-                placed.firstNew->before.push_back(ToUtf8(before));
+                AddComments(placed.firstNew->before, before);
             else
-                placed.last->after.push_back(ToUtf8(before));
+                AddComments(placed.last->after, before);
         }
-        if (!after.empty()) placed.last->after.push_back(ToUtf8(after));
+        if (!after.empty()) AddComments(placed.last->after, after);
     }
 
     struct Comments {
@@ -261,7 +271,7 @@ class OpeningExporter {
             NewGame(CommonTags("?", "?", "?", "????.??.??", "*"), chess::Position(), 0, "*");
         for (std::string_view title : {kHistory, kIdeas})
             if (std::string prose = SectionProse(title); !prose.empty())
-                game.tree->Opening().push_back(ToUtf8(prose));
+                AddComments(game.tree->Opening(), prose);
         std::map<int, Comments> comments;
         for (int i : openingLines_) {
             const auto name = text_.HeadingName(Seq(i).firstLine);
@@ -282,9 +292,9 @@ class OpeningExporter {
     static void AddComment(GameOut& game, const std::string& prose) {
         MoveNode* end = game.tree->MainLineEnd();
         if (end)
-            end->after.push_back(ToUtf8(prose));
+            AddComments(end->after, prose);
         else
-            game.tree->Opening().push_back(ToUtf8(prose));
+            AddComments(game.tree->Opening(), prose);
     }
 
     void BuildModelGame() {
@@ -311,7 +321,7 @@ class OpeningExporter {
             AddLine(game, i, comments[i].before, comments[i].after);
         if (modelLines_.empty())
             if (std::string prose = text_.Prose(head->line + 1, section->lastLine); !prose.empty())
-                game.tree->Opening().push_back(ToUtf8(prose));
+                AddComments(game.tree->Opening(), prose);
     }
 
     void BuildDescribedStarts() {

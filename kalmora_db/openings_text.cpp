@@ -126,11 +126,16 @@ std::optional<ModelGameHead> OpeningText::ModelGame() const {
 
 std::string OpeningText::Prose(int first, int last) const {
     std::string out;
+    bool gap = false;
     for (int n = first; n <= last; ++n) {
         const std::string_view line = Trimmed(Line(n));
-        if (line.empty()) continue;
-        if (!out.empty()) out += ' ';
+        if (line.empty()) {
+            gap = true;
+            continue;
+        }
+        if (!out.empty()) out += gap ? kParagraphBreak : " ";
         out += line;
+        gap = false;
     }
     return out;
 }

@@ -10,6 +10,8 @@
 
 namespace kalmora_db {
 
+inline constexpr std::string_view kParagraphBreak = "\n\n";
+
 // Lines count from 1; all text is code page 437.
 struct TextSection {
     std::string title;
@@ -48,7 +50,7 @@ class OpeningText {
     std::optional<ModelGameHead> ModelGame() const;
 
     // The lines from `first` to `last` as flowing text: each trimmed, joined
-    // by one blank, empty lines left out.
+    // by one blank within a paragraph and by kParagraphBreak between two.
     std::string Prose(int first, int last) const;
 
   private:
