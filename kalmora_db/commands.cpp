@@ -37,7 +37,7 @@ constexpr std::string_view kUsage =
     "  check FILE                     finds what is wrong with a database file\n"
     "  export FILE [-o OUT.pgn]       the games as PGN\n"
     "  import IN.pgn FILE [--force]   a database and game files from PGN\n"
-    "  openings [CODE...] [-o OUT.pgn]  the opening texts as PGN\n"
+    "  openings [CODE...]             the opening texts as PGN\n"
     "\n"
     "kalmora-db COMMAND --help tells more. Exit status: 0 success, 1 bad data,\n"
     "2 bad usage.\n";
