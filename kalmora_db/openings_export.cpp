@@ -165,8 +165,8 @@ class OpeningExporter {
     }
 
     GameOut& NewGame(Tags tags, const chess::Position& start, int firstPly, std::string result) {
-        games_.push_back({std::move(tags), std::make_unique<MoveTree>(start, firstPly),
-                          std::move(result), firstPly});
+        games_.push_back(
+            {std::move(tags), std::make_unique<MoveTree>(start), std::move(result), firstPly});
         return games_.back();
     }
 

@@ -61,8 +61,7 @@ std::string NagOf(const std::string& annotation) {
     return {};
 }
 
-MoveTree::MoveTree(const chess::Position& start, int firstPly)
-    : start_(start), firstPly_(firstPly) {}
+MoveTree::MoveTree(const chess::Position& start) : start_(start) {}
 
 MoveTree::~MoveTree() {
     // Node by node, so that a long line does not unwind one call per move.

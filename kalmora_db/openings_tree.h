@@ -24,9 +24,7 @@ struct MoveNode {
 
 class MoveTree {
   public:
-    // `firstPly` counts the half-moves played before `start` (0 for the
-    // starting position), which gives the move numbers.
-    explicit MoveTree(const chess::Position& start, int firstPly = 0);
+    explicit MoveTree(const chess::Position& start);
     ~MoveTree();
     MoveTree(const MoveTree&) = delete;
     MoveTree& operator=(const MoveTree&) = delete;
@@ -53,7 +51,6 @@ class MoveTree {
 
   private:
     chess::Position start_;
-    int firstPly_ = 0;
     MoveNode root_;
     std::vector<std::string> opening_;
 };
