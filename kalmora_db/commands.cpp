@@ -69,13 +69,13 @@ constexpr std::string_view kExportHelp =
 constexpr std::string_view kImportHelp =
     "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--force]\n"
     "Makes the database FILE from the games of IN.pgn (- for the standard input):\n"
-    "one record per game, its tags cut to the fields' sizes, and for each game a\n"
-    "game file in DIR (by default the folder of FILE) that keeps the moves in\n"
-    "German notation with comments, variations and NAGs and every tag the record\n"
-    "has no field for; it is named after the players and the year. A game that\n"
-    "cannot be read or played is skipped with a message; the exit status is then\n"
-    "1. An existing FILE is replaced only with --force. At most 32767 games fit\n"
-    "into a database.\n";
+    "one record per game, its tags cut to the fields' sizes, and for each game\n"
+    "with moves or other tags a game file in DIR (by default the folder of FILE)\n"
+    "that keeps the moves in German notation with comments, variations and NAGs\n"
+    "and every tag the record has no field for, named after the players and the\n"
+    "year. Both folders must exist. A game that cannot be read or played is\n"
+    "skipped with a message; the exit status is then 1. An existing FILE is\n"
+    "replaced only with --force. At most 32767 games fit into a database.\n";
 
 // A command that takes any number of arguments.
 constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);

@@ -109,12 +109,21 @@ std::string BaseName(std::string_view white, std::string_view black, int year) {
         base += part;
     }
     if (base.empty()) base = "partie";
-    if (year > 0 && year <= 9999) base += "-" + std::to_string(year);
+    if (year > 0 && year <= 9999) {
+        base += '-';
+        base += std::to_string(year);
+    }
     return base;
 }
 
 std::string Numbered(const std::string& base, long n) {
-    return base + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(kExtension);
+    std::string name = base;
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
+    name += kExtension;
+    return name;
 }
 
 } // namespace

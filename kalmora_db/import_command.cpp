@@ -108,6 +108,7 @@ class Importer {
         }
         for (const std::string& note : imported.notes)
             Error(err_) << where << ": " << note << "\n";
+        if (imported.elo_as_dwz) ++elo_as_dwz_;
         games::TGameRecord& record = imported.record;
         if (NeedsGameFile(imported.file)) {
             const std::string name = NameFor(imported, read.game);
@@ -134,6 +135,7 @@ class Importer {
 
     bool Fatal() const { return fatal_; }
     std::size_t Skipped() const { return skipped_; }
+    std::size_t EloAsDwz() const { return elo_as_dwz_; }
     std::size_t Count() const { return records_.size() / games::kGameRecordSize; }
     const std::vector<std::uint8_t>& Bytes() const { return records_; }
     WrittenFiles& Files() { return written_; }
@@ -172,6 +174,7 @@ class Importer {
     WrittenFiles written_;
     std::vector<std::uint8_t> records_; // the database file's bytes
     std::size_t skipped_ = 0;
+    std::size_t elo_as_dwz_ = 0;
     bool fatal_ = false;
 };
 
@@ -230,6 +233,11 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
         Error(err) << request.pgn << ": " << reader.Latin1Lines()
                    << (reader.Latin1Lines() == 1 ? " line" : " lines")
                    << " not UTF-8, read as Latin-1\n";
+    // One note for what most files do to every game.
+    if (importer.EloAsDwz() > 0)
+        Error(err) << request.pgn << ": " << importer.EloAsDwz()
+                   << (importer.EloAsDwz() == 1 ? " game has" : " games have")
+                   << " Elo ratings in the DWZ fields; export writes them as Elo again\n";
     if (left_out > 0)
         Error(err) << first_left_out << ": a database holds at most " << games::kMaxGames
                    << " games; this one and the " << left_out - 1 << " after it are left out\n";

@@ -81,10 +81,24 @@ void SetRating(PgnOut& pgn, std::string_view rating, std::string_view dwz, std::
         pgn.tags.emplace_back(std::string(dwz), ToUtf8(rating));
 }
 
+// The first eight moves of the main line as the move input takes them:
+// without check and mate marks.
+std::vector<std::string> FirstMoves(const PgnLine& german) {
+    std::vector<std::string> moves;
+    for (std::string move : MainLineMoves(german)) {
+        if (moves.size() == 8) break;
+        while (!move.empty() && (move.back() == '+' || move.back() == '#'))
+            move.pop_back();
+        moves.push_back(std::move(move));
+    }
+    return moves;
+}
+
 } // namespace
 
 ExportedGame RecordToPgn(const games::TGameRecord& record,
-                         const std::optional<std::string_view>& game_text) {
+                         const std::optional<std::string_view>& game_text,
+                         const OpeningNamer& namer) {
     ExportedGame out;
     PgnOut& pgn = out.pgn;
     GameFileRead file;
@@ -102,20 +116,26 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
         {"White", Whole(record.WhiteName.View(), record.WhiteName.kCapacity, Find(head, "White"))},
         {"Black", Whole(record.BlackName.View(), record.BlackName.kCapacity, Find(head, "Black"))},
         {"Result", normal_result}};
-    if (!record.Opening.Empty())
+    // Import names the opening from the moves when the game has no Opening
+    // tag, and then shows none in the game file's head.
+    const bool named_by_moves = namer && !head.empty() && !Find(head, "Opening") &&
+                                !Find(head, "FEN") && file.fault.empty() &&
+                                namer(FirstMoves(file.moves)) == record.Opening.View();
+    if (!record.Opening.Empty() && !named_by_moves)
         pgn.tags.emplace_back("Opening", Whole(record.Opening.View(), record.Opening.kCapacity,
                                                Find(head, "Opening")));
     SetRating(pgn, record.WhiteRating.View(), "WhiteDWZ", "WhiteElo", head);
     SetRating(pgn, record.BlackRating.View(), "BlackDWZ", "BlackElo", head);
     if (!record.GameFile.Empty()) pgn.tags.emplace_back("GameFile", ToUtf8(record.GameFile.View()));
-    for (const auto& [name, value] : head) {
+    for (const auto& tag : head) {
+        const std::string& name = tag.first;
         if (kHeldByRecord.count(name) || std::find(std::begin(kRecordTags), std::end(kRecordTags),
                                                    name) != std::end(kRecordTags))
             continue;
         if (std::any_of(pgn.tags.begin(), pgn.tags.end(),
                         [&](const auto& t) { return t.first == name; }))
             continue;
-        pgn.tags.emplace_back(name, value);
+        pgn.tags.push_back(tag);
         if (name == "FEN") pgn.tags.emplace_back("SetUp", "1");
     }
     pgn.result = normal_result;
@@ -166,7 +186,7 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
     return out;
 }
 
-ImportedGame RecordFromPgn(const PgnGame& game) {
+ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
     ImportedGame out;
     auto tag = [&](std::string_view name) -> std::string {
         const std::string* value = game.Tag(name);
@@ -241,7 +261,7 @@ ImportedGame RecordFromPgn(const PgnGame& game) {
         std::string value = tag(dwz);
         if (value.empty() && !tag(elo).empty()) {
             value = tag(elo);
-            out.notes.push_back(std::string(elo) + " " + value + " in the DWZ field");
+            out.elo_as_dwz = true;
         }
         set(field_index, dwz, "", cp437(dwz, value));
     };
@@ -272,14 +292,24 @@ ImportedGame RecordFromPgn(const PgnGame& game) {
     TreeTranslation german = SanTreeToGerman(moves, start);
     if (german.fault)
         return skip(german.fault->line, "move " + german.fault->move + ": " + german.fault->reason);
-    // Comments in code page 437, all through the tree.
+    // Comments in code page 437, all through the tree; one note for all.
+    bool spelled = false, lost = false;
     auto to_cp437 = [&](auto& self, PgnLine& line) -> void {
         for (PgnItem& item : line) {
-            if (item.kind == PgnItem::Kind::Comment) item.text = cp437("A comment", item.text);
+            if (item.kind == PgnItem::Kind::Comment) {
+                Cp437Text text = ToCp437Text(item.text);
+                spelled = spelled || text.transliterated;
+                lost = lost || text.lost;
+                item.text = std::move(text.text);
+            }
             if (item.kind == PgnItem::Kind::Variation) self(self, item.variation);
         }
     };
     to_cp437(to_cp437, german.moves);
+    if (spelled) out.notes.emplace_back("comments spelled in Latin letters where they had to be");
+    if (lost) out.notes.emplace_back("comments: characters without a code page 437 form left out");
+    if (namer && out.record.Opening.Empty() && !game.Tag("FEN"))
+        out.record.Opening = namer(FirstMoves(german.moves));
     file.moves = std::move(german.moves);
     const std::string file_result = RecordResult(pgn_result);
     file.result = file_result.empty() ? "*" : file_result;

@@ -410,6 +410,45 @@ TEST_F(GameDatabaseTest, MenuBarIsUsableBesideModelessDialogsOnly) {
     EXPECT_EQ(Bells(), 1);
 }
 
+TEST_F(GameDatabaseTest, NoTextCursorWhileTheMenuRunsAndBackWhereItWasAfter) {
+    AddGames({"A"});
+    Command(app::cmGameBrowse);
+    Type("xy");
+    const ui::ScreenBuffer before = Screen();
+    ASSERT_TRUE(before.cursorVisible);
+    const auto expectBack = [&] {
+        const ui::ScreenBuffer after = Screen();
+        EXPECT_TRUE(after.cursorVisible);
+        EXPECT_EQ(after.cursor, before.cursor);
+        EXPECT_EQ(after.cursorInsert, before.cursorInsert);
+    };
+    // Alt and a letter: the box drops over the field with the cursor.
+    Alt('a');
+    ASSERT_NE(Find("Speichern").y, -1);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Key(ui::kbDown);
+    Key(ui::kbRight);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Key(ui::kbEsc, 27); // the box closes, the title stays selected
+    EXPECT_EQ(Find("Speichern").y, -1);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Key(ui::kbEsc, 27);
+    expectBack();
+    // A click on a title and a click beside the box.
+    const ui::TPoint title = Find("Datenbank");
+    ASSERT_NE(title.y, -1);
+    Click(title);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Click({79, 0}); // the bar beyond its last title
+    expectBack();
+    // The menu command selects the first title without a box.
+    Command(ui::cmMenu);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Key(ui::kbEsc, 27);
+    expectBack();
+    EXPECT_EQ(Events(), std::vector<std::string>{"A"});
+}
+
 TEST_F(GameDatabaseTest, EntryDoesNothingWithoutMemoryForOneRecordOrOnAFullList) {
     base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
     Command(app::cmGameNew);

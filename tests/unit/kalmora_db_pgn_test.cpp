@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -416,7 +417,7 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          "",
          "",
          "2700",
-         {"WhiteElo 2700 in the DWZ field"},
+         {},
          "Elo(Schwarz):  2650\r\nElo(Wei\xE1):     2700\r\n\r\n1.e4 *\r\n"},
         {"ECO", "[ECO \"C41\"]\n1. e4 *\n", "", "", "", {}, "ECO:           C41\r\n\r\n1.e4 *\r\n"},
         {"transliteration",
@@ -426,6 +427,14 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          "",
          {"Site spelled in Latin letters: Beograd Beograd"},
          "Ort:           Beograd Beograd\r\n\r\n1.e4 *\r\n"},
+        {"comment outside code page 437",
+         "1. e4 {\xC4\x86"
+         "evapi} *\n",
+         "",
+         "",
+         "",
+         {"comments spelled in Latin letters where they had to be"},
+         "1.e4 {Cevapi} *\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,6 +445,7 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
         EXPECT_EQ(game.record.WhiteRating, c.white_dwz);
         EXPECT_EQ(game.notes, c.notes);
         EXPECT_EQ(WriteGameFile(game.file), c.game_file);
+        EXPECT_EQ(game.elo_as_dwz, std::string(c.name) == "Elo");
     }
 }
 
@@ -457,3 +467,41 @@ TEST(RecordPgn, ImportCutsToTheFieldsAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// A classifier that knows one opening.
+std::string Spanish(const std::vector<std::string>& moves) {
+    const std::vector<std::string> spanish = {"e4", "e5", "Sf3", "Sc6", "Lb5"};
+    if (moves.size() >= spanish.size() && std::equal(spanish.begin(), spanish.end(), moves.begin()))
+        return "Spanisch";
+    return {};
+}
+
+} // namespace
+
+TEST(RecordPgn, AGameWithoutOpeningTagIsNamedByItsMovesAndGoesOutWithoutOne) {
+    const std::string moves = "1. e4 e5 2. Nf3 Nc6 3. Bb5+ a6 *\n";
+    const ImportedGame named = RecordFromPgn(ReadOne("[White \"A\"]\n" + moves), Spanish);
+    EXPECT_EQ(named.record.Opening, "Spanisch");
+    const std::string file = WriteGameFile(named.file);
+    EXPECT_EQ(file.find("Er\x94"
+                        "ffnung:"),
+              std::string::npos);
+    EXPECT_EQ(Tag(RecordToPgn(named.record, std::string_view(file), Spanish).pgn, "Opening"),
+              "(none)");
+    // A name the user gave the game instead goes out.
+    games::TGameRecord edited = named.record;
+    edited.Opening = "Ruy Lopez";
+    EXPECT_EQ(Tag(RecordToPgn(edited, std::string_view(file), Spanish).pgn, "Opening"),
+              "Ruy Lopez");
+    // An Opening tag wins, and goes out again.
+    const ImportedGame tagged =
+        RecordFromPgn(ReadOne("[White \"A\"]\n[Opening \"Ruy Lopez\"]\n" + moves), Spanish);
+    EXPECT_EQ(tagged.record.Opening, "Ruy Lopez");
+    EXPECT_EQ(
+        Tag(RecordToPgn(tagged.record, std::string_view(WriteGameFile(tagged.file)), Spanish).pgn,
+            "Opening"),
+        "Ruy Lopez");
+    EXPECT_EQ(RecordFromPgn(ReadOne("1. d4 *\n"), Spanish).record.Opening, "");
+}
