@@ -184,7 +184,7 @@ int List(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     const std::string& file = parsed.positionals[0];
     const auto records = LoadDatabase(file, err);
     if (!records) return kBadData;
-    auto with_rating = [](std::string_view name, std::string_view rating) {
+    auto withRating = [](std::string_view name, std::string_view rating) {
         std::string text(name);
         if (!rating.empty()) text += " (" + std::string(rating) + ")";
         return text;
@@ -194,8 +194,8 @@ int List(const Parsed& parsed, std::ostream& out, std::ostream& err) {
         {"No", "Event", "Date", "Result", "White (DWZ)", "Black (DWZ)", "Opening", "Game file"});
     for (const games::TGameRecord& r : *records)
         rows.push_back({std::to_string(r.Number), r.Event.Str(), r.Date.Str(), r.Result.Str(),
-                        with_rating(r.WhiteName.View(), r.WhiteRating.View()),
-                        with_rating(r.BlackName.View(), r.BlackRating.View()), r.Opening.Str(),
+                        withRating(r.WhiteName.View(), r.WhiteRating.View()),
+                        withRating(r.BlackName.View(), r.BlackRating.View()), r.Opening.Str(),
                         r.GameFile.Str()});
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows)
@@ -243,7 +243,7 @@ int Export(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     if (!records) return kBadData;
     ExportRequest request;
     request.database = file;
-    request.games_dir = GamesDir(parsed, file);
+    request.gamesDir = GamesDir(parsed, file);
     if (const auto it = parsed.options.find("-o"); it != parsed.options.end())
         request.output = it->second;
     request.progress = ShowsProgress(err);
@@ -259,7 +259,7 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     if (!request.force &&
         fs::symlink_status(request.database, ec).type() != fs::file_type::not_found && !ec)
         return UsageError(err, "import", request.database + " exists; --force replaces it");
-    request.games_dir = GamesDir(parsed, request.database);
+    request.gamesDir = GamesDir(parsed, request.database);
     request.progress = ShowsProgress(err);
     return ImportPgn(request, out, err);
 }

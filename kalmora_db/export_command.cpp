@@ -64,7 +64,7 @@ bool WriteOutput(const std::string& name, const std::string& text, std::string& 
 
 int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
               std::ostream& out, std::ostream& err) {
-    const bool to_out = request.output.empty() || request.output == "-";
+    const bool toOut = request.output.empty() || request.output == "-";
     Progress progress(request.progress, err, "export");
     std::string pgn;
     std::uint64_t done = 0;
@@ -72,12 +72,12 @@ int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord
         std::optional<std::string> text;
         std::string where = request.database + ": record " + std::to_string(record.Number);
         if (!record.GameFile.Empty()) {
-            const auto path = FindGameFile(request.games_dir, record.GameFile.View());
+            const auto path = FindGameFile(request.gamesDir, record.GameFile.View());
             std::string reason;
             if (path) text = ReadWholeFile(*path, reason);
             if (!text)
                 Error(err) << where << ": game file " << ToUtf8(record.GameFile.View())
-                           << " not found in " << request.games_dir.string()
+                           << " not found in " << request.gamesDir.string()
                            << "; the game has no moves\n";
             else
                 where = path->string();
@@ -87,13 +87,13 @@ int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord
         for (const std::string& warning : game.warnings)
             Error(err) << where << ":" << warning << "\n";
         pgn += WritePgn(game.pgn);
-        if (to_out && pgn.size() >= (1u << 16)) {
+        if (toOut && pgn.size() >= (1u << 16)) {
             out << pgn;
             pgn.clear();
         }
         progress.Update(++done, records.size());
     }
-    if (to_out) {
+    if (toOut) {
         out << pgn;
         out.flush();
         if (!out) {

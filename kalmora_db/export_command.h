@@ -11,10 +11,10 @@
 namespace kalmora_db {
 
 struct ExportRequest {
-    std::string database;            // for messages
-    std::filesystem::path games_dir; // where the game files are looked up
-    std::string output;              // empty or "-": `out`
-    bool progress = false;           // the error stream is a terminal
+    std::string database;           // for messages
+    std::filesystem::path gamesDir; // where the game files are looked up
+    std::string output;             // empty or "-": `out`
+    bool progress = false;          // the error stream is a terminal
 };
 
 // 0 when every game went out whole, 1 when a write failed.

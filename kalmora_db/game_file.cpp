@@ -119,21 +119,21 @@ std::string WriteGameFile(const GameFileOut& game) {
         line.resize(std::max(kLabelWidth, line.size() + 1), ' ');
         out += line + value + "\r\n";
     }
-    const bool has_moves = std::any_of(game.moves.begin(), game.moves.end(), [](const PgnItem& i) {
+    const bool hasMoves = std::any_of(game.moves.begin(), game.moves.end(), [](const PgnItem& i) {
         return i.kind == PgnItem::Kind::Move;
     });
     auto paragraph = [&](const std::string& text) {
         if (!out.empty()) out += "\r\n";
         out += text;
     };
-    if (has_moves) {
+    if (hasMoves) {
         std::vector<std::string> words = MovetextWords(
-            game.moves, game.first_ply, {.blank_after_number = false, .glyph_nags = true});
+            game.moves, game.firstPly, {.blankAfterNumber = false, .glyphNags = true});
         words.push_back(game.result.empty() ? std::string("*") : game.result);
         paragraph(FillLines(words, kLineWidth, "\r\n"));
     }
     std::vector<std::string> notes = game.notes;
-    if (!has_moves)
+    if (!hasMoves)
         for (const PgnItem& item : game.moves)
             if (item.kind == PgnItem::Kind::Comment) notes.push_back(item.text);
     for (const std::string& note : notes) {
@@ -166,26 +166,26 @@ GameFileRead ReadGameFile(std::string_view cp437) {
     } else {
         at = 0;
     }
-    std::size_t moves_at = at;
-    while (moves_at < lines.size() && !BeginsMoves(lines[moves_at]))
-        ++moves_at;
+    std::size_t movesAt = at;
+    while (movesAt < lines.size() && !BeginsMoves(lines[movesAt]))
+        ++movesAt;
     std::string before;
-    for (std::size_t i = at; i < moves_at; ++i)
+    for (std::size_t i = at; i < movesAt; ++i)
         before += lines[i] + '\n';
     std::string rest;
-    for (std::size_t i = moves_at; i < lines.size(); ++i)
+    for (std::size_t i = movesAt; i < lines.size(); ++i)
         rest += lines[i] + '\n';
     std::size_t stopped = 0;
     PgnLine moves;
     std::string result;
     const auto fault =
-        ReadMovetext(rest, static_cast<int>(moves_at) + 1, true, moves, result, &stopped);
-    const bool any_move = std::any_of(
+        ReadMovetext(rest, static_cast<int>(movesAt) + 1, true, moves, result, &stopped);
+    const bool anyMove = std::any_of(
         moves.begin(), moves.end(), [](const PgnItem& i) { return i.kind == PgnItem::Kind::Move; });
-    if (fault || !any_move) {
-        if (fault && any_move) {
+    if (fault || !anyMove) {
+        if (fault && anyMove) {
             out.fault = fault->message;
-            out.fault_line = fault->line;
+            out.faultLine = fault->line;
         }
         out.before = Prose(before + rest);
         return out;

@@ -24,7 +24,7 @@ inline constexpr std::string_view kRecordTags[] = {"White", "Black",  "Event",
 struct GameFileOut {
     TagList tags;                   // PGN tag names, values in code page 437; the record's first
     PgnLine moves;                  // German notation, comments in code page 437
-    int first_ply = 0;              // from a set-up position, the ply of its first move
+    int firstPly = 0;               // from a set-up position, the ply of its first move
     std::string result;             // code page 437, "*" when unknown
     std::vector<std::string> notes; // prose paragraphs of a game without moves
 };
@@ -38,7 +38,7 @@ struct GameFileRead {
     std::string before; // prose before the moves (all of it without moves), UTF-8
     std::string after;  // prose after them, UTF-8
     std::string fault;  // why the moves could not be read; then all is prose
-    int fault_line = 0;
+    int faultLine = 0;
     bool HasMoves() const;
 };
 

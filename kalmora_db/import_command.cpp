@@ -79,9 +79,9 @@ class Importer {
   public:
     Importer(const ImportRequest& request, std::ostream& err)
         : request_(request), err_(err), namer_([this](const std::string& name) {
-              return chosen_.count(name) > 0 || Exists(request_.games_dir / name);
+              return chosen_.count(name) > 0 || Exists(request_.gamesDir / name);
           }),
-          written_(request.games_dir) {
+          written_(request.gamesDir) {
         // Reserved, not touched: memory is taken as records come, without
         // the copies of a growing vector. The records are kept as the
         // file's bytes, which is all the import needs of them.
@@ -108,17 +108,17 @@ class Importer {
         }
         for (const std::string& note : imported.notes)
             Error(err_) << where << ": " << note << "\n";
-        if (imported.elo_as_dwz) ++elo_as_dwz_;
+        if (imported.eloAsDwz) ++eloAsDwz_;
         games::TGameRecord& record = imported.record;
         if (NeedsGameFile(imported.file)) {
             const std::string name = NameFor(imported, read.game);
             if (name.empty()) {
                 Error(err_) << where << ": no free name for its game file in "
-                            << request_.games_dir.string() << "\n";
+                            << request_.gamesDir.string() << "\n";
                 fatal_ = true;
                 return;
             }
-            const fs::path path = request_.games_dir / ToUtf8(name);
+            const fs::path path = request_.gamesDir / ToUtf8(name);
             std::string reason;
             if (!WriteNewFile(path, WriteGameFile(imported.file), reason)) {
                 Error(err_) << path.string() << ": " << reason << "\n";
@@ -135,7 +135,7 @@ class Importer {
 
     bool Fatal() const { return fatal_; }
     std::size_t Skipped() const { return skipped_; }
-    std::size_t EloAsDwz() const { return elo_as_dwz_; }
+    std::size_t EloAsDwz() const { return eloAsDwz_; }
     std::size_t Count() const { return records_.size() / games::kGameRecordSize; }
     const std::vector<std::uint8_t>& Bytes() const { return records_; }
     WrittenFiles& Files() { return written_; }
@@ -150,13 +150,13 @@ class Importer {
     }
 
     std::string NameFor(const ImportedGame& imported, const PgnGame& game) {
-        std::string name = imported.game_file;
+        std::string name = imported.gameFile;
         if (!PlainFileName(name) || chosen_.count(ToUtf8(name)) ||
-            Exists(request_.games_dir / ToUtf8(name))) {
+            Exists(request_.gamesDir / ToUtf8(name))) {
             const std::string* date = game.Tag("Date");
-            const auto pgn_date = date ? ReadPgnDate(*date) : std::nullopt;
+            const auto pgnDate = date ? ReadPgnDate(*date) : std::nullopt;
             name = namer_.Name(imported.record.WhiteName.View(), imported.record.BlackName.View(),
-                               pgn_date ? pgn_date->year : 0);
+                               pgnDate ? pgnDate->year : 0);
         }
         if (!name.empty()) chosen_.insert(ToUtf8(name));
         return name;
@@ -174,7 +174,7 @@ class Importer {
     WrittenFiles written_;
     std::vector<std::uint8_t> records_; // the database file's bytes
     std::size_t skipped_ = 0;
-    std::size_t elo_as_dwz_ = 0;
+    std::size_t eloAsDwz_ = 0;
     bool fatal_ = false;
 };
 
@@ -191,7 +191,7 @@ files::FileDescriptor OpenInput(const std::string& name, std::string& reason) {
 
 int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err) {
     const fs::path database(request.database);
-    for (const fs::path& folder : {database.parent_path(), request.games_dir})
+    for (const fs::path& folder : {database.parent_path(), request.gamesDir})
         if (const auto missing = MissingFolder(folder)) {
             Error(err) << *missing << ": no such folder\n";
             return kBadData;
@@ -210,15 +210,15 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
     PgnReader reader(fd.Get());
     Importer importer(request, err);
     Progress progress(request.progress, err, "import");
-    std::size_t number = 0, left_out = 0;
-    std::string first_left_out; // where the first game that did not fit begins
+    std::size_t number = 0, leftOut = 0;
+    std::string firstLeftOut; // where the first game that did not fit begins
     PgnGameRead game;
     while (!importer.Fatal() && reader.Next(game)) {
         ++number;
         if (importer.Count() >= games::kMaxGames) {
-            if (left_out++ == 0)
-                first_left_out = request.pgn + ":" + std::to_string(game.game.line) + ": game " +
-                                 std::to_string(number);
+            if (leftOut++ == 0)
+                firstLeftOut = request.pgn + ":" + std::to_string(game.game.line) + ": game " +
+                               std::to_string(number);
             continue; // only counted
         }
         importer.Take(game, number);
@@ -238,9 +238,9 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
         Error(err) << request.pgn << ": " << importer.EloAsDwz()
                    << (importer.EloAsDwz() == 1 ? " game has" : " games have")
                    << " Elo ratings in the DWZ fields; export writes them as Elo again\n";
-    if (left_out > 0)
-        Error(err) << first_left_out << ": a database holds at most " << games::kMaxGames
-                   << " games; this one and the " << left_out - 1 << " after it are left out\n";
+    if (leftOut > 0)
+        Error(err) << firstLeftOut << ": a database holds at most " << games::kMaxGames
+                   << " games; this one and the " << leftOut - 1 << " after it are left out\n";
 
     int failure = 0;
     const files::FileReplace written =
@@ -254,10 +254,10 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
     }
     importer.Files().Commit();
     out << request.database << ": " << importer.Count() << " games, " << importer.Files().Count()
-        << " game files in " << request.games_dir.string();
+        << " game files in " << request.gamesDir.string();
     if (importer.Skipped() > 0) out << "; " << importer.Skipped() << " skipped";
     out << "\n";
-    return importer.Skipped() > 0 || left_out > 0 ? kBadData : kSuccess;
+    return importer.Skipped() > 0 || leftOut > 0 ? kBadData : kSuccess;
 }
 
 } // namespace kalmora_db

@@ -12,7 +12,7 @@ namespace kalmora_db {
 struct ImportRequest {
     std::string pgn;      // "-": the standard input
     std::string database; // the file to write
-    std::filesystem::path games_dir;
+    std::filesystem::path gamesDir;
     bool force = false;    // an existing database is replaced
     bool progress = false; // the error stream is a terminal
 };

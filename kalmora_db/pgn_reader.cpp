@@ -49,17 +49,17 @@ bool CouldBeMove(std::string_view token) {
 
 // Strips a leading move number ("12.", "12...", "12"); what stays is the
 // move glued to it, possibly empty.
-std::string_view WithoutMoveNumber(std::string_view token, bool& had_number) {
+std::string_view WithoutMoveNumber(std::string_view token, bool& hadNumber) {
     std::size_t digits = 0;
     while (digits < token.size() && IsDigit(token[digits]))
         ++digits;
-    had_number = false;
+    hadNumber = false;
     if (digits == 0) return token;
     std::size_t dots = digits;
     while (dots < token.size() && token[dots] == '.')
         ++dots;
     if (dots == digits && digits != token.size()) return token;
-    had_number = true;
+    hadNumber = true;
     return token.substr(dots);
 }
 
@@ -96,20 +96,20 @@ std::string CommentText(std::string_view raw) {
 
 } // namespace
 
-std::optional<PgnFault> ReadMovetext(std::string_view text, int first_line, bool stop_at_prose,
-                                     PgnLine& out, std::string& result, std::size_t* stopped_at) {
+std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool stopAtProse,
+                                     PgnLine& out, std::string& result, std::size_t* stoppedAt) {
     std::vector<PgnLine*> open{&out};
-    std::vector<int> open_lines{first_line};
-    int line = first_line;
+    std::vector<int> openLines{firstLine};
+    int line = firstLine;
     std::size_t at = 0;
     auto fault = [&](int where, std::string message) {
-        if (stopped_at) *stopped_at = at;
+        if (stoppedAt) *stoppedAt = at;
         return PgnFault{where, std::move(message)};
     };
-    auto add = [&](PgnItem::Kind kind, std::string item_text) {
+    auto add = [&](PgnItem::Kind kind, std::string itemText) {
         PgnItem item;
         item.kind = kind;
-        item.text = std::move(item_text);
+        item.text = std::move(itemText);
         item.line = line;
         open.back()->push_back(std::move(item));
     };
@@ -152,14 +152,14 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int first_line, bool
         if (c == '(') {
             add(PgnItem::Kind::Variation, {});
             open.push_back(&open.back()->back().variation);
-            open_lines.push_back(line);
+            openLines.push_back(line);
             ++at;
             continue;
         }
         if (c == ')') {
             if (open.size() == 1) return fault(line, "')' without its '('");
             open.pop_back();
-            open_lines.pop_back();
+            openLines.pop_back();
             ++at;
             continue;
         }
@@ -174,10 +174,10 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int first_line, bool
             add(PgnItem::Kind::Nag, std::string(token));
             continue;
         }
-        if (stop_at_prose ? IsGameFileResult(token) : IsResult(token)) {
+        if (stopAtProse ? IsGameFileResult(token) : IsResult(token)) {
             if (open.size() > 1) continue; // a variation's own end
             result = std::string(token);
-            if (stopped_at) *stopped_at = at;
+            if (stoppedAt) *stoppedAt = at;
             return std::nullopt;
         }
         bool numbered = false;
@@ -199,17 +199,17 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int first_line, bool
             --marks;
         const int nag = marks < written.size() && marks > 0 ? NagOfGlyph(written.substr(marks)) : 0;
         if (nag) written.resize(marks);
-        if (stop_at_prose && !CouldBeMove(written) && written != "--" && written != "Z0") {
+        if (stopAtProse && !CouldBeMove(written) && written != "--" && written != "Z0") {
             at = start;
-            if (open.size() > 1) return fault(open_lines.back(), "a variation without its ')'");
-            if (stopped_at) *stopped_at = at;
+            if (open.size() > 1) return fault(openLines.back(), "a variation without its ')'");
+            if (stoppedAt) *stoppedAt = at;
             return std::nullopt;
         }
         add(PgnItem::Kind::Move, std::move(written));
         if (nag) add(PgnItem::Kind::Nag, "$" + std::to_string(nag));
     }
-    if (open.size() > 1) return fault(open_lines.back(), "a variation without its ')'");
-    if (stopped_at) *stopped_at = at;
+    if (open.size() > 1) return fault(openLines.back(), "a variation without its ')'");
+    if (stoppedAt) *stoppedAt = at;
     return std::nullopt;
 }
 
@@ -254,11 +254,11 @@ std::optional<PgnFault> ReadTag(std::string_view text, std::size_t& at, int line
     return std::nullopt;
 }
 
-PgnGameRead ReadGame(std::string_view text, int first_line) {
+PgnGameRead ReadGame(std::string_view text, int firstLine) {
     PgnGameRead out;
-    out.game.line = first_line;
+    out.game.line = firstLine;
     std::size_t at = 0;
-    int line = first_line;
+    int line = firstLine;
     for (;;) {
         SkipBlanks(text, at, line);
         if (at >= text.size() || text[at] != '[') break;
@@ -319,14 +319,14 @@ bool PgnReader::NextLine(std::string& line) {
             std::string_view raw(buffer_.data() + at_, stop - at_);
             at_ = stop + 1;
             if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-            if (first_line_ && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
-            first_line_ = false;
+            if (firstLine_ && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+            firstLine_ = false;
             ++line_;
             if (ValidUtf8(raw)) {
                 line.assign(raw);
             } else {
                 line = Latin1ToUtf8(raw);
-                ++latin1_lines_;
+                ++latin1Lines_;
             }
             return true;
         }
@@ -336,7 +336,7 @@ bool PgnReader::NextLine(std::string& line) {
             const std::size_t n = std::min(kChunk, text_.size());
             buffer_.append(text_.substr(0, n));
             text_.remove_prefix(n);
-            bytes_read_ += n;
+            bytesRead_ += n;
             eof_ = n == 0;
             continue;
         }
@@ -347,67 +347,67 @@ bool PgnReader::NextLine(std::string& line) {
             buffer_.resize(old);
             continue;
         }
-        if (n < 0) read_error_ = std::strerror(errno);
+        if (n < 0) readError_ = std::strerror(errno);
         buffer_.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
-        if (n > 0) bytes_read_ += static_cast<std::uint64_t>(n);
+        if (n > 0) bytesRead_ += static_cast<std::uint64_t>(n);
         eof_ = n <= 0;
     }
 }
 
 bool PgnReader::Next(PgnGameRead& out) {
     std::string text, line;
-    int start_line = 0;
-    bool has_moves = false, in_comment = false, too_big = false;
+    int startLine = 0;
+    bool hasMoves = false, inComment = false, tooBig = false;
     for (;;) {
-        int line_number = 0;
+        int lineNumber = 0;
         if (pending_) {
             line = std::move(*pending_);
             pending_.reset();
-            line_number = pending_line_;
+            lineNumber = pendingLine_;
         } else if (NextLine(line)) {
-            line_number = line_;
+            lineNumber = line_;
         } else {
             break;
         }
         const std::size_t first = line.find_first_not_of(" \t");
-        const char c = first == std::string::npos ? 0 : line[first];
-        if (c == '[' && has_moves && (!in_comment || LooksLikeTagLine(line))) {
+        const char c = first == std::string::npos ? '\0' : line[first];
+        if (c == '[' && hasMoves && (!inComment || LooksLikeTagLine(line))) {
             pending_ = std::move(line);
-            pending_line_ = line_number;
+            pendingLine_ = lineNumber;
             break;
         }
-        if (text.empty() && !too_big && (c == 0 || (c == '%' && first == 0))) continue;
-        if (text.empty() && !too_big) start_line = line_number;
-        const bool tag_line = !in_comment && c == '[';
-        if (!in_comment && c == '%' && first == 0) line.clear(); // an escape line keeps its number
-        if (!tag_line && c != 0 && !line.empty()) has_moves = true;
-        for (std::size_t i = 0; !tag_line && i < line.size(); ++i) {
-            if (in_comment) {
-                in_comment = line[i] != '}';
+        if (text.empty() && !tooBig && (c == 0 || (c == '%' && first == 0))) continue;
+        if (text.empty() && !tooBig) startLine = lineNumber;
+        const bool tagLine = !inComment && c == '[';
+        if (!inComment && c == '%' && first == 0) line.clear(); // an escape line keeps its number
+        if (!tagLine && c != 0 && !line.empty()) hasMoves = true;
+        for (std::size_t i = 0; !tagLine && i < line.size(); ++i) {
+            if (inComment) {
+                inComment = line[i] != '}';
             } else if (line[i] == '{') {
-                in_comment = true;
+                inComment = true;
             } else if (line[i] == ';') {
                 break;
             }
         }
         if (text.size() + line.size() + 1 > kMaxGameBytes) {
-            too_big = true;
+            tooBig = true;
             text.clear();
         }
-        if (!too_big) {
+        if (!tooBig) {
             text += line;
             text += '\n';
         }
-        if (!in_comment && has_moves && !tag_line && EndsWithResult(line)) break;
+        if (!inComment && hasMoves && !tagLine && EndsWithResult(line)) break;
     }
-    if (too_big) {
+    if (tooBig) {
         out = PgnGameRead{};
-        out.game.line = start_line;
-        out.fault = PgnFault{start_line, "longer than 4 MB: not a game"};
+        out.game.line = startLine;
+        out.fault = PgnFault{startLine, "longer than 4 MB: not a game"};
         return true;
     }
     if (text.empty()) return false;
-    out = ReadGame(text, start_line);
+    out = ReadGame(text, startLine);
     return true;
 }
 

@@ -40,9 +40,9 @@ struct PgnGameRead {
 // (UTF-8) into `out`. With `stop_at_prose` the first word that cannot be a
 // move ends the movetext: `stopped_at` tells where, and a game file's prose
 // begins there. Nothing when it reads, else the fault.
-std::optional<PgnFault> ReadMovetext(std::string_view text, int first_line, bool stop_at_prose,
+std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool stopAtProse,
                                      PgnLine& out, std::string& result,
-                                     std::size_t* stopped_at = nullptr);
+                                     std::size_t* stoppedAt = nullptr);
 
 // Reads from a file descriptor, or from a text in memory, one game at a time.
 class PgnReader {
@@ -53,9 +53,9 @@ class PgnReader {
     // The next game, or false at the end of the input (or on a read error).
     bool Next(PgnGameRead& out);
 
-    std::uint64_t BytesRead() const { return bytes_read_; }
-    int Latin1Lines() const { return latin1_lines_; }            // lines read as Latin-1
-    const std::string& ReadError() const { return read_error_; } // strerror of a failed read
+    std::uint64_t BytesRead() const { return bytesRead_; }
+    int Latin1Lines() const { return latin1Lines_; }            // lines read as Latin-1
+    const std::string& ReadError() const { return readError_; } // strerror of a failed read
 
   private:
     bool NextLine(std::string& line);
@@ -65,13 +65,13 @@ class PgnReader {
     std::string buffer_;
     std::size_t at_ = 0;
     bool eof_ = false;
-    bool first_line_ = true;
+    bool firstLine_ = true;
     int line_ = 0;
-    std::uint64_t bytes_read_ = 0;
-    int latin1_lines_ = 0;
-    std::string read_error_;
+    std::uint64_t bytesRead_ = 0;
+    int latin1Lines_ = 0;
+    std::string readError_;
     std::optional<std::string> pending_; // a line that begins the next game
-    int pending_line_ = 0;
+    int pendingLine_ = 0;
 };
 
 // All games of a text, each read or with its fault.

@@ -33,33 +33,33 @@ class WordWriter {
         : style_(style), out_(out) {}
 
     void Line(const PgnLine& moves, int ply) {
-        bool number_due = true;  // a Black move names its number after a break
-        bool moved = false;      // the line has a move that a variation replaces
-        bool after_move = false; // a glyph may be glued to the word before
+        bool numberDue = true;  // a Black move names its number after a break
+        bool moved = false;     // the line has a move that a variation replaces
+        bool afterMove = false; // a glyph may be glued to the word before
         for (const PgnItem& item : moves) {
-            const bool glue = after_move;
-            after_move = false;
+            const bool glue = afterMove;
+            afterMove = false;
             switch (item.kind) {
             case PgnItem::Kind::Move: {
                 std::string word;
                 const int number = ply / 2 + 1;
                 if (ply % 2 == 0)
                     word = std::to_string(number) + ".";
-                else if (number_due)
+                else if (numberDue)
                     word = std::to_string(number) + "...";
-                if (!word.empty() && style_.blank_after_number) {
+                if (!word.empty() && style_.blankAfterNumber) {
                     Add(std::move(word));
                     word.clear();
                 }
                 Add(word + item.text);
                 ++ply;
                 moved = true;
-                after_move = true;
-                number_due = false;
+                afterMove = true;
+                numberDue = false;
                 break;
             }
             case PgnItem::Kind::Nag: {
-                const std::string_view glyph = style_.glyph_nags ? GlyphOf(item.text) : "";
+                const std::string_view glyph = style_.glyphNags ? GlyphOf(item.text) : "";
                 if (!glyph.empty() && glue)
                     out_.back() += glyph;
                 else
@@ -68,7 +68,7 @@ class WordWriter {
             }
             case PgnItem::Kind::Comment:
                 Comment(item.text);
-                number_due = true;
+                numberDue = true;
                 break;
             case PgnItem::Kind::Variation: {
                 open_ = true;
@@ -79,7 +79,7 @@ class WordWriter {
                 } else {
                     out_.back() += ')';
                 }
-                number_due = true;
+                numberDue = true;
                 break;
             }
             }
@@ -123,20 +123,20 @@ class WordWriter {
 
 } // namespace
 
-std::vector<std::string> MovetextWords(const PgnLine& moves, int first_ply,
+std::vector<std::string> MovetextWords(const PgnLine& moves, int firstPly,
                                        const MovetextStyle& style) {
     std::vector<std::string> words;
-    WordWriter(style, words).Line(moves, first_ply);
+    WordWriter(style, words).Line(moves, firstPly);
     return words;
 }
 
 std::string FillLines(const std::vector<std::string>& words, std::size_t width,
-                      std::string_view line_end) {
+                      std::string_view lineEnd) {
     std::string text, line;
     for (const std::string& word : words) {
         if (!line.empty() && line.size() + 1 + word.size() > width) {
             text += line;
-            text += line_end;
+            text += lineEnd;
             line.clear();
         }
         if (!line.empty()) line += ' ';
@@ -144,13 +144,13 @@ std::string FillLines(const std::vector<std::string>& words, std::size_t width,
     }
     if (!line.empty()) {
         text += line;
-        text += line_end;
+        text += lineEnd;
     }
     return text;
 }
 
-std::string WriteMovetext(const PgnLine& moves, std::string_view result, int first_ply) {
-    std::vector<std::string> words = MovetextWords(moves, first_ply);
+std::string WriteMovetext(const PgnLine& moves, std::string_view result, int firstPly) {
+    std::vector<std::string> words = MovetextWords(moves, firstPly);
     words.emplace_back(result.empty() ? "*" : result);
     return FillLines(words, kLineWidth);
 }
@@ -183,7 +183,7 @@ std::string WritePgn(const PgnOut& game) {
     for (const auto* t : others)
         tag(t->first, t->second);
     out += '\n';
-    out += WriteMovetext(game.moves, game.result, game.first_ply);
+    out += WriteMovetext(game.moves, game.result, game.firstPly);
     out += '\n';
     return out;
 }

@@ -17,36 +17,36 @@ namespace kalmora_db {
 
 // Plies count from 0 for White's first move of a game from the start; a
 // game from a set-up position starts at the ply of its FEN.
-constexpr int PlyOf(int move_number, bool white_to_move) {
-    return (move_number - 1) * 2 + (white_to_move ? 0 : 1);
+constexpr int PlyOf(int moveNumber, bool whiteToMove) {
+    return (moveNumber - 1) * 2 + (whiteToMove ? 0 : 1);
 }
 
 struct MovetextStyle {
-    bool blank_after_number = true; // "1. e4" rather than "1.e4"
-    bool glyph_nags = false;        // "!?" rather than "$5" where a glyph says it
+    bool blankAfterNumber = true; // "1. e4" rather than "1.e4"
+    bool glyphNags = false;       // "!?" rather than "$5" where a glyph says it
 };
 
 // The words of a move tree in order: move numbers glued to their moves'
 // front as "12." or "12...", comments split at blanks into "{first",
 // ..., "last}", a variation's words between "(" and ")". A '}' inside a
 // comment, which would end it, becomes ')'; line breaks become blanks.
-std::vector<std::string> MovetextWords(const PgnLine& moves, int first_ply,
+std::vector<std::string> MovetextWords(const PgnLine& moves, int firstPly,
                                        const MovetextStyle& style = {});
 
 // The words in lines of at most `width` characters where a word fits; a
 // longer word stands on its own line. Each line ends with `line_end`.
 std::string FillLines(const std::vector<std::string>& words, std::size_t width,
-                      std::string_view line_end = "\n");
+                      std::string_view lineEnd = "\n");
 
 // A PGN movetext: the moves, NAGs, comments and variations and the result
 // ("*" when empty), in lines of at most 79 characters.
-std::string WriteMovetext(const PgnLine& moves, std::string_view result, int first_ply = 0);
+std::string WriteMovetext(const PgnLine& moves, std::string_view result, int firstPly = 0);
 
 struct PgnOut {
     std::vector<std::pair<std::string, std::string>> tags; // UTF-8, any order
     PgnLine moves;                                         // SAN
     std::string result;
-    int first_ply = 0;
+    int firstPly = 0;
 };
 
 // The game followed by one empty line. Tags of the roster that `tags` lacks

@@ -35,9 +35,9 @@ std::string CanonicalDate(std::string_view cp437) {
 }
 
 // The record's result for a PGN result: the same text, none for "*".
-std::string ResultField(std::string_view pgn_result) {
-    return pgn_result == "1-0" || pgn_result == "0-1" || pgn_result == "1/2-1/2"
-               ? std::string(pgn_result)
+std::string ResultField(std::string_view pgnResult) {
+    return pgnResult == "1-0" || pgnResult == "0-1" || pgnResult == "1/2-1/2"
+               ? std::string(pgnResult)
                : std::string();
 }
 
@@ -66,18 +66,18 @@ const std::string* Find(const TagList& tags, std::string_view name) {
 }
 
 // A field that the record had to cut comes back whole from the game file.
-std::string Whole(std::string_view record_cp437, std::size_t capacity, const std::string* whole) {
-    if (whole && record_cp437.size() == capacity) {
+std::string Whole(std::string_view recordCp437, std::size_t capacity, const std::string* whole) {
+    if (whole && recordCp437.size() == capacity) {
         const std::string cp437 = base::cp437::FromUtf8(*whole);
-        if (cp437.size() > capacity && cp437.compare(0, capacity, record_cp437) == 0) return *whole;
+        if (cp437.size() > capacity && cp437.compare(0, capacity, recordCp437) == 0) return *whole;
     }
-    return OrUnknown(record_cp437);
+    return OrUnknown(recordCp437);
 }
 
 void SetRating(PgnOut& pgn, std::string_view rating, std::string_view dwz, std::string_view elo,
                const TagList& head) {
-    const std::string* from_elo = Find(head, elo);
-    if (!rating.empty() && !(from_elo && *from_elo == ToUtf8(rating)))
+    const std::string* fromElo = Find(head, elo);
+    if (!rating.empty() && !(fromElo && *fromElo == ToUtf8(rating)))
         pgn.tags.emplace_back(std::string(dwz), ToUtf8(rating));
 }
 
@@ -97,31 +97,31 @@ std::vector<std::string> FirstMoves(const PgnLine& german) {
 } // namespace
 
 ExportedGame RecordToPgn(const games::TGameRecord& record,
-                         const std::optional<std::string_view>& game_text,
+                         const std::optional<std::string_view>& gameText,
                          const OpeningNamer& namer) {
     ExportedGame out;
     PgnOut& pgn = out.pgn;
     GameFileRead file;
-    if (game_text) file = ReadGameFile(*game_text);
+    if (gameText) file = ReadGameFile(*gameText);
     const TagList& head = file.tags;
 
     const std::string_view date = record.Date.View();
-    const auto german_date = ReadGermanDate(date);
+    const auto germanDate = ReadGermanDate(date);
     const std::string_view result = record.Result.View();
-    const std::string normal_result(NormaliseResult(result).value_or("*"));
+    const std::string normalResult(NormaliseResult(result).value_or("*"));
 
     pgn.tags = {
         {"Event", Whole(record.Event.View(), record.Event.kCapacity, Find(head, "Event"))},
-        {"Date", PgnDateText(german_date.value_or(Date{}))},
+        {"Date", PgnDateText(germanDate.value_or(Date{}))},
         {"White", Whole(record.WhiteName.View(), record.WhiteName.kCapacity, Find(head, "White"))},
         {"Black", Whole(record.BlackName.View(), record.BlackName.kCapacity, Find(head, "Black"))},
-        {"Result", normal_result}};
+        {"Result", normalResult}};
     // Import names the opening from the moves when the game has no Opening
     // tag, and then shows none in the game file's head.
-    const bool named_by_moves = namer && !head.empty() && !Find(head, "Opening") &&
-                                !Find(head, "FEN") && file.fault.empty() &&
-                                namer(FirstMoves(file.moves)) == record.Opening.View();
-    if (!record.Opening.Empty() && !named_by_moves)
+    const bool namedByMoves = namer && !head.empty() && !Find(head, "Opening") &&
+                              !Find(head, "FEN") && file.fault.empty() &&
+                              namer(FirstMoves(file.moves)) == record.Opening.View();
+    if (!record.Opening.Empty() && !namedByMoves)
         pgn.tags.emplace_back("Opening", Whole(record.Opening.View(), record.Opening.kCapacity,
                                                Find(head, "Opening")));
     SetRating(pgn, record.WhiteRating.View(), "WhiteDWZ", "WhiteElo", head);
@@ -138,12 +138,12 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
         pgn.tags.push_back(tag);
         if (name == "FEN") pgn.tags.emplace_back("SetUp", "1");
     }
-    pgn.result = normal_result;
+    pgn.result = normalResult;
 
     // One first comment for all that the tags cannot say.
     std::vector<std::string> first;
     if (CanonicalDate(date) != date) first.push_back(std::string(kDateNote) + ToUtf8(date));
-    if (ResultField(normal_result) != result)
+    if (ResultField(normalResult) != result)
         first.push_back(std::string(kResultNote) + ToUtf8(result));
 
     chess::Position start;
@@ -152,7 +152,7 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
         int number = 1;
         if (auto position = chess::Position::ReadFen(*fen, reason, &number)) {
             start = *position;
-            pgn.first_ply = PlyOf(number, start.WhiteToMove());
+            pgn.firstPly = PlyOf(number, start.WhiteToMove());
         } else {
             out.warnings.push_back("1: " + reason + "; the moves go into a comment");
             file.moves.clear();
@@ -168,11 +168,11 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
         } else {
             out.warnings.push_back(std::to_string(san.fault->line) + ": move " + san.fault->move +
                                    ": " + san.fault->reason + "; the text goes into a comment");
-            text = TextAsComment(*game_text);
+            text = TextAsComment(*gameText);
         }
-    } else if (game_text) {
+    } else if (gameText) {
         if (!file.fault.empty())
-            out.warnings.push_back(std::to_string(file.fault_line) + ": " + file.fault +
+            out.warnings.push_back(std::to_string(file.faultLine) + ": " + file.fault +
                                    "; the text goes into a comment");
         text = file.before;
     }
@@ -208,19 +208,19 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
         return text.text;
     };
     GameFileOut& file = out.file;
-    auto set = [&](std::size_t field_index, std::string_view what, std::string_view pgn_tag,
+    auto set = [&](std::size_t fieldIndex, std::string_view what, std::string_view pgnTag,
                    const std::string& text) {
-        const games::GameField& field = games::kGameFields[field_index];
+        const games::GameField& field = games::kGameFields[fieldIndex];
         if (text.size() > field.capacity)
             out.notes.push_back(std::string(what) + " cut to " + std::to_string(field.capacity) +
                                 " characters");
         field.set(out.record, text);
-        if (!pgn_tag.empty()) file.tags.emplace_back(std::string(pgn_tag), text);
+        if (!pgnTag.empty()) file.tags.emplace_back(std::string(pgnTag), text);
     };
 
     // The first comment may hold what the record had and the tags cannot say.
     PgnLine moves = game.moves;
-    std::optional<std::string> date_note, result_note;
+    std::optional<std::string> dateNote, resultNote;
     if (!moves.empty() && moves.front().kind == PgnItem::Kind::Comment) {
         std::string_view rest = moves.front().text;
         auto peel = [&](std::string_view prefix) -> std::optional<std::string> {
@@ -232,8 +232,8 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
                                                  : rest.substr(end + kNoteSeparator.size());
             return value;
         };
-        date_note = peel(kDateNote);
-        result_note = peel(kResultNote);
+        dateNote = peel(kDateNote);
+        resultNote = peel(kResultNote);
         if (rest.empty())
             moves.erase(moves.begin());
         else
@@ -243,32 +243,31 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
     set(4, "White", "White", cp437("White", tag("White")));
     set(6, "Black", "Black", cp437("Black", tag("Black")));
     set(0, "Event", "Event", cp437("Event", tag("Event")));
-    if (date_note) {
-        set(1, "Date", "Date", cp437("Date", *date_note));
+    if (dateNote) {
+        set(1, "Date", "Date", cp437("Date", *dateNote));
     } else {
         const std::string text = tag("Date");
-        const auto pgn_date = ReadPgnDate(text);
-        set(1, "Date", "Date", pgn_date ? GermanDateText(*pgn_date) : cp437("Date", text));
+        const auto pgnDate = ReadPgnDate(text);
+        set(1, "Date", "Date", pgnDate ? GermanDateText(*pgnDate) : cp437("Date", text));
     }
-    const std::string* result_tag = game.Tag("Result");
-    const std::string pgn_result = result_tag ? *result_tag : game.result;
-    set(2, "Result", "Result",
-        result_note ? cp437("Result", *result_note) : ResultField(pgn_result));
+    const std::string* resultTag = game.Tag("Result");
+    const std::string pgnResult = resultTag ? *resultTag : game.result;
+    set(2, "Result", "Result", resultNote ? cp437("Result", *resultNote) : ResultField(pgnResult));
     set(3, "Opening", "Opening", cp437("Opening", tag("Opening")));
 
     // An Elo rating stands in for a missing DWZ.
-    auto rating = [&](std::size_t field_index, std::string_view dwz, std::string_view elo) {
+    auto rating = [&](std::size_t fieldIndex, std::string_view dwz, std::string_view elo) {
         std::string value = tag(dwz);
         if (value.empty() && !tag(elo).empty()) {
             value = tag(elo);
-            out.elo_as_dwz = true;
+            out.eloAsDwz = true;
         }
-        set(field_index, dwz, "", cp437(dwz, value));
+        set(fieldIndex, dwz, "", cp437(dwz, value));
     };
     rating(5, "WhiteDWZ", "WhiteElo");
     rating(7, "BlackDWZ", "BlackElo");
-    const Cp437Text game_file = ToCp437Text(tag("GameFile"));
-    if (!game_file.lost && !game_file.transliterated) out.game_file = game_file.text;
+    const Cp437Text gameFile = ToCp437Text(tag("GameFile"));
+    if (!gameFile.lost && !gameFile.transliterated) out.gameFile = gameFile.text;
 
     // The other tags in ASCII order, as export writes them.
     const std::size_t others = file.tags.size();
@@ -287,14 +286,14 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
         auto position = chess::Position::ReadFen(*fen, reason, &number);
         if (!position) return skip(game.line, reason);
         start = *position;
-        file.first_ply = PlyOf(number, start.WhiteToMove());
+        file.firstPly = PlyOf(number, start.WhiteToMove());
     }
     TreeTranslation german = SanTreeToGerman(moves, start);
     if (german.fault)
         return skip(german.fault->line, "move " + german.fault->move + ": " + german.fault->reason);
     // Comments in code page 437, all through the tree; one note for all.
     bool spelled = false, lost = false;
-    auto to_cp437 = [&](auto& self, PgnLine& line) -> void {
+    auto toCp437 = [&](auto& self, PgnLine& line) -> void {
         for (PgnItem& item : line) {
             if (item.kind == PgnItem::Kind::Comment) {
                 Cp437Text text = ToCp437Text(item.text);
@@ -305,14 +304,14 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
             if (item.kind == PgnItem::Kind::Variation) self(self, item.variation);
         }
     };
-    to_cp437(to_cp437, german.moves);
+    toCp437(toCp437, german.moves);
     if (spelled) out.notes.emplace_back("comments spelled in Latin letters where they had to be");
     if (lost) out.notes.emplace_back("comments: characters without a code page 437 form left out");
     if (namer && out.record.Opening.Empty() && !game.Tag("FEN"))
         out.record.Opening = namer(FirstMoves(german.moves));
     file.moves = std::move(german.moves);
-    const std::string file_result = RecordResult(pgn_result);
-    file.result = file_result.empty() ? "*" : file_result;
+    const std::string fileResult = RecordResult(pgnResult);
+    file.result = fileResult.empty() ? "*" : fileResult;
     return out;
 }
 

@@ -21,7 +21,7 @@ namespace kalmora_db {
 // Names the opening of a game from its first moves in German notation, as
 // the program's own classifier does ("Spanisch", code page 437); empty when
 // it names none.
-using OpeningNamer = std::function<std::string(const std::vector<std::string>& first_moves)>;
+using OpeningNamer = std::function<std::string(const std::vector<std::string>& firstMoves)>;
 
 struct ExportedGame {
     PgnOut pgn;
@@ -33,15 +33,15 @@ struct ExportedGame {
 // file's text is a comment. An opening that import took from `namer` (its
 // game file shows no opening) goes out as no tag, as it came in.
 ExportedGame RecordToPgn(const games::TGameRecord& record,
-                         const std::optional<std::string_view>& game_text,
+                         const std::optional<std::string_view>& gameText,
                          const OpeningNamer& namer = {});
 
 struct ImportedGame {
     games::TGameRecord record;      // GameFile still empty
-    std::string game_file;          // the GameFile tag, code page 437, when there is one
+    std::string gameFile;           // the GameFile tag, code page 437, when there is one
     GameFileOut file;               // what the game file holds
     std::vector<std::string> notes; // UTF-8, e.g. "White cut to 25 characters"
-    bool elo_as_dwz = false;        // an Elo rating stands in a DWZ field
+    bool eloAsDwz = false;          // an Elo rating stands in a DWZ field
     std::optional<PgnFault> skip;   // why the game cannot be imported
 };
 

@@ -79,13 +79,12 @@ class Transliterator {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string in(utf8);
         char out[16];
-        char* in_at = in.data();
-        std::size_t in_left = in.size();
-        char* out_at = out;
-        std::size_t out_left = sizeof out;
-        if (iconv(cd_, &in_at, &in_left, &out_at, &out_left) == static_cast<std::size_t>(-1))
-            return {};
-        std::string bytes(out, static_cast<std::size_t>(out_at - out));
+        char* inAt = in.data();
+        std::size_t inLeft = in.size();
+        char* outAt = out;
+        std::size_t outLeft = sizeof out;
+        if (iconv(cd_, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) return {};
+        std::string bytes(out, static_cast<std::size_t>(outAt - out));
         if (bytes == "?") return {};
         return bytes;
     }

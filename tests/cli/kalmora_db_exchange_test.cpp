@@ -44,8 +44,8 @@ std::vector<games::TGameRecord> Load(const std::string& file) {
 
 // The records of both files have the same nine fields, and their game
 // files the same moves.
-void ExpectSameGames(const std::string& a, const fs::path& a_dir, const std::string& b,
-                     const fs::path& b_dir) {
+void ExpectSameGames(const std::string& a, const fs::path& aDir, const std::string& b,
+                     const fs::path& bDir) {
     const auto left = Load(a), right = Load(b);
     ASSERT_EQ(left.size(), right.size());
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -53,8 +53,7 @@ void ExpectSameGames(const std::string& a, const fs::path& a_dir, const std::str
         for (const games::GameField& f : games::kGameFields)
             EXPECT_EQ(f.get(left[i]), f.get(right[i])) << base::cp437::ToUtf8(f.key);
         if (left[i].GameFile.Empty()) continue;
-        EXPECT_EQ(MovesOf(a_dir / left[i].GameFile.Str()),
-                  MovesOf(b_dir / right[i].GameFile.Str()));
+        EXPECT_EQ(MovesOf(aDir / left[i].GameFile.Str()), MovesOf(bDir / right[i].GameFile.Str()));
     }
 }
 
@@ -116,8 +115,8 @@ TEST(KalmoraDbExchange, RecordsGoOutAndComeBackWithTheirFieldsAndMoves) {
 }
 
 TEST(KalmoraDbExchange, APgnProgramAcceptsEveryMoveOfTheSampleAndItsOutputComesBack) {
-    const std::string pgn_extract = PgnExtract();
-    if (pgn_extract.empty())
+    const std::string pgnExtract = PgnExtract();
+    if (pgnExtract.empty())
         GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
@@ -128,7 +127,7 @@ TEST(KalmoraDbExchange, APgnProgramAcceptsEveryMoveOfTheSampleAndItsOutputComesB
     // pgn-extract leaves out the moves it cannot play with only a message on
     // its error output, and exits 0 all the same: count the moves it kept.
     const ToolRun check =
-        RunProgram(pgn_extract, {"-s", "--keepbroken", "--plycount", "-oreread.pgn", "sample.pgn"});
+        RunProgram(pgnExtract, {"-s", "--keepbroken", "--plycount", "-oreread.pgn", "sample.pgn"});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.err, "");
     const std::string reread = ReadFileBytes("reread.pgn");
@@ -250,8 +249,8 @@ const std::string kGoodGames =
 const std::string kBadGames = "[Event \"Broken\"]\n[White \"A\"]\n\n1. e4 e5 2. Ke3 *\n\n"
                               "[Event \"Broken tag\n1. d4 *\n\n";
 
-std::string Normalised(const std::string& pgn_extract, const std::string& file) {
-    const ToolRun run = RunProgram(pgn_extract, {"-s", "-onormalised.pgn", file});
+std::string Normalised(const std::string& pgnExtract, const std::string& file) {
+    const ToolRun run = RunProgram(pgnExtract, {"-s", "-onormalised.pgn", file});
     EXPECT_EQ(run.status, 0) << run.err;
     return ReadFileBytes("normalised.pgn");
 }
@@ -273,8 +272,8 @@ void WithoutGameFileTags(const std::string& from, const std::string& to) {
 } // namespace
 
 TEST(KalmoraDbExchange, PgnComesBackAsPgnExtractReadsItAndTheDatabaseAsItWas) {
-    const std::string pgn_extract = PgnExtract();
-    if (pgn_extract.empty())
+    const std::string pgnExtract = PgnExtract();
+    if (pgnExtract.empty())
         GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
@@ -287,7 +286,7 @@ TEST(KalmoraDbExchange, PgnComesBackAsPgnExtractReadsItAndTheDatabaseAsItWas) {
     run = RunKalmoraDb({"export", "a/x.dat", "-o", "a.pgn"});
     ASSERT_EQ(run.status, 0) << run.err;
     WithoutGameFileTags("a.pgn", "plain.pgn");
-    EXPECT_EQ(Normalised(pgn_extract, "plain.pgn"), Normalised(pgn_extract, "good.pgn"));
+    EXPECT_EQ(Normalised(pgnExtract, "plain.pgn"), Normalised(pgnExtract, "good.pgn"));
 
     // Database to PGN to database: the same bytes, records and game files.
     fs::create_directory("b");

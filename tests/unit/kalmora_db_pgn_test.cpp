@@ -314,8 +314,8 @@ TEST(RecordPgn, TagsTheFieldsAndKeepsWhatTheyCannotSayInOneComment) {
     struct Case {
         const char* date;
         const char* result;
-        const char* date_tag;
-        const char* result_tag;
+        const char* dateTag;
+        const char* resultTag;
         const char* comment;
     };
     const Case cases[] = {
@@ -331,9 +331,9 @@ TEST(RecordPgn, TagsTheFieldsAndKeepsWhatTheyCannotSayInOneComment) {
         SCOPED_TRACE(c.date);
         const games::TGameRecord record = Record(c.date, c.result);
         const ExportedGame out = RecordToPgn(record, std::nullopt);
-        EXPECT_EQ(Tag(out.pgn, "Date"), c.date_tag);
-        EXPECT_EQ(Tag(out.pgn, "Result"), c.result_tag);
-        EXPECT_EQ(out.pgn.result, c.result_tag);
+        EXPECT_EQ(Tag(out.pgn, "Date"), c.dateTag);
+        EXPECT_EQ(Tag(out.pgn, "Result"), c.resultTag);
+        EXPECT_EQ(out.pgn.result, c.resultTag);
         EXPECT_EQ(Tree(out.pgn.moves), c.comment);
         EXPECT_EQ(Tag(out.pgn, "Site"), "(none)");
         EXPECT_EQ(Tag(out.pgn, "Black"), "Jos\xC3\xA9 Ra\xC3\xBAl Capablanca");
@@ -347,7 +347,7 @@ TEST(RecordPgn, TagsTheFieldsAndKeepsWhatTheyCannotSayInOneComment) {
         expected.GameFile = "";
         EXPECT_TRUE(games::SameTextFields(back.record, expected))
             << back.record.Date.Str() << " / " << back.record.Result.Str();
-        EXPECT_EQ(back.game_file, "avro1938.txt");
+        EXPECT_EQ(back.gameFile, "avro1938.txt");
     }
 }
 
@@ -376,9 +376,9 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
         std::string pgn;
         const char* skip;    // the reason, or "" when it imports
         const char* opening; // the record's field
-        const char* white_dwz;
+        const char* whiteDwz;
         std::vector<std::string> notes;
-        const char* game_file; // what the game file holds, or "" when skipped
+        const char* gameFile; // what the game file holds, or "" when skipped
     };
     const Case cases[] = {
         {"set-up position",
@@ -442,10 +442,10 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
         EXPECT_EQ(game.skip ? game.skip->message : "", c.skip);
         if (game.skip) continue;
         EXPECT_EQ(game.record.Opening, c.opening);
-        EXPECT_EQ(game.record.WhiteRating, c.white_dwz);
+        EXPECT_EQ(game.record.WhiteRating, c.whiteDwz);
         EXPECT_EQ(game.notes, c.notes);
-        EXPECT_EQ(WriteGameFile(game.file), c.game_file);
-        EXPECT_EQ(game.elo_as_dwz, std::string(c.name) == "Elo");
+        EXPECT_EQ(WriteGameFile(game.file), c.gameFile);
+        EXPECT_EQ(game.eloAsDwz, std::string(c.name) == "Elo");
     }
 }
 
