@@ -210,7 +210,8 @@ class Reader {
         PlayedSequence& played = current_->played;
         if (played.moves.empty()) played.firstLine = currentLine_;
         played.lastLine = currentLine_;
-        played.moves += (played.moves.empty() ? "" : " ") + written;
+        if (!played.moves.empty()) played.moves += ' ';
+        played.moves += written;
         if (!current_->placed) {
             ++current_->ply;
             return;
@@ -235,9 +236,14 @@ class Reader {
     void EndSequence(const std::string_view* result) {
         if (current_ && current_->isGame) {
             std::string joined;
-            for (const std::string& tok : gameTokens_)
-                joined += (joined.empty() ? "" : " ") + tok;
-            if (result) joined += " " + std::string(*result);
+            for (const std::string& tok : gameTokens_) {
+                if (!joined.empty()) joined += ' ';
+                joined += tok;
+            }
+            if (result) {
+                joined += ' ';
+                joined += *result;
+            }
             report_.games.push_back(joined);
             gameTokens_.clear();
         }

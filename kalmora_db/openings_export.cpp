@@ -332,7 +332,8 @@ class OpeningExporter {
                 chess::PositionAfter(s.path, static_cast<std::size_t>(ply));
             std::string fen = start.ToFen();
             fen.erase(fen.rfind(' '));
-            fen += " " + std::to_string(ply / 2 + 1);
+            fen += ' ';
+            fen += std::to_string(ply / 2 + 1);
             Tags tags = CommonTags("?", "?", "?", "????.??.??", "*");
             tags.emplace(tags.end() - 1, "SetUp", "1");
             tags.emplace(tags.end() - 1, "FEN", fen);

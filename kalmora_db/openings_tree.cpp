@@ -57,7 +57,7 @@ int CountLines(const MoveNode& root) {
 std::string NagOf(const std::string& annotation) {
     static const char* const kMarks[] = {"!", "?", "!!", "??", "!?", "?!"};
     for (std::size_t i = 0; i < std::size(kMarks); ++i)
-        if (annotation == kMarks[i]) return "$" + std::to_string(i + 1);
+        if (annotation == kMarks[i]) return std::string("$").append(std::to_string(i + 1));
     return {};
 }
 
