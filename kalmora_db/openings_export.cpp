@@ -225,10 +225,12 @@ class OpeningExporter {
             std::string before;
             if (!paragraphs.empty()) {
                 const auto [pFirst, pLast] = paragraphs.back();
+                // A label stands right above the line; a paragraph that leads
+                // to it stands apart from the line before and is not indented
+                // like that line's commentary.
                 const bool label = pLast == s.firstLine - 1;
-                const bool followsPrevious = previous >= 0 && pFirst == gapFirst;
-                const bool leads = previous < 0 || label ||
-                                   (!followsPrevious && text_.Line(pFirst).front() != ' ');
+                const bool leads =
+                    label || (pFirst != gapFirst && text_.Line(pFirst).front() != ' ');
                 if (previous < 0) {
                     before = text_.Prose(paragraphs.front().first, pLast);
                     paragraphs.clear();
@@ -258,7 +260,7 @@ class OpeningExporter {
         return prose.empty() ? prose : std::string(title) + ": " + prose;
     }
 
-    // The lines of `lines` that begin at move 1 in sections `titles`.
+    // The lines of `lines` that begin at move 1 in the section `title`.
     std::vector<int> GameLinesIn(const std::vector<int>& lines, std::string_view title) const {
         std::vector<int> out;
         for (int i : lines)
@@ -335,8 +337,8 @@ class OpeningExporter {
             fen += ' ';
             fen += std::to_string(ply / 2 + 1);
             Tags tags = CommonTags("?", "?", "?", "????.??.??", "*");
-            tags.emplace(tags.end() - 1, "SetUp", "1");
-            tags.emplace(tags.end() - 1, "FEN", fen);
+            tags.emplace_back("SetUp", "1");
+            tags.emplace_back("FEN", fen);
             GameOut& game = NewGame(std::move(tags), start, ply, "*");
             for (int i : lines)
                 AddLine(game, i, i == root ? ParagraphAround(s.firstLine) : "", "");
