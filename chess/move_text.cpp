@@ -208,11 +208,16 @@ class Reader {
 
     void PlayInSequence(const WrittenMove& move, std::string written) {
         PlayedSequence& played = current_->played;
-        if (played.moves.empty()) played.firstLine = currentLine_;
-        played.lastLine = currentLine_;
-        if (!played.moves.empty()) played.moves += ' ';
-        played.moves += written;
+        // A move joins its line once it is played (or, in a line that
+        // cannot be played, as written).
+        auto join = [&] {
+            if (played.moves.empty()) played.firstLine = currentLine_;
+            played.lastLine = currentLine_;
+            if (!played.moves.empty()) played.moves += ' ';
+            played.moves += written;
+        };
         if (!current_->placed) {
+            join();
             ++current_->ply;
             return;
         }
@@ -226,6 +231,7 @@ class Reader {
             return Fail(*failure + " (move " + std::to_string(number) +
                         (white ? ", White)" : ", Black)"));
         }
+        join();
         ++current_->ply;
         ++report_.movesChecked;
         played.path.push_back(*found);

@@ -124,6 +124,11 @@ TEST(MoveText, ReasonNamesTheMoveAndTheSide) {
     ASSERT_TRUE(report.error.has_value());
     EXPECT_EQ(report.error->token, "4.Lc6");
     EXPECT_EQ(report.error->reason, "captures but lacks the ':' mark (move 4, White)");
+    // The line keeps the moves played before the bad one, and only those.
+    ASSERT_EQ(report.sequences.size(), 1u);
+    EXPECT_EQ(report.sequences[0].moves, "1.e4 e5 2.Sf3 Sc6 3.Lb5 a6");
+    EXPECT_EQ(report.sequences[0].path.size(), 6u);
+    EXPECT_TRUE(ReadMoveText("1.0-0-0\r\n").sequences.empty());
 }
 
 TEST(MoveText, CheckingStopsAtTheFirstBadMove) {
