@@ -166,6 +166,40 @@ TEST(OpeningPgn, AnIllegalMoveIsReportedAndTheLinesBeforeItAreWritten) {
     EXPECT_EQ(exported.problems[0].rfind("9: 3.Lb6: ", 0), 0u) << exported.problems[0];
 }
 
+TEST(OpeningPgn, TheEcoCodeStandsWhereTheClassifierGivesTheTextsName) {
+    struct Case {
+        const char* code;
+        const char* title;
+        const char* heading; // the defining line
+        const char* opening;
+        const char* eco; // "" for no ECO tag
+    };
+    const Case cases[] = {
+        {"Koen", "K\x94nigsgambit", "1.e4 e5 2.f4", "K\xC3\xB6nigsgambit", "C30"},
+        // The menu writes it in lower case, the classifier in upper.
+        {"kDam", "klassisches Damengambit", "1.d4 d5 2.c4 e6", "klassisches Damengambit", "D30"},
+        // The classifier says "Caro-Kann-Verteidigung".
+        {"Caro", "Caro-Kann", "1.e4 c6", "Caro-Kann", ""},
+        // The line's own name, the classifier's too.
+        {"Gamb", "Gambit in der Nachhand", "Lettisches Gambit: 1.e4 e5 2.Sf3 f5",
+         "Lettisches Gambit", "C40"},
+        // The classifier names another opening for these moves.
+        {"Span", "Spanisch", "1.e4 e5 2.Sf3 Sc6 3.Lc4", "Spanisch", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto pgn = ExportOpening(c.code, Text({kBox, std::string(" ") + c.title,
+                                                     std::string(" ") + c.heading, kBox}))
+                             .pgn;
+        EXPECT_NE(pgn.find(std::string("[Opening \"") + c.opening + "\"]"), std::string::npos)
+            << pgn;
+        if (*c.eco)
+            EXPECT_NE(pgn.find(std::string("[ECO \"") + c.eco + "\"]"), std::string::npos) << pgn;
+        else
+            EXPECT_EQ(pgn.find("[ECO "), std::string::npos) << pgn;
+    }
+}
+
 TEST(OpeningPgn, TheModelGameHeadGivesPlayersPlaceYearAndResult) {
     struct Case {
         const char* head;
