@@ -75,10 +75,12 @@ int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord
             const auto path = FindGameFile(request.gamesDir, record.GameFile.View());
             std::string reason;
             if (path) text = ReadWholeFile(*path, reason);
-            if (!text)
+            if (!path)
                 Error(err) << where << ": game file " << ToUtf8(record.GameFile.View())
                            << " not found in " << request.gamesDir.string()
                            << "; the game has no moves\n";
+            else if (!text)
+                Error(err) << path->string() << ": " << reason << "; the game has no moves\n";
             else
                 where = path->string();
         }

@@ -15,6 +15,9 @@ namespace {
 // and reading goes on behind it with bounded memory.
 constexpr std::size_t kMaxGameBytes = 4u << 20;
 constexpr std::size_t kChunk = 1u << 16;
+// A longer line is no PGN: it is cut into lines of this length, so that
+// memory stays bounded and the search for its end does not start over.
+constexpr std::size_t kMaxLineBytes = 1u << 20;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -311,13 +314,18 @@ PgnReader::PgnReader(int fd) : fd_(fd) {}
 PgnReader::PgnReader(std::string_view text) : text_(text) {}
 
 bool PgnReader::NextLine(std::string& line) {
+    std::size_t searched = at_; // up to where no line end is
     for (;;) {
-        const std::size_t end = buffer_.find('\n', at_);
-        if (end != std::string::npos || eof_) {
+        const std::size_t end = buffer_.find('\n', searched);
+        searched = buffer_.size();
+        const bool tooLong = end == std::string::npos && buffer_.size() - at_ >= kMaxLineBytes;
+        if (end != std::string::npos || eof_ || tooLong) {
             if (at_ >= buffer_.size() && eof_) return false;
-            const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+            const std::size_t stop = end != std::string::npos ? end
+                                     : tooLong                ? at_ + kMaxLineBytes
+                                                              : buffer_.size();
             std::string_view raw(buffer_.data() + at_, stop - at_);
-            at_ = stop + 1;
+            at_ = end != std::string::npos || !tooLong ? stop + 1 : stop;
             if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
             if (firstLine_ && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
             firstLine_ = false;
@@ -331,6 +339,7 @@ bool PgnReader::NextLine(std::string& line) {
             return true;
         }
         buffer_.erase(0, at_);
+        searched -= at_;
         at_ = 0;
         if (fd_ < 0) {
             const std::size_t n = std::min(kChunk, text_.size());

@@ -71,11 +71,11 @@ class WordWriter {
                 numberDue = true;
                 break;
             case PgnItem::Kind::Variation: {
-                open_ = true;
+                ++opening_;
                 Line(item.variation, moved ? ply - 1 : ply);
-                if (open_) {
+                if (opening_ > 0) {
+                    --opening_;
                     Add("()"); // an empty variation
-                    open_ = false;
                 } else {
                     out_.back() += ')';
                 }
@@ -88,10 +88,8 @@ class WordWriter {
 
   private:
     void Add(std::string word) {
-        if (open_) {
-            word.insert(0, 1, '(');
-            open_ = false;
-        }
+        word.insert(0, static_cast<std::size_t>(opening_), '(');
+        opening_ = 0;
         out_.push_back(std::move(word));
     }
 
@@ -122,7 +120,7 @@ class WordWriter {
 
     const MovetextStyle& style_;
     std::vector<std::string>& out_;
-    bool open_ = false; // a variation's "(" waits for its first word
+    int opening_ = 0; // the "(" of variations that wait for their first word
 };
 
 } // namespace

@@ -147,6 +147,7 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
         first.push_back(std::string(kResultNote) + ToUtf8(result));
 
     chess::Position start;
+    bool playable = true;
     if (const std::string* fen = Find(head, "FEN")) {
         std::string reason;
         int number = 1;
@@ -154,12 +155,14 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
             start = *position;
             pgn.firstPly = PlyOf(number, start.WhiteToMove());
         } else {
-            out.warnings.push_back("1: " + reason + "; the moves go into a comment");
-            file.moves.clear();
+            out.warnings.push_back("1: " + reason + "; the text goes into a comment");
+            playable = false;
         }
     }
     std::string text;
-    if (file.HasMoves()) {
+    if (!playable) {
+        text = TextAsComment(*gameText);
+    } else if (file.HasMoves()) {
         TreeTranslation san = GermanTreeToSan(file.moves, start);
         if (!san.fault) {
             pgn.moves = std::move(san.moves);

@@ -151,6 +151,11 @@ TEST(PgnWriter, NumbersMovesFromASetUpPosition) {
     EXPECT_EQ(WriteMovetext({MoveItem("Kd7"), MoveItem("e5")}, "*", PlyOf(40, false)),
               "40... Kd7 41. e5 *\n");
     EXPECT_EQ(WriteMovetext({}, ""), "*\n");
+    // Empty variations and one that begins with another stay balanced.
+    EXPECT_EQ(WriteMovetext({MoveItem("e4"), VariationItem({}),
+                             VariationItem({VariationItem({MoveItem("c4")}), MoveItem("d4")})},
+                            "*"),
+              "1. e4 () ((1. c4) 1. d4) *\n");
 }
 
 TEST(GameFile, HoldsTagsCommentsVariationsAndNagsAndReadsThemBack) {
@@ -362,6 +367,11 @@ TEST(RecordPgn, ExportCarriesTheWholeGameFile) {
     const ExportedGame played = RecordToPgn(
         record, std::string_view("Vorweg\r\n\r\n1.e4 e5 2.Sf3 !? Sc6 1-0\r\n\r\nDanach.\r\n"));
     EXPECT_EQ(Tree(played.pgn.moves), "{Vorweg} e4 e5 Nf3 $5 Nc6 {Danach.}");
+    // A set-up position that is no position: the whole text goes into the comment.
+    const ExportedGame badFen =
+        RecordToPgn(record, std::string_view("Stellung:      8/8/8 w - -\r\n\r\n1.e4 *\r\n"));
+    EXPECT_EQ(Tree(badFen.pgn.moves), "{Stellung:      8/8/8 w - - 1.e4 *}");
+    ASSERT_EQ(badFen.warnings.size(), 1u);
     // A name that the record had to cut comes whole from the game file's head.
     games::TGameRecord cut = record;
     cut.WhiteName = std::string(30, 'W');
@@ -504,4 +514,19 @@ TEST(RecordPgn, AGameWithoutOpeningTagIsNamedByItsMovesAndGoesOutWithoutOne) {
             "Opening"),
         "Ruy Lopez");
     EXPECT_EQ(RecordFromPgn(ReadOne("1. d4 *\n"), Spanish).record.Opening, "");
+}
+
+TEST(PgnReader, AGameTooLargeToBeOneCostsOnlyItself) {
+    std::string text = "[Event \"huge\"]\n1. e4 ";
+    for (int i = 0; i < 1'000'000; ++i)
+        text += "e5 "; // 3 MB on one line, then more lines
+    text += "\n";
+    text += text.substr(text.find('\n') + 1);
+    text += "*\n[Event \"next\"]\n1. d4 *\n";
+    const auto games = ReadPgn(text);
+    ASSERT_EQ(games.size(), 2u);
+    ASSERT_TRUE(games[0].fault);
+    EXPECT_EQ(games[0].fault->message, "longer than 4 MB: not a game");
+    ASSERT_FALSE(games[1].fault);
+    EXPECT_EQ(*games[1].game.Tag("Event"), "next");
 }
