@@ -171,6 +171,9 @@ std::optional<std::vector<games::TGameRecord>> LoadDatabase(const std::string& f
     case games::DatabaseProblem::ReadFailed:
         Error(err) << file << ": read error\n";
         break;
+    case games::DatabaseProblem::NoMemory:
+        Error(err) << file << ": out of memory\n";
+        break;
     }
     return std::nullopt;
 }

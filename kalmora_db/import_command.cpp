@@ -246,10 +246,12 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
     const files::FileReplace written =
         files::ReplaceFileSafely(database, importer.Bytes(), &failure);
     if (written != files::FileReplace::Replaced) {
-        Error(err) << request.database << ": "
-                   << (written == files::FileReplace::CannotCreate ? "cannot be created"
-                                                                   : "could not be written")
-                   << " (" << std::strerror(failure) << "); nothing imported\n";
+        const char* what = "could not be written";
+        if (written == files::FileReplace::CannotCreate) what = "cannot be created";
+        if (written == files::FileReplace::InPlaceFailed)
+            what = "could not be written completely in place; its old contents may be lost";
+        Error(err) << request.database << ": " << what << " (" << std::strerror(failure)
+                   << "); nothing imported\n";
         return kBadData;
     }
     importer.Files().Commit();
