@@ -20,6 +20,7 @@
 #include "kalmora_db/export_command.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/import_command.h"
+#include "kalmora_db/openings_command.h"
 
 namespace kalmora_db {
 namespace {
@@ -36,6 +37,7 @@ constexpr std::string_view kUsage =
     "  check FILE                     finds what is wrong with a database file\n"
     "  export FILE [-o OUT.pgn]       the games as PGN\n"
     "  import IN.pgn FILE [--force]   a database and game files from PGN\n"
+    "  openings [CODE...]             the opening texts as PGN\n"
     "\n"
     "kalmora-db COMMAND --help tells more. Exit status: 0 success, 1 bad data,\n"
     "2 bad usage.\n";
@@ -75,10 +77,13 @@ constexpr std::string_view kImportHelp =
     "skipped with a message; the exit status is then 1. An existing FILE is\n"
     "replaced only with --force. At most 32767 games fit into a database.\n";
 
+// A command that takes any number of arguments.
+constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+
 struct Command {
     std::string_view name;
     std::string_view help;
-    std::size_t positionals;
+    std::size_t positionals;           // or kAnyCount
     std::set<std::string_view> flags;  // options without a value
     std::set<std::string_view> valued; // options with one
 };
@@ -122,7 +127,8 @@ std::optional<Parsed> ParseArguments(const Command& command, const std::vector<s
             parsed.positionals.push_back(a);
         }
     }
-    if (!parsed.help && parsed.positionals.size() != command.positionals) {
+    if (!parsed.help && command.positionals != kAnyCount &&
+        parsed.positionals.size() != command.positionals) {
         status = UsageError(err, command.name,
                             parsed.positionals.size() < command.positionals ? "missing arguments"
                                                                             : "too many arguments");
@@ -261,6 +267,15 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     return ImportPgn(request, out, err);
 }
 
+int Openings(const Parsed& parsed, std::ostream& out, std::ostream& err) {
+    const auto output = parsed.options.find("-o");
+    const auto dir = parsed.options.find("--texts-dir");
+    return WriteOpenings(
+        parsed.positionals,
+        output == parsed.options.end() ? std::nullopt : std::optional<std::string>(output->second),
+        dir == parsed.options.end() ? fs::path(".") : fs::path(dir->second), out, err);
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -269,9 +284,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         {"check", kCheckHelp, 1, {}, {"--games-dir"}},
         {"export", kExportHelp, 1, {}, {"-o", "--games-dir"}},
         {"import", kImportHelp, 2, {"--force"}, {"--games-dir"}},
+        {"openings", kOpeningsHelp, kAnyCount, {}, {"-o", "--texts-dir"}},
     };
     using Handler = int (*)(const Parsed&, std::ostream&, std::ostream&);
-    static const Handler kHandlers[] = {List, Check, Export, Import};
+    static const Handler kHandlers[] = {List, Check, Export, Import, Openings};
     if (args.empty()) {
         err << kUsage;
         return kBadUsage;

@@ -58,6 +58,14 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std
     return true;
 }
 
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    int failure = 0;
+    if (files::ReplaceFileSafely(path, Bytes(bytes), &failure) == files::FileReplace::Replaced)
+        return true;
+    error = std::strerror(failure);
+    return false;
+}
+
 std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,
                                                   std::string_view cp437Name) {
     const std::filesystem::path found = files::FindFile(dir, base::cp437::ToUtf8(cp437Name));

@@ -16,6 +16,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 // Creates the file, never replacing one; false with the reason otherwise.
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
+// Writes the file through a temporary one beside it, so that it is either
+// the old file or the whole new one.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
 // A game file named in code page 437, in `dir` unless the name is absolute:
 // by its exact name, else a plain name that matches ignoring ASCII case.
 std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,

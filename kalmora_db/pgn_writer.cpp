@@ -104,7 +104,11 @@ class WordWriter {
             if (start == std::string::npos) break;
             std::size_t end = words.find(' ', start);
             if (end == std::string::npos) end = words.size();
-            Add((first ? "{" : "") + words.substr(start, end - start));
+            // Appended, not joined with "+": GCC 12 warns falsely (-Wrestrict)
+            // on a literal joined to a temporary string.
+            std::string word = first ? "{" : "";
+            word.append(words, start, end - start);
+            Add(std::move(word));
             first = false;
             start = end;
         }
