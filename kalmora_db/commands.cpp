@@ -73,9 +73,10 @@ constexpr std::string_view kImportHelp =
     "with moves or other tags a game file in DIR (by default the folder of FILE)\n"
     "that keeps the moves in German notation with comments, variations and NAGs\n"
     "and every tag the record has no field for, named after the players and the\n"
-    "year. Both folders must exist. A game that cannot be read or played is\n"
-    "skipped with a message; the exit status is then 1. An existing FILE is\n"
-    "replaced only with --force. At most 32767 games fit into a database.\n";
+    "year. A game without an Opening tag is named from its first moves as the\n"
+    "move input names it. Both folders must exist. A game that cannot be read\n"
+    "or played is skipped with a message; the exit status is then 1. An existing\n"
+    "FILE is replaced only with --force. At most 32767 games fit into a database.\n";
 
 // A command that takes any number of arguments.
 constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);

@@ -14,6 +14,7 @@
 #include "files/safe_file.h"
 #include "kalmora_db/commands.h"
 #include "kalmora_db/file_access.h"
+#include "kalmora_db/opening_name.h"
 #include "kalmora_db/progress.h"
 #include "kalmora_db/record_pgn.h"
 
@@ -56,8 +57,8 @@ bool WriteGames(const ExportRequest& request, const std::vector<games::TGameReco
             else
                 where = path->string();
         }
-        const ExportedGame game =
-            RecordToPgn(record, text ? std::optional<std::string_view>(*text) : std::nullopt);
+        const ExportedGame game = RecordToPgn(
+            record, text ? std::optional<std::string_view>(*text) : std::nullopt, OpeningFromMoves);
         for (const std::string& warning : game.warnings)
             Error(err) << where << ":" << warning << "\n";
         pgn += WritePgn(game.pgn);

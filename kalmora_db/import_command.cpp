@@ -18,6 +18,7 @@
 #include "kalmora_db/game_file.h"
 #include "kalmora_db/game_file_name.h"
 #include "kalmora_db/german_date.h"
+#include "kalmora_db/opening_name.h"
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/progress.h"
 #include "kalmora_db/record_pgn.h"
@@ -99,7 +100,7 @@ class Importer {
                  read.fault->message);
             return;
         }
-        ImportedGame imported = RecordFromPgn(read.game);
+        ImportedGame imported = RecordFromPgn(read.game, OpeningFromMoves);
         if (imported.skip) {
             Skip(request_.pgn + ":" + std::to_string(imported.skip->line) + ": game " +
                      std::to_string(number),

@@ -124,6 +124,10 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
     if (!record.Opening.Empty() && !namedByMoves)
         pgn.tags.emplace_back("Opening", Whole(record.Opening.View(), record.Opening.kCapacity,
                                                Find(head, "Opening")));
+    // An empty field stays empty on the way back, where the moves would name it.
+    if (record.Opening.Empty() && namer && !Find(head, "FEN") && file.fault.empty() &&
+        !namer(FirstMoves(file.moves)).empty())
+        pgn.tags.emplace_back("Opening", "");
     SetRating(pgn, record.WhiteRating.View(), "WhiteDWZ", "WhiteElo", head);
     SetRating(pgn, record.BlackRating.View(), "BlackDWZ", "BlackElo", head);
     if (!record.GameFile.Empty()) pgn.tags.emplace_back("GameFile", ToUtf8(record.GameFile.View()));
@@ -310,7 +314,7 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
     toCp437(toCp437, german.moves);
     if (spelled) out.notes.emplace_back("comments spelled in Latin letters where they had to be");
     if (lost) out.notes.emplace_back("comments: characters without a code page 437 form left out");
-    if (namer && out.record.Opening.Empty() && !game.Tag("FEN"))
+    if (namer && !game.Tag("Opening") && !game.Tag("FEN"))
         out.record.Opening = namer(FirstMoves(german.moves));
     file.moves = std::move(german.moves);
     const std::string fileResult = RecordResult(pgnResult);

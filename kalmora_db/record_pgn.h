@@ -31,7 +31,8 @@ struct ExportedGame {
 // The game of a record; `game_text` is its game file's text, nothing when
 // it has none. The moves come from the file when they play; otherwise the
 // file's text is a comment. An opening that import took from `namer` (its
-// game file shows no opening) goes out as no tag, as it came in.
+// game file shows no opening) goes out as no tag, as it came in; an empty
+// field that `namer` would fill goes out as an empty Opening tag.
 ExportedGame RecordToPgn(const games::TGameRecord& record,
                          const std::optional<std::string_view>& gameText,
                          const OpeningNamer& namer = {});

@@ -283,6 +283,11 @@ TEST(KalmoraDbExchange, PgnComesBackAsPgnExtractReadsItAndTheDatabaseAsItWas) {
     ToolRun run = RunKalmoraDb({"import", "mixed.pgn", "a/x.dat"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "a/x.dat: 2 games, 2 game files in a; 2 skipped\n");
+    // The game without an Opening tag is named as "Zugeingabe" names it.
+    const auto records = Load("a/x.dat");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Opening, "Russisch");
+    EXPECT_EQ(records[1].Opening, "");
     run = RunKalmoraDb({"export", "a/x.dat", "-o", "a.pgn"});
     ASSERT_EQ(run.status, 0) << run.err;
     WithoutGameFileTags("a.pgn", "plain.pgn");

@@ -534,6 +534,13 @@ TEST(RecordPgn, AGameWithoutOpeningTagIsNamedByItsMovesAndGoesOutWithoutOne) {
             "Opening"),
         "Ruy Lopez");
     EXPECT_EQ(RecordFromPgn(ReadOne("1. d4 *\n"), Spanish).record.Opening, "");
+    // An empty field that the moves would fill goes out as an empty tag, and
+    // comes back empty.
+    games::TGameRecord cleared = named.record;
+    cleared.Opening = "";
+    const ExportedGame empty = RecordToPgn(cleared, std::string_view(file), Spanish);
+    EXPECT_EQ(Tag(empty.pgn, "Opening"), "");
+    EXPECT_EQ(RecordFromPgn(ReadOne(WritePgn(empty.pgn)), Spanish).record.Opening, "");
 }
 
 TEST(PgnReader, AGameTooLargeToBeOneCostsOnlyItself) {
