@@ -37,8 +37,8 @@ struct PgnGameRead {
 };
 
 // Reads the moves, comments, NAGs, variations and result of a movetext
-// (UTF-8) into `out`. With `stop_at_prose` the first word that cannot be a
-// move ends the movetext: `stopped_at` tells where, and a game file's prose
+// (UTF-8) into `out`. With `stopAtProse` the first word that cannot be a
+// move ends the movetext: `stoppedAt` tells where, and a game file's prose
 // begins there. Nothing when it reads, else the fault.
 std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool stopAtProse,
                                      PgnLine& out, std::string& result,

@@ -28,7 +28,7 @@ struct ExportedGame {
     std::vector<std::string> warnings; // UTF-8, "LINE: ..." of the game file
 };
 
-// The game of a record; `game_text` is its game file's text, nothing when
+// The game of a record; `gameText` is its game file's text, nothing when
 // it has none. The moves come from the file when they play; otherwise the
 // file's text is a comment. An opening that import took from `namer` (its
 // game file shows no opening) goes out as no tag, as it came in; an empty
