@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/opening_app.h"
-#include "ui/core/memory_budget.h"
+#include "base/memory_budget.h"
 #include "ui/driver/terminal_driver.h"
 
 int main() {
@@ -13,7 +13,7 @@ int main() {
         std::fprintf(stderr, "kalmora: %s\n", error.c_str());
         return 1;
     }
-    ui::MemoryBudget::SetLimitFromResourceLimit();
+    base::MemoryBudget::SetLimitFromResourceLimit();
     {
         app::TOpeningApp application(*driver);
         application.Run();

@@ -49,25 +49,10 @@ bool TOpeningApp::Dispatch(const ui::TEvent& event) {
     case cmShowGames:
         ShowOpening(command);
         break;
-    case cmGameNew:
-        NewGame();
-        break;
-    case cmGameBrowse:
-        ShowBrowseDialog();
-        break;
-    case cmGameSearch:
-        ShowSearchForm();
-        break;
-    case cmDatabaseLoad:
-        LoadDatabase();
-        break;
-    case cmDatabaseSave:
-        SaveDatabase();
-        break;
     default:
-        // The database dialogs' buttons; anything else has no row and is
-        // simply cleared.
-        Database.HandleCommand(command, event.message.infoPtr);
+        // The "Datenbank" menu and the database dialogs' buttons; anything
+        // else has no row and is simply cleared.
+        if (IsDatabaseCommand(command)) Database.HandleCommand(command, event.message.infoPtr);
         break;
     }
     return true;

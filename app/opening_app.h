@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "games/game_database.h"
+#include "games/dialogs/game_database.h"
 #include "ui/core/driver.h"
 #include "ui/views/program.h"
 
@@ -17,8 +17,8 @@ class TStatusLine;
 
 namespace app {
 
-// The title of the program's own boxes.
-inline constexpr std::string_view kProgramTitle = "Kalmora V1.5";
+// The title of the program's own boxes; the version is the project's.
+inline constexpr std::string_view kProgramTitle = "Kalmora V" KALMORA_VERSION;
 
 class TOpeningApp : public ui::TApplication {
   public:
@@ -44,12 +44,6 @@ class TOpeningApp : public ui::TApplication {
     // Sets ViewFileName to the catalogue's file of an opening command (or
     // "partien.dat") and shows it.
     void ShowOpening(std::uint16_t command);
-    void NewGame();
-    void ShowBrowseDialog();
-    void ShowSearchForm();
-    void ShowFoundDialog();
-    void LoadDatabase();
-    void SaveDatabase();
 
     // The 66 attributes of the program's palette.
     static const ui::TPalette& COpeningApp();

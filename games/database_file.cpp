@@ -1,12 +1,10 @@
 #include "games/database_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "files/file_descriptor.h"
+#include "files/safe_file.h"
 #include "games/game_list.h"
-#include "games/safe_file.h"
 
 namespace games {
 namespace {
@@ -51,9 +49,9 @@ std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records) {
 
 DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
     DatabaseRead failed;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const files::FileDescriptor fd = files::OpenRegularFile(path);
     struct stat st {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) {
         failed.problem = DatabaseProblem::CannotOpen;
         return failed;
     }
@@ -67,14 +65,14 @@ DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
             if (bytes.size() >= kMostBytes) break;
             bytes.resize(std::min(kMostBytes, bytes.size() * 2));
         }
-        const ssize_t n = ::read(fd.Get(), bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
+        const std::optional<std::size_t> n =
+            files::ReadSome(fd.Get(), std::span(bytes).subspan(have));
+        if (!n) {
             failed.problem = DatabaseProblem::ReadFailed;
             return failed;
         }
-        if (n == 0) break;
-        have += static_cast<std::size_t>(n);
+        if (*n == 0) break;
+        have += *n;
     }
     bytes.resize(have);
     if (have >= kMostBytes && have % kGameRecordSize == 0) {
@@ -86,12 +84,12 @@ DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
 
 DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
                                 std::span<const TGameRecord> records) {
-    switch (ReplaceFileSafely(path, EncodeDatabase(records))) {
-    case FileReplace::Replaced:
+    switch (files::ReplaceFileSafely(path, EncodeDatabase(records))) {
+    case files::FileReplace::Replaced:
         return DatabaseWrite::Written;
-    case FileReplace::CannotCreate:
+    case files::FileReplace::CannotCreate:
         return DatabaseWrite::CannotCreate;
-    case FileReplace::WriteFailed:
+    case files::FileReplace::WriteFailed:
         break;
     }
     return DatabaseWrite::WriteFailed;

@@ -1,6 +1,6 @@
 #include "games/game_list.h"
 
-#include "ui/core/memory_budget.h"
+#include "base/memory_budget.h"
 
 namespace games {
 
@@ -17,7 +17,7 @@ bool GameList::Contains(const TGameRecord* record) const {
 
 TGameRecord* GameList::Link(const TGameRecord& fields) {
     auto* record = new TGameRecord(fields);
-    ui::MemoryBudget::Charge(kGameRecordSize);
+    base::MemoryBudget::Charge(kGameRecordSize);
     record->Next = nullptr;
     if (!head_) {
         head_ = record;
@@ -33,7 +33,7 @@ TGameRecord* GameList::Link(const TGameRecord& fields) {
 
 void GameList::Free(TGameRecord* record) {
     delete record;
-    ui::MemoryBudget::Release(kGameRecordSize);
+    base::MemoryBudget::Release(kGameRecordSize);
     --count_;
 }
 

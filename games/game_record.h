@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/core/pstring.h"
+#include "base/pstring.h"
 
 namespace games {
 
@@ -17,15 +17,15 @@ inline constexpr std::size_t kGameRecordSize = 216;
 inline constexpr std::size_t kGameNumberOffset = 210;
 
 struct TGameRecord {
-    ui::PString<25> Event;
-    ui::PString<25> Date;
-    ui::PString<25> Result;
-    ui::PString<25> Opening;
-    ui::PString<25> WhiteName;
-    ui::PString<4> WhiteRating;
-    ui::PString<25> BlackName;
-    ui::PString<4> BlackRating;
-    ui::PString<42> GameFile;
+    base::PString<25> Event;
+    base::PString<25> Date;
+    base::PString<25> Result;
+    base::PString<25> Opening;
+    base::PString<25> WhiteName;
+    base::PString<4> WhiteRating;
+    base::PString<25> BlackName;
+    base::PString<4> BlackRating;
+    base::PString<42> GameFile;
     // Kept with the record, never interpreted; a file gets zero here.
     std::uint8_t Reserved = 0;
     // The record's position in its list, counting from 1.

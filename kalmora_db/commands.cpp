@@ -10,6 +10,7 @@
 #include <set>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "games/game_record.h"
@@ -22,13 +23,12 @@
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/record_pgn.h"
 #include "kalmora_db/result_text.h"
-#include "ui/core/cp437.h"
 
 namespace kalmora_db {
 namespace {
 
 namespace fs = std::filesystem;
-using ui::cp437::ToUtf8;
+using base::cp437::ToUtf8;
 
 constexpr std::string_view kUsage =
     "Usage: kalmora-db COMMAND [ARGUMENTS]\n"
@@ -280,7 +280,7 @@ bool ValidUtf8(std::string_view s) {
 std::string Latin1ToUtf8(std::string_view s) {
     std::string out;
     for (char c : s)
-        ui::cp437::AppendUtf8(out, static_cast<unsigned char>(c));
+        base::cp437::AppendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "games/game_fields.h"
 #include "games/game_list.h"
 #include "games/game_record.h"
-#include "ui/core/cp437.h"
 
 namespace kalmora_db {
 
@@ -24,7 +24,7 @@ CheckDatabase(std::span<const std::uint8_t> bytes,
             if (length > field.capacity)
                 out.push_back({i + 1, start + field.offset,
                                "length byte " + std::to_string(length) + " of " +
-                                   ui::cp437::ToUtf8(field.key) + " beyond its capacity of " +
+                                   base::cp437::ToUtf8(field.key) + " beyond its capacity of " +
                                    std::to_string(field.capacity)});
         }
         const std::size_t at = games::kGameNumberOffset;
@@ -38,7 +38,7 @@ CheckDatabase(std::span<const std::uint8_t> bytes,
         const std::string_view file = record.GameFile.View();
         if (!file.empty() && !game_file_exists(file))
             out.push_back({i + 1, start + games::kGameFields.back().offset,
-                           "game file " + ui::cp437::ToUtf8(file) + " does not exist"});
+                           "game file " + base::cp437::ToUtf8(file) + " does not exist"});
     }
     if (whole > games::kMaxGames)
         out.push_back({games::kMaxGames + 1, games::kMaxGames * kGameRecordSize,

@@ -1,6 +1,6 @@
 #include "kalmora_db/game_file_name.h"
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace kalmora_db {
 namespace {
@@ -68,7 +68,7 @@ std::string_view Plain(char32_t c) {
 std::string PlainWord(std::string_view cp437) {
     std::string out;
     for (char byte : cp437) {
-        const char32_t c = ui::cp437::ToUnicode(static_cast<std::uint8_t>(byte));
+        const char32_t c = base::cp437::ToUnicode(static_cast<std::uint8_t>(byte));
         if (c >= U'a' && c <= U'z')
             out += static_cast<char>(c);
         else if (c >= U'A' && c <= U'Z')

@@ -1,16 +1,16 @@
 #include "kalmora_db/record_pgn.h"
 
+#include "base/cp437.h"
 #include "games/game_fields.h"
 #include "kalmora_db/game_text.h"
 #include "kalmora_db/german_date.h"
 #include "kalmora_db/move_translation.h"
 #include "kalmora_db/result_text.h"
-#include "ui/core/cp437.h"
 
 namespace kalmora_db {
 namespace {
 
-using ui::cp437::ToUtf8;
+using base::cp437::ToUtf8;
 
 constexpr std::string_view kDateNote = "Datum: ";
 constexpr std::string_view kResultNote = "Ausgang: ";
@@ -45,7 +45,7 @@ std::string TextAsComment(std::string_view text) {
 } // namespace
 
 std::string ToCp437(std::string_view utf8, bool& lost) {
-    std::string out = ui::cp437::FromUtf8(utf8);
+    std::string out = base::cp437::FromUtf8(utf8);
     lost = ToUtf8(out) != utf8;
     return out;
 }

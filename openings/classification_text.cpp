@@ -1,7 +1,7 @@
 #include "openings/classification_text.h"
 
+#include "base/pstring.h"
 #include "openings/opening_globals.h"
-#include "ui/core/pstring.h"
 
 namespace openings {
 
@@ -12,7 +12,7 @@ std::string BuildClassificationText(std::string_view openingName, std::string_vi
     for (std::string_view piece :
          {kLineBreak, kCentre, std::string_view("Openingname: "), openingName, kLineBreak,
           kLineBreak, kCentre, std::string_view("siehe unter: "), seeUnder, kLineBreak})
-        text = ui::JoinCut255(text, piece);
+        text = base::JoinCut255(text, piece);
     return text;
 }
 

@@ -7,7 +7,7 @@
 #include "openings/classifier.h"
 #include "openings/move_record.h"
 #include "openings/opening_globals.h"
-#include "ui/views/button.h"
+#include "ui/views/button_row.h"
 #include "ui/views/group.h"
 #include "ui/views/input_line.h"
 #include "ui/views/label.h"
@@ -42,10 +42,7 @@ std::unique_ptr<ui::TDialog> BuildMoveDialog() {
         dialog->Insert(std::make_unique<ui::TLabel>(ui::TRect(x, y, x + kFieldWidth, y + 1),
                                                     kMoveLabels[i], line));
     }
-    dialog->Insert(
-        std::make_unique<ui::TButton>(ui::TRect(20, 17, 30, 19), "~O~k", app::cmOK, ui::bfDefault));
-    dialog->Insert(std::make_unique<ui::TButton>(ui::TRect(40, 17, 50, 19), "~C~ancel",
-                                                 app::cmCancel, ui::bfNormal));
+    ui::InsertButtons(*dialog, ui::OkCancelRow(app::cmOK, app::cmCancel));
     dialog->SelectNext(false); // from the last button round to move 1 White
     return dialog;
 }
@@ -69,7 +66,6 @@ bool RunMoveInput(ui::TGroup& runner, ui::TDialog*& moveDialog) {
     moveDialog = nullptr;
     moves = TMoveRecord::Decode(image);
     ClassifyOpening(moves);
-    if (OpeningName.Empty()) SeeUnder = kNotFound;
     return true;
 }
 

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/core/pstring.h"
+#include "base/pstring.h"
 
 namespace openings {
 
 struct TMoveRecord {
     static constexpr std::size_t kMoveCount = 8;
     static constexpr std::size_t kMoveLength = 6; // what an input line takes
-    using Move = ui::PString<kMoveLength>;
+    using Move = base::PString<kMoveLength>;
     // One 7-byte string after another, as the dialog's eight input lines
     // transfer them with GetData and SetData.
     static constexpr std::size_t kByteSize = kMoveCount * Move::kByteSize;

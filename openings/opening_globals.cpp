@@ -2,7 +2,7 @@
 
 namespace openings {
 
-ui::PString<255> OpeningName;
-ui::PString<255> SeeUnder;
+base::PString<base::kMaxStringLength> OpeningName;
+base::PString<base::kMaxStringLength> SeeUnder;
 
 } // namespace openings

@@ -2,11 +2,11 @@
 // the result box. Both keep their values between classifications.
 #pragma once
 
-#include "ui/core/pstring.h"
+#include "base/pstring.h"
 
 namespace openings {
 
-extern ui::PString<255> OpeningName;
-extern ui::PString<255> SeeUnder;
+extern base::PString<base::kMaxStringLength> OpeningName;
+extern base::PString<base::kMaxStringLength> SeeUnder;
 
 } // namespace openings

@@ -1,36 +1,38 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer it must not reach. The
-# layers link one way: ui <- viewer <- games, ui <- openings, all <- app.
-#   ui/core     ui/core only          ui/views   ui/core, ui/views
-#   ui/driver   ui/core, ui/driver    viewer     ui, viewer
-#   openings    ui, openings, app/commands.h
-#   games       ui, games, viewer, app/commands.h
-#   app         ui, viewer, openings, games, app
-#   chess       chess only (the rules of the game, for tools and tests)
-# Only ui/driver/terminal_driver.cpp includes curses. No include climbs out
-# of its folder with "..". Usage: check-layers.sh [ROOT]
+# layers come from the build: LAYERS is the table CMake writes from its link
+# lists (build-dir/layers.txt), one line per library folder, then the folders
+# and files that it may include. A file belongs to the deepest folder of the
+# table that holds it. Only ui/driver/terminal_driver.cpp includes curses,
+# and no include climbs out of its folder with "..".
+# Usage: check-layers.sh LAYERS [ROOT]
 set -uo pipefail
-root=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
+layers=$(realpath "${1:?usage: check-layers.sh LAYERS [ROOT]}") || exit 2
+root=${2:-"$(cd "$(dirname "$0")/.." && pwd)"}
+[[ -r $layers ]] || { echo "no layer table: $1"; exit 2; }
 cd "$root" || exit 2
 
-allowed() { # folder of the including file, included path
-    case "$1" in
-    ui/core) [[ $2 == ui/core/* ]] ;;
-    ui/views) [[ $2 == ui/core/* || $2 == ui/views/* ]] ;;
-    ui/driver) [[ $2 == ui/core/* || $2 == ui/driver/* ]] ;;
-    viewer) [[ $2 == ui/* || $2 == viewer/* ]] ;;
-    openings) [[ $2 == ui/* || $2 == openings/* || $2 == app/commands.h ]] ;;
-    games) [[ $2 == ui/* || $2 == games/* || $2 == viewer/* || $2 == app/commands.h ]] ;;
-    app) [[ $2 == ui/* || $2 == viewer/* || $2 == openings/* || $2 == games/* || $2 == app/* ]] ;;
-    chess) [[ $2 == chess/* ]] ;;
-    *) true ;;
-    esac
+declare -A allowed_for
+folders=()
+while read -r folder rest; do
+    [[ -z $folder || $folder == \#* ]] && continue
+    folders+=("$folder")
+    allowed_for[$folder]=$rest
+done <"$layers"
+
+# The deepest folder of the table that holds the file.
+layer_of() {
+    local best="" f
+    for f in "${folders[@]}"; do
+        [[ $1 == "$f"/* && ${#f} -gt ${#best} ]] && best=$f
+    done
+    printf '%s' "$best"
 }
 
 status=0
 while IFS= read -r file; do
-    folder=${file%/*}
-    [[ $folder == ui/* ]] || folder=${folder%%/*}
+    folder=$(layer_of "$file")
+    [[ -n $folder ]] || continue
     while IFS=: read -r line include; do
         path=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/' <<<"$include")
         if [[ $path =~ (^|/)(n?curses(w)?|term|terminfo)(\.h)?$ || $path == ncursesw/* ]]; then
@@ -45,11 +47,18 @@ while IFS= read -r file; do
             status=1
             continue
         fi
-        [[ $path =~ ^(ui|viewer|openings|games|app|chess)/ ]] || continue
-        if ! allowed "$folder" "$path"; then
+        # Headers of no library of the table (the standard library, the tests'
+        # own) pass; a header belongs to the deepest folder that holds it.
+        owner=$(layer_of "$path")
+        [[ -n $owner ]] || grep -qxF "$path" <<<"$(printf '%s\n' "${folders[@]}")" || continue
+        ok=false
+        for a in $folder ${allowed_for[$folder]}; do
+            [[ $path == "$a" || $owner == "$a" ]] && ok=true
+        done
+        if ! $ok; then
             echo "$file:$line: $folder must not include $path"
             status=1
         fi
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file")
-done < <(find ui viewer openings games app chess -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+done < <(for f in "${folders[@]}"; do [[ -d $f ]] && find "$f" -type f \( -name '*.h' -o -name '*.cpp' \); done 2>/dev/null | sort -u)
 exit $status

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
 #include "games/game_fields.h"
 #include "games/game_record.h"
-#include "ui/core/cp437.h"
 
 namespace sample_db {
 
@@ -49,7 +49,7 @@ inline ParsedSource ParseSampleSource(std::string_view utf8) {
     auto finish_block = [&]() -> std::string {
         for (std::size_t i = 0; i < seen.size(); ++i)
             if (!seen[i])
-                return "the game lacks the field " + ui::cp437::ToUtf8(games::kGameFields[i].key);
+                return "the game lacks the field " + base::cp437::ToUtf8(games::kGameFields[i].key);
         out.records.push_back(record);
         record = games::TGameRecord{};
         seen = {};
@@ -70,8 +70,8 @@ inline ParsedSource ParseSampleSource(std::string_view utf8) {
                 if (std::string e = finish_block(); !e.empty()) return fail(block_line, e);
             continue;
         }
-        const std::string text = ui::cp437::FromUtf8(trimmed);
-        if (ui::cp437::ToUtf8(text) != trimmed)
+        const std::string text = base::cp437::FromUtf8(trimmed);
+        if (base::cp437::ToUtf8(text) != trimmed)
             return fail(line_number, "a character without a code page 437 form");
         const std::size_t colon = text.find(':');
         if (colon == std::string::npos) return fail(line_number, "expected \"Field: value\"");
@@ -81,11 +81,12 @@ inline ParsedSource ParseSampleSource(std::string_view utf8) {
         while (index < games::kGameFields.size() && games::kGameFields[index].key != key)
             ++index;
         if (index == games::kGameFields.size())
-            return fail(line_number, "unknown field " + ui::cp437::ToUtf8(key));
+            return fail(line_number, "unknown field " + base::cp437::ToUtf8(key));
         if (seen[index])
-            return fail(line_number, "the field " + ui::cp437::ToUtf8(key) + " twice in one game");
+            return fail(line_number,
+                        "the field " + base::cp437::ToUtf8(key) + " twice in one game");
         if (value.size() > games::kGameFields[index].capacity)
-            return fail(line_number, ui::cp437::ToUtf8(key) + " holds at most " +
+            return fail(line_number, base::cp437::ToUtf8(key) + " holds at most " +
                                          std::to_string(games::kGameFields[index].capacity) +
                                          " characters");
         if (!in_block) block_line = line_number;

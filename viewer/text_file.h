@@ -1,30 +1,26 @@
 // Opens a text file for the viewer. Names inside the program are code page
-// 437; the file system sees them in UTF-8. Only regular files open: a
-// directory, FIFO, device or socket counts as a file that cannot be opened,
-// and opening never waits on a FIFO without a writer.
+// 437; the file system sees them in UTF-8. Which file a name means and which
+// files open at all are the rules of files/.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "files/file_descriptor.h"
 #include "viewer/text_reader.h"
 
 namespace viewer {
 
-// Owns an open file descriptor; empty when the file could not be opened.
+// An open text file; empty when the file could not be opened.
 class TextFile {
   public:
     TextFile() = default;
-    explicit TextFile(int fd) : fd_(fd) {}
-    TextFile(TextFile&& other) noexcept;
-    TextFile& operator=(TextFile&& other) noexcept;
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();
+    explicit TextFile(files::FileDescriptor fd) : fd_(std::move(fd)) {}
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.Valid(); }
     explicit operator bool() const { return IsOpen(); }
 
     // Reads the next bytes into the buffer; 0 at the end of the file. A read
@@ -36,15 +32,12 @@ class TextFile {
     }
 
   private:
-    void Close();
-
-    int fd_ = -1;
+    files::FileDescriptor fd_;
     bool ended_ = false;
 };
 
-// Opens the file by its code page 437 name. A plain name (no '/') that does
-// not exist falls back to the entry of the current directory whose name
-// equals it ignoring ASCII letter case (the first in sorted order).
+// Opens the file by its code page 437 name, looked up in the current
+// directory.
 TextFile OpenTextFile(const std::string& cp437Name);
 
 } // namespace viewer

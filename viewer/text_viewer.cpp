@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/core/memory_budget.h"
+#include "ui/core/low_memory.h"
 #include "ui/views/message_box.h"
 #include "viewer/text_file.h"
 #include "viewer/text_reader.h"

@@ -2,6 +2,6 @@
 
 namespace viewer {
 
-ui::PString<79> ViewFileName;
+base::PString<79> ViewFileName;
 
 } // namespace viewer

@@ -3,10 +3,10 @@
 // characters.
 #pragma once
 
-#include "ui/core/pstring.h"
+#include "base/pstring.h"
 
 namespace viewer {
 
-extern ui::PString<79> ViewFileName;
+extern base::PString<79> ViewFileName;
 
 } // namespace viewer

@@ -4,12 +4,12 @@
 #include "scratch_directory.h"
 #include "tool_run.h"
 
+#include "base/cp437.h"
 #include "games/database_file.h"
 #include "games/game_fields.h"
 #include "games/game_list.h"
 #include "kalmora_db/game_text.h"
 #include "kalmora_db/move_translation.h"
-#include "ui/core/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ void ExpectSameGames(const std::string& a, const fs::path& a_dir, const std::str
     for (std::size_t i = 0; i < left.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i + 1));
         for (const games::GameField& f : games::kGameFields)
-            EXPECT_EQ(f.get(left[i]), f.get(right[i])) << ui::cp437::ToUtf8(f.key);
+            EXPECT_EQ(f.get(left[i]), f.get(right[i])) << base::cp437::ToUtf8(f.key);
         if (left[i].GameFile.Empty()) continue;
         EXPECT_EQ(MovesOf(a_dir / left[i].GameFile.Str()),
                   MovesOf(b_dir / right[i].GameFile.Str()));

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "tests/e2e/probe/probe_layout.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/e2e/run_without_terminal.h"
-#include "ui/core/cp437.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST(DriverE2eTest, AllCodePage437GlyphsShowAsThemselves) {
         const int x = c % probe::kGridColumns;
         const int y = probe::kGridTop + c / probe::kGridColumns;
         const std::string expected =
-            c == 0 ? " " : ui::cp437::ToUtf8(std::string(1, static_cast<char>(c)));
+            c == 0 ? " " : base::cp437::ToUtf8(std::string(1, static_cast<char>(c)));
         EXPECT_EQ(term.CellText(x, y), expected) << "character " << c;
     }
     EXPECT_EQ(term.CellText(178 % 32, probe::kGridTop + 178 / 32), "▓");

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 extern char** environ;
 
@@ -268,7 +268,7 @@ std::string PtyTerminal::CellText(int x, int y) const {
         return {};
     std::string text;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-        ui::cp437::AppendUtf8(text, cell.chars[i]);
+        base::cp437::AppendUtf8(text, cell.chars[i]);
     return text;
 }
 
@@ -546,7 +546,7 @@ std::string Ctrl(char letter) {
 }
 
 std::string Cp437Text(std::string_view cp437) {
-    return ui::cp437::ToUtf8(cp437);
+    return base::cp437::ToUtf8(cp437);
 }
 
 } // namespace keys

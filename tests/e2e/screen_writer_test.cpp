@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace ui {
 namespace {
@@ -66,7 +66,7 @@ class Emulator {
                 const Cell want = grid.At(x, y);
                 const char32_t ch = cell.chars[0] == 0 ? U' ' : cell.chars[0];
                 const bool blank = want.ch == ' ' || want.ch == 0;
-                const bool same = ch == (want.ch == 0 ? U' ' : cp437::ToUnicode(want.ch)) &&
+                const bool same = ch == (want.ch == 0 ? U' ' : base::cp437::ToUnicode(want.ch)) &&
                                   Index(cell.bg) == ((want.attr >> 4) & 7) &&
                                   (blank || Index(cell.fg) == (want.attr & 15));
                 if (!same)

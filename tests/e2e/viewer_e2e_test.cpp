@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "tests/e2e/kalmora_session.h"
-#include "ui/core/cp437.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::vector<std::string> ShippedLines(const std::string& name) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(ui::cp437::ToUtf8(bytes.substr(start, end - start)));
+        lines.push_back(base::cp437::ToUtf8(bytes.substr(start, end - start)));
     return lines;
 }
 

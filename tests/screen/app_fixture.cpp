@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "ui/core/cp437.h"
-#include "ui/core/memory_budget.h"
+#include "base/cp437.h"
+#include "base/memory_budget.h"
 
 namespace kalmora::testing {
 
@@ -13,7 +13,7 @@ void AppFixture::SetUp() {
 
 void AppFixture::Start(int width, int height) {
     driver_ = std::make_unique<ui::HeadlessDriver>(width, height);
-    ui::MemoryBudget::ClearLimit();
+    base::MemoryBudget::ClearLimit();
     thread_ = std::thread([this] {
         app_ = MakeApp(*driver_);
         ready_ = true;
@@ -29,7 +29,7 @@ void AppFixture::TearDown() {
     driver_->Shutdown();
     if (thread_.joinable()) thread_.join();
     app_.reset();
-    ui::MemoryBudget::ClearLimit();
+    base::MemoryBudget::ClearLimit();
 }
 
 bool AppFixture::WaitFinished() {
@@ -54,7 +54,7 @@ void AppFixture::Alt(char letter) {
 }
 
 void AppFixture::Type(std::string_view utf8) {
-    for (char c : ui::cp437::FromUtf8(utf8))
+    for (char c : base::cp437::FromUtf8(utf8))
         driver_->Push(ui::TEvent::Key(ui::kbNoKey, static_cast<std::uint8_t>(c)));
     Idle();
 }
@@ -138,7 +138,7 @@ std::string AppFixture::Row(int y) const {
     std::string bytes;
     for (int x = 0; x < s.Width(); ++x)
         bytes.push_back(static_cast<char>(s.At(x, y).ch));
-    return ui::cp437::ToUtf8(bytes);
+    return base::cp437::ToUtf8(bytes);
 }
 
 std::string AppFixture::Text(int x, int y, int n) const {
@@ -146,7 +146,7 @@ std::string AppFixture::Text(int x, int y, int n) const {
     std::string bytes;
     for (int i = x; i < x + n && i < s.Width(); ++i)
         bytes.push_back(static_cast<char>(s.At(i, y).ch));
-    return ui::cp437::ToUtf8(bytes);
+    return base::cp437::ToUtf8(bytes);
 }
 
 std::uint8_t AppFixture::Attr(int x, int y) const {
@@ -157,7 +157,7 @@ std::uint8_t AppFixture::Char(int x, int y) const {
 }
 
 ui::TPoint AppFixture::Find(std::string_view utf8) const {
-    const std::string wanted = ui::cp437::FromUtf8(utf8);
+    const std::string wanted = base::cp437::FromUtf8(utf8);
     const ui::ScreenBuffer s = driver_->Screen();
     for (int y = 0; y < s.Height(); ++y) {
         std::string row;

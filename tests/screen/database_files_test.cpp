@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/commands.h"
-#include "games/database_commands.h"
 #include "games/database_file.h"
+#include "games/dialogs/game_database.h"
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
 #include "ui/views/history_list.h"

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "base/cp437.h"
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
-#include "ui/core/cp437.h"
 #include "ui/views/desktop.h"
 #include "ui/views/file_dialog.h"
 #include "ui/views/history_list.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "base/memory_budget.h"
 #include "games/game_list.h"
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
-#include "ui/core/memory_budget.h"
 
 namespace kalmora::testing {
 namespace {
@@ -342,9 +342,9 @@ TEST_F(GameDatabaseTest, MenuBarIsUsableBesideModelessDialogsOnly) {
 }
 
 TEST_F(GameDatabaseTest, EntryDoesNothingWithoutMemoryForOneRecordOrOnAFullList) {
-    ui::MemoryBudget::SetLimit(ui::MemoryBudget::Used() + 100);
+    base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
     Command(app::cmGameNew);
-    ui::MemoryBudget::ClearLimit();
+    base::MemoryBudget::ClearLimit();
     EXPECT_TRUE(Games().Empty());
     EXPECT_EQ(Find("Eingabe").y, -1);
 

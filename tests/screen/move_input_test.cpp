@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "base/memory_budget.h"
 #include "openings/opening_globals.h"
 #include "tests/screen/app_fixture.h"
-#include "ui/core/memory_budget.h"
 #include "ui/views/label.h"
 #include "ui/views/window.h"
 
@@ -356,13 +356,13 @@ TEST_F(ClassificationBoxTest, ANewClassificationReplacesTheOld) {
 TEST_F(ClassificationBoxTest, LowMemoryShowsTheMessageInsteadOfTheBox) {
     Command(app::cmMoveInput);
     Type("c4");
-    ui::MemoryBudget::SetLimit(ui::MemoryBudget::Used() + 100);
+    base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
     Key(ui::kbEnter, 13);
     EXPECT_EQ(Find("Openingname").y, -1);
     EXPECT_NE(Find("Nicht genug Speicher zur").y, -1);
     // The classification itself took place.
     EXPECT_EQ(openings::OpeningName, "Bremer Partie");
-    ui::MemoryBudget::ClearLimit();
+    base::MemoryBudget::ClearLimit();
     Key(ui::kbEnter, 13);
     EXPECT_EQ(Find("Nicht genug Speicher").y, -1);
     EXPECT_EQ(Bells(), 0);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "base/memory_budget.h"
 #include "tests/screen/app_fixture.h"
-#include "ui/core/memory_budget.h"
 
 namespace kalmora::testing {
 namespace {
@@ -224,7 +224,7 @@ TEST_F(ShellTest, UnknownCommandIsClearedWithoutEffect) {
 }
 
 TEST_F(ShellTest, LowMemoryShowsTheMessageInsteadOfTheBox) {
-    ui::MemoryBudget::SetLimit(ui::MemoryBudget::Used() + 100);
+    base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
     Command(app::cmAbout);
     EXPECT_EQ(Find("Kalmora V1.5").y, -1);
     // The message wraps in the box's 34 columns.
@@ -233,7 +233,7 @@ TEST_F(ShellTest, LowMemoryShowsTheMessageInsteadOfTheBox) {
     EXPECT_EQ(Find("Ausführung").y, first.y + 1);
     EXPECT_NE(Find(" Error ").y, -1);
     EXPECT_NE(Find("OK").y, -1);
-    ui::MemoryBudget::ClearLimit();
+    base::MemoryBudget::ClearLimit();
     Key(ui::kbEnter, 13);
     EXPECT_EQ(Find("Nicht genug Speicher").y, -1);
 }
@@ -242,9 +242,9 @@ class MessageBoxCloseTest : public AppFixture, public ::testing::WithParamInterf
 
 // The error box: 40 by 9, centred on the desktop at column 20, row 8.
 TEST_P(MessageBoxCloseTest, ClosesWithoutBeep) {
-    ui::MemoryBudget::SetLimit(ui::MemoryBudget::Used() + 100);
+    base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
     Command(app::cmAbout);
-    ui::MemoryBudget::ClearLimit();
+    base::MemoryBudget::ClearLimit();
     ASSERT_NE(Find("Nicht genug Speicher").y, -1);
     EXPECT_EQ(Text(20, 8, 1), "╔");
     const std::string how = GetParam().how;

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "base/cp437.h"
+#include "base/memory_budget.h"
 #include "openings/catalogue.h"
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
-#include "ui/core/cp437.h"
-#include "ui/core/memory_budget.h"
 #include "viewer/text_window.h"
 #include "viewer/view_file_name.h"
 
@@ -500,11 +500,11 @@ TEST_F(TextWindowTest, ZoomIconAndDoubleClickToggleTheFullSize) {
 
 TEST_F(TextWindowTest, CloseIconClosesTheWindowAndFreesItsLines) {
     Start();
-    const std::size_t before = ui::MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     Command(app::cmFirstOpening);
-    EXPECT_GT(ui::MemoryBudget::Used(), before);
+    EXPECT_GT(base::MemoryBudget::Used(), before);
     Click(kCloseIcon);
-    EXPECT_EQ(ui::MemoryBudget::Used(), before);
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
     for (int y = kTop; y <= kBottom; ++y)
         ASSERT_TRUE(DesktopAt({40, y})) << y;
     EXPECT_EQ(Bells(), 0);
@@ -572,16 +572,16 @@ TEST_F(TextWindowTest, ClickBringsAWindowToTheFront) {
 
 TEST_F(TextWindowTest, LowMemoryShowsTheMessageAndNoWindow) {
     Start();
-    const std::size_t before = ui::MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     // Room for a few lines only before the safety pool is reached.
-    ui::MemoryBudget::SetLimit(before + ui::MemoryBudget::kSafetyPool + 40);
+    base::MemoryBudget::SetLimit(before + base::MemoryBudget::kSafetyPool + 40);
     Command(app::cmFirstOpening);
     EXPECT_NE(Find("Nicht genug Speicher zur").y, -1);
     EXPECT_EQ(Find(" Span ").y, -1);
-    ui::MemoryBudget::ClearLimit();
+    base::MemoryBudget::ClearLimit();
     Key(ui::kbEnter, 13);
     EXPECT_TRUE(DesktopAt({40, 12}));
-    EXPECT_EQ(ui::MemoryBudget::Used(), before);
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
 }
 
 TEST_F(TextWindowTest, TerminalResizeKeepsTheWindowOverItsDesktop) {
@@ -628,22 +628,18 @@ class ShippedTextsTest : public AppFixture {
     fs::path oldCwd_;
 };
 
-TEST_F(ShippedTextsTest, EveryEntryOpensItsTextOrShowsTheErrorBox) {
+// Every text the menus name is shipped, so every entry opens its window.
+TEST_F(ShippedTextsTest, EveryEntryOpensItsText) {
     for (const MenuEntry& e : AllTextEntries()) {
         const std::string name(*openings::CatalogueFileName(e.command));
         Alt(e.menu);
         for (int i = 0; i < e.index; ++i)
             Key(ui::kbDown);
         Key(ui::kbEnter, 13);
-        if (fs::is_regular_file(name)) {
-            EXPECT_NE(Text(0, kTop, 80).find(" " + name + " "), std::string::npos)
-                << name << ": " << Row(kTop);
-            EXPECT_EQ(Find("Cannot open file").y, -1) << name;
-            Click(kCloseIcon);
-        } else {
-            EXPECT_NE(Find("Cannot open file " + name + ".").y, -1) << name;
-            Key(ui::kbEnter, 13);
-        }
+        EXPECT_NE(Text(0, kTop, 80).find(" " + name + " "), std::string::npos)
+            << name << ": " << Row(kTop);
+        EXPECT_EQ(Find("Cannot open file").y, -1) << name;
+        Click(kCloseIcon);
         ASSERT_EQ(Char(40, 12), kDesktopChar) << name << " left something open";
     }
 }

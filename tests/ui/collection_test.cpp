@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/memory_budget.h"
+#include "base/memory_budget.h"
 
 namespace ui {
 namespace {
@@ -107,37 +107,37 @@ TEST(CollectionTest, DeleteAllLeavesTheItems) {
 
 class NewStrTest : public ::testing::Test {
   protected:
-    void SetUp() override { MemoryBudget::ClearLimit(); }
+    void SetUp() override { base::MemoryBudget::ClearLimit(); }
 };
 
 TEST_F(NewStrTest, CopyCostsItsLengthPlusOneUntilDisposed) {
-    const std::size_t before = MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     std::uint8_t* s = NewStr("e4 e5");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s[0], 5);
     EXPECT_EQ(StrView(s), "e4 e5");
-    EXPECT_EQ(MemoryBudget::Used(), before + 6);
+    EXPECT_EQ(base::MemoryBudget::Used(), before + 6);
     DisposeStr(s);
-    EXPECT_EQ(MemoryBudget::Used(), before);
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
 }
 
 TEST_F(NewStrTest, EmptyTextGivesNullAndCostsNothing) {
-    const std::size_t before = MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     EXPECT_EQ(NewStr(""), nullptr);
-    EXPECT_EQ(MemoryBudget::Used(), before);
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
     DisposeStr(nullptr);
-    EXPECT_EQ(MemoryBudget::Used(), before);
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
     EXPECT_EQ(StrView(nullptr), "");
 }
 
 TEST_F(NewStrTest, LongTextKeeps255Characters) {
-    const std::size_t before = MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     const std::string text(300, 'x');
     std::uint8_t* s = NewStr(text);
     EXPECT_EQ(StrView(s), text.substr(0, 255));
-    EXPECT_EQ(MemoryBudget::Used(), before + 256);
+    EXPECT_EQ(base::MemoryBudget::Used(), before + 256);
     DisposeStr(s);
-    EXPECT_EQ(MemoryBudget::Used(), before);
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
 }
 
 TEST_F(NewStrTest, BytesAreCopiedAsTheyAre) {

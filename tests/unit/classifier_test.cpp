@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
+#include "base/cp437.h"
 #include "openings/opening_globals.h"
-#include "ui/core/cp437.h"
 
 namespace openings {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // Expected texts are written in UTF-8 and turned into code page 437 here, so
 // a wrong byte for an umlaut in the program's texts shows.
 std::string Cp(std::string_view utf8) {
-    return ui::cp437::FromUtf8(utf8);
+    return base::cp437::FromUtf8(utf8);
 }
 
 // Moves 1 White to 4 White; "" leaves a move empty.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/memory_budget.h"
+#include "base/memory_budget.h"
 
 namespace {
 
@@ -117,16 +117,16 @@ TEST(GameList, StopsAt32767Games) {
 }
 
 TEST(GameList, EveryRecordIsChargedToTheMemoryBudget) {
-    const std::size_t before = ui::MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     {
         GameList list;
         Fill(list, {"A", "B", "C"});
-        EXPECT_EQ(ui::MemoryBudget::Used(), before + 3 * games::kGameRecordSize);
+        EXPECT_EQ(base::MemoryBudget::Used(), before + 3 * games::kGameRecordSize);
         list.CurrentGame = list.Head();
         list.DeleteCurrentGame();
-        EXPECT_EQ(ui::MemoryBudget::Used(), before + 2 * games::kGameRecordSize);
+        EXPECT_EQ(base::MemoryBudget::Used(), before + 2 * games::kGameRecordSize);
     }
-    EXPECT_EQ(ui::MemoryBudget::Used(), before);
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
 }
 
 } // namespace

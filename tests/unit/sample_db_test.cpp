@@ -1,11 +1,11 @@
 // The committed sample database is what its readable source makes of it,
 // and every game in it has its own game file with the game of partien.dat.
+#include "base/cp437.h"
 #include "games/database_file.h"
 #include "games/game_record.h"
 #include "move_text_checker.h"
 #include "shipped_texts.h"
 #include "tools/sample_source.h"
-#include "ui/core/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(SampleDatabase, EveryGameHasItsGameFileWithTheGameOfPartien) {
     const auto all_games = chess_check::CheckMoveText(*partien).games;
     for (const games::TGameRecord& record : ParseSampleSource(*source).records) {
         const std::string file = record.GameFile.Str();
-        SCOPED_TRACE(ui::cp437::ToUtf8(file));
+        SCOPED_TRACE(base::cp437::ToUtf8(file));
         const auto text = shipped_texts::ReadDataFile(file);
         ASSERT_TRUE(text.has_value()) << "no game file in data/";
         const auto games_in_file = chess_check::CheckMoveText(*text).games;

@@ -1,6 +1,6 @@
 #include "shipped_texts.h"
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,7 +68,7 @@ std::string MenuName(std::string_view code) {
                  "ffnung"},
     };
     for (const Entry& e : entries)
-        if (code == e.code) return ui::cp437::FromUtf8(e.name);
+        if (code == e.code) return base::cp437::FromUtf8(e.name);
     return "";
 }
 
@@ -97,7 +97,7 @@ std::optional<std::string> ReadDataFile(std::string_view name) {
 
 std::optional<std::string> FirstFormProblem(std::string_view bytes) {
     if (bytes.empty()) return "the file is empty";
-    const std::string round_trip = ui::cp437::FromUtf8(ui::cp437::ToUtf8(bytes));
+    const std::string round_trip = base::cp437::FromUtf8(base::cp437::ToUtf8(bytes));
     std::size_t line = 1;
     std::size_t column = 0;
     auto at_line = [&](const std::string& what) {

@@ -127,6 +127,14 @@ TEST_F(TextFileTest, CaseFallbackStillRefusesNonRegularFiles) {
     EXPECT_FALSE(OpenTextFile("Dame"));
 }
 
+TEST_F(TextFileTest, CaseFallbackPassesOverAFolderToTheFile) {
+    fs::create_directory("PARTIE.TXT");
+    Write("partie.txt", "game");
+    TextFile file = OpenTextFile("Partie.txt");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(Lines(file), (LineList{"game"}));
+}
+
 TEST_F(TextFileTest, Cp437NameMeetsUtf8OnDisk) {
     Write("K\xC3\xB6nigsgambit", "koenig");
     TextFile file = OpenTextFile("K\x94nigsgambit");

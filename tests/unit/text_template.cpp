@@ -1,8 +1,8 @@
 #include "text_template.h"
 
+#include "base/cp437.h"
 #include "chess/position.h"
 #include "shipped_texts.h"
-#include "ui/core/cp437.h"
 
 #include <cctype>
 
@@ -174,7 +174,7 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
     std::size_t variants_end = lines.size();
     for (std::size_t at = i + 1; at + 1 < lines.size(); ++at) {
         if (!IsRuleOf(lines[at + 1], '-') || IsBlank(lines[at])) continue;
-        const std::string title = ui::cp437::ToUtf8(lines[at]);
+        const std::string title = base::cp437::ToUtf8(lines[at]);
         const auto& titles = SectionTitles();
         if (section >= titles.size() || title != titles[section])
             return AtLine(at, "section \"" + title + "\" where \"" +

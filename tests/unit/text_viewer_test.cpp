@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "base/memory_budget.h"
 #include "tests/scratch_directory.h"
-#include "ui/core/memory_budget.h"
+#include "ui/core/low_memory.h"
 #include "ui/views/view.h"
 
 namespace viewer {
@@ -17,10 +18,10 @@ namespace {
 class TextViewerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ui::MemoryBudget::ClearLimit();
+        base::MemoryBudget::ClearLimit();
         ASSERT_TRUE(scratch_.Ok()) << "mkdtemp failed: errno " << scratch_.Error();
     }
-    void TearDown() override { ui::MemoryBudget::ClearLimit(); }
+    void TearDown() override { base::MemoryBudget::ClearLimit(); }
 
     static void Write(const std::string& name, const std::string& content) {
         kalmora::testing::ScratchDirectory::Write(name, content);
@@ -36,7 +37,7 @@ class TextViewerTest : public ::testing::Test {
 
 TEST_F(TextViewerTest, KeepsEachLineForItsLengthPlusOneAndEmptyLinesForNothing) {
     Write("Span", "1.e4 e5\r\n\r\n2.Sf3\r\nx\r\n");
-    const std::size_t before = ui::MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     auto v = Load("Span");
     ASSERT_TRUE(v->FileOpened);
     ASSERT_EQ(v->Lines->Count(), 4);
@@ -44,20 +45,20 @@ TEST_F(TextViewerTest, KeepsEachLineForItsLengthPlusOneAndEmptyLinesForNothing) 
     EXPECT_EQ(v->Lines->At(1), nullptr);
     EXPECT_EQ(v->Lines->LineAt(2), "2.Sf3");
     EXPECT_EQ(v->Lines->LineAt(3), "x");
-    EXPECT_EQ(ui::MemoryBudget::Used() - before, (7 + 1) + 0 + (5 + 1) + (1 + 1));
+    EXPECT_EQ(base::MemoryBudget::Used() - before, (7 + 1) + 0 + (5 + 1) + (1 + 1));
     EXPECT_EQ(v->Limit, (ui::TPoint{7, 4}));
     v.reset();
-    EXPECT_EQ(ui::MemoryBudget::Used(), before);
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
 }
 
 TEST_F(TextViewerTest, LongestLineSetsTheWidthAndIsCutAt255) {
     Write("Lang", "kurz\r\n" + std::string(300, 'x') + "\r\nnoch eine");
-    const std::size_t before = ui::MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     auto v = Load("Lang");
     EXPECT_EQ(v->Limit, (ui::TPoint{255, 3}));
     EXPECT_EQ(v->Lines->LineAt(1), std::string(255, 'x'));
     EXPECT_EQ(v->Lines->LineAt(2), "noch eine");
-    EXPECT_EQ(ui::MemoryBudget::Used() - before, 5u + 256u + 10u);
+    EXPECT_EQ(base::MemoryBudget::Used() - before, 5u + 256u + 10u);
 }
 
 TEST_F(TextViewerTest, EmptyFileHasNoLinesAndNoLimits) {
@@ -87,10 +88,10 @@ TEST_F(TextViewerTest, StopsAt16380LinesAndKeepsThem) {
 
 TEST_F(TextViewerTest, LowMemoryEndsLoadingBeforeTheNextLine) {
     Write("Span", "abcd\r\nabcd\r\nabcd\r\nabcd\r\n");
-    const std::size_t before = ui::MemoryBudget::Used();
+    const std::size_t before = base::MemoryBudget::Used();
     // 4,096 bytes must stay free: room for two lines of five bytes, the
     // second of which already eats into the pool.
-    ui::MemoryBudget::SetLimit(before + ui::MemoryBudget::kSafetyPool + 6);
+    base::MemoryBudget::SetLimit(before + base::MemoryBudget::kSafetyPool + 6);
     auto v = Load("Span");
     EXPECT_TRUE(v->FileOpened);
     EXPECT_EQ(v->Lines->Count(), 2);

@@ -3,7 +3,7 @@
 #include "move_text_checker.h"
 #include "shipped_texts.h"
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST_P(ShippedTextMoves, AreLegal) {
     const auto report = chess_check::CheckMoveText(*bytes);
     if (report.error) {
         ADD_FAILURE() << "data/" << name << ":" << report.error->line << ": '"
-                      << ui::cp437::ToUtf8(report.error->token) << "': " << report.error->reason;
+                      << base::cp437::ToUtf8(report.error->token) << "': " << report.error->reason;
     }
     EXPECT_GT(report.moves_checked, 0) << "data/" << name << " holds no move sequence";
 }

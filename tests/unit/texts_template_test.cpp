@@ -4,7 +4,7 @@
 #include "shipped_texts.h"
 #include "text_template.h"
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ std::string Sound(const std::string& game = "A - B, Wien 1900, 1-0") {
                                  "-----------------------",
                                  "Alt.",
                                  "",
-                                 ui::cp437::FromUtf8("Ideen und Pläne"),
+                                 base::cp437::FromUtf8("Ideen und Pläne"),
                                  "---------------",
                                  "Druck.",
                                  "",
@@ -118,7 +118,7 @@ TEST(TextLayout, AcceptsTheLayoutAndNamesTheFirstBreak) {
         if (c.problem == nullptr)
             EXPECT_FALSE(problem.has_value()) << *problem;
         else
-            EXPECT_EQ(ui::cp437::ToUtf8(problem.value_or("keeps the layout")), c.problem);
+            EXPECT_EQ(base::cp437::ToUtf8(problem.value_or("keeps the layout")), c.problem);
     }
 }
 
@@ -151,7 +151,7 @@ TEST_P(ShippedTextLayout, KeepsTheOneLayout) {
     const auto bytes = shipped_texts::ReadDataFile(code);
     ASSERT_TRUE(bytes.has_value()) << "data/" << code << " is missing";
     const auto problem = FirstLayoutProblem(*bytes, shipped_texts::MenuName(code));
-    EXPECT_FALSE(problem.has_value()) << "data/" << code << ", " << ui::cp437::ToUtf8(*problem);
+    EXPECT_FALSE(problem.has_value()) << "data/" << code << ", " << base::cp437::ToUtf8(*problem);
     const auto unfilled = FirstUnfilledLine(*bytes);
     EXPECT_FALSE(unfilled.has_value())
         << "data/" << code << ", line " << *unfilled

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 #include "ui/core/keys.h"
 
 namespace ui {
@@ -396,7 +396,7 @@ Step ParseUtf8(std::string_view in, bool inputEnded) {
         if (c < low || c > high) return Swallow(k);
         codePoint = (codePoint << 6) | (c & 0x3F);
     }
-    const std::optional<std::uint8_t> byte = cp437::FromUnicode(codePoint);
+    const std::optional<std::uint8_t> byte = base::cp437::FromUnicode(codePoint);
     if (!byte) return Swallow(length);
     return CharStep(length, *byte);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace ui {
 namespace {
@@ -40,8 +40,8 @@ std::uint64_t HashRow(const std::uint32_t* cells, int width) {
 
 ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
     for (int b = 0; b < 256; ++b)
-        cp437::AppendUtf8(glyphs_[static_cast<std::size_t>(b)],
-                          cp437::ToUnicode(static_cast<std::uint8_t>(b)));
+        base::cp437::AppendUtf8(glyphs_[static_cast<std::size_t>(b)],
+                                base::cp437::ToUnicode(static_cast<std::uint8_t>(b)));
     // Byte 0 shows as a blank.
     glyphs_[0].assign(1, ' ');
 }

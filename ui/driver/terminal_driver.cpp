@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 #include "ui/driver/terminal_restore.h"
 
 // Last: terminfo's header defines macros with common names (lines, columns).

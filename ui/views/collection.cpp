@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/core/memory_budget.h"
+#include "base/memory_budget.h"
+#include "base/pstring.h"
 
 namespace ui {
 
@@ -67,17 +68,17 @@ void TCollection::FreeItem(void*) {}
 
 std::uint8_t* NewStr(std::string_view text) {
     if (text.empty()) return nullptr;
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    const std::size_t length = std::min(text.size(), base::kMaxStringLength);
     auto* str = new std::uint8_t[length + 1];
     str[0] = static_cast<std::uint8_t>(length);
     std::memcpy(str + 1, text.data(), length);
-    MemoryBudget::Charge(length + 1);
+    base::MemoryBudget::Charge(length + 1);
     return str;
 }
 
 void DisposeStr(std::uint8_t* str) {
     if (!str) return;
-    MemoryBudget::Release(std::size_t{str[0]} + 1);
+    base::MemoryBudget::Release(std::size_t{str[0]} + 1);
     delete[] str;
 }
 

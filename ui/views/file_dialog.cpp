@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "ui/views/button.h"
@@ -49,7 +50,8 @@ TFileDialog::TFileDialog(std::string_view wildcard, std::string_view aTitle,
       directory_(StartDirectory()) {
     options |= ofCentered;
 
-    fileName = Insert(std::make_unique<TInputLine>(TRect(3, 3, 32, 4), 255));
+    fileName =
+        Insert(std::make_unique<TInputLine>(TRect(3, 3, 32, 4), static_cast<int>(kMaxPathLength)));
     Insert(
         std::make_unique<TLabel>(TRect(2, 2, 3 + CStrLen(inputName) + 1, 3), inputName, fileName));
     Insert(std::make_unique<THistory>(TRect(32, 3, 35, 4), fileName, historyId));
@@ -119,7 +121,7 @@ bool TFileDialog::Valid(std::uint16_t command) {
     case NameKind::BadDirectory:
         return Refuse("Invalid directory.");
     case NameKind::TooLong:
-        return Refuse("Path longer than 255 characters.");
+        return Refuse("Path longer than " + std::to_string(kMaxPathLength) + " characters.");
     case NameKind::File:
         break;
     }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 namespace ui {
 namespace {
@@ -58,11 +58,11 @@ bool HasWildcard(std::string_view text) {
 }
 
 std::string FileNameToCp437(std::string_view utf8) {
-    return cp437::FromUtf8Replacing(utf8, '?');
+    return base::cp437::FromUtf8Replacing(utf8, '?');
 }
 
 std::string FileNameToUtf8(std::string_view cp437Name) {
-    return cp437::ToUtf8(cp437Name);
+    return base::cp437::ToUtf8(cp437Name);
 }
 
 std::uint8_t FoldCase(std::uint8_t c) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/pstring.h"
+
 namespace ui {
 
 // "*" stands for any run of characters and "?" for any one, letter case not
@@ -31,7 +33,7 @@ bool StartsWithFolded(std::string_view name, std::string_view prefix);
 
 // The longest full path the dialog hands out, in characters: the length of
 // the program's path strings.
-inline constexpr std::size_t kMaxPathLength = 255;
+inline constexpr std::size_t kMaxPathLength = base::kMaxStringLength;
 
 // What a name typed into the file dialog means.
 enum class NameKind {

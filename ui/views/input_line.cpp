@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pstring.h"
 #include "ui/core/keys.h"
 
 namespace ui {
@@ -15,7 +16,7 @@ bool IsBlank(char c) {
 } // namespace
 
 TInputLine::TInputLine(const TRect& bounds, int aMaxLen)
-    : TView(bounds), maxLen(std::clamp(aMaxLen, 0, 255)) {
+    : TView(bounds), maxLen(std::clamp(aMaxLen, 0, static_cast<int>(base::kMaxStringLength))) {
     state |= sfCursorVis;
     options |= ofSelectable | ofFirstClick;
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/core/driver.h"
-#include "ui/core/memory_budget.h"
+#include "ui/core/low_memory.h"
 #include "ui/views/group.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-#include "games/database_commands.h"
+#include "games/dialogs/game_database.h"
 
 #include <filesystem>
 #include <memory>
@@ -6,7 +6,6 @@
 #include <string>
 
 #include "games/database_file.h"
-#include "games/game_database.h"
 #include "ui/views/desktop.h"
 #include "ui/views/file_dialog.h"
 #include "ui/views/message_box.h"
@@ -14,7 +13,7 @@
 
 namespace games {
 
-ui::PString<255> DatabaseFileName;
+base::PString<ui::kMaxPathLength> DatabaseFileName;
 
 namespace {
 
@@ -40,9 +39,9 @@ void ShowError(const std::string& text) {
 
 } // namespace
 
-void LoadDatabase(ui::TProgram& program, GameDatabase& database) {
+void GameDatabase::LoadDatabase() {
     std::string shown;
-    const auto path = ChooseFile(program, "Daten laden", shown);
+    const auto path = ChooseFile(program_, "Daten laden", shown);
     if (!path) return;
     DatabaseRead read = ReadDatabaseFile(*path);
     if (read.problem == DatabaseProblem::CannotOpen) return;
@@ -50,14 +49,14 @@ void LoadDatabase(ui::TProgram& program, GameDatabase& database) {
         ShowError(DatabaseProblemText(read.problem, shown));
         return;
     }
-    database.ReplaceGames(read.records);
+    ReplaceGames(read.records);
 }
 
-void SaveDatabase(ui::TProgram& program, const GameDatabase& database) {
+void GameDatabase::SaveDatabase() const {
     std::string shown;
-    const auto path = ChooseFile(program, "Daten speichern", shown);
+    const auto path = ChooseFile(program_, "Daten speichern", shown);
     if (!path) return;
-    const std::vector<TGameRecord> records = database.Games.Records();
+    const std::vector<TGameRecord> records = Games.Records();
     ShowError(DatabaseWriteText(WriteDatabaseFile(*path, records), shown));
 }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ui {
+namespace base {
 
 class MemoryBudget {
   public:
@@ -35,9 +35,4 @@ class MemoryBudget {
     static std::size_t used_;
 };
 
-// The platform's low-memory test.
-inline bool LowMemory() {
-    return MemoryBudget::LowMemory();
-}
-
-} // namespace ui
+} // namespace base

@@ -6,26 +6,9 @@
 #include <filesystem>
 #include <span>
 
-namespace games {
+#include "files/file_descriptor.h"
 
-// Closes a descriptor whichever way a function ends.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    // False when the close itself reports an error (a delayed write error).
-    bool Close();
-
-  private:
-    int fd_;
-};
-
-// Writes every byte, going on after interruptions; false on an error.
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
+namespace files {
 
 enum class FileReplace : std::uint8_t {
     Replaced,
@@ -42,4 +25,4 @@ enum class FileReplace : std::uint8_t {
 FileReplace ReplaceFileSafely(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, int* error = nullptr);
 
-} // namespace games
+} // namespace files

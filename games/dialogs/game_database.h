@@ -1,5 +1,5 @@
 // The games database as the program runs it: the list, the search query and
-// the three dialog fields, and the operations of the "Datenbank" menu and of
+// the three dialog fields, and every command of the "Datenbank" menu and of
 // the database dialogs' buttons.
 //
 // The dialog fields follow one rule. A button's command acts on the dialog
@@ -11,9 +11,11 @@
 
 #include <cstdint>
 
-#include "games/game_form.h"
+#include "base/pstring.h"
+#include "games/dialogs/game_form.h"
 #include "games/game_list.h"
 #include "ui/core/event.h"
+#include "ui/views/file_names.h"
 #include "ui/views/view_ptr.h"
 
 namespace ui {
@@ -21,6 +23,9 @@ class TProgram;
 } // namespace ui
 
 namespace games {
+
+// The full path last chosen in either file dialog, code page 437.
+extern base::PString<ui::kMaxPathLength> DatabaseFileName;
 
 class GameDatabase {
   public:
@@ -45,7 +50,18 @@ class GameDatabase {
     void ShowSearchForm();
     void ShowFoundDialog();
 
-    // The database dialogs' buttons; false for any other command.
+    // "Laden": a missing or unreadable file, a name that is no regular file
+    // and a cancelled dialog do nothing. A file of the wrong length or with
+    // too many records leaves the list as it was and says so in an error
+    // box. Every open database dialog is closed before the list is replaced.
+    void LoadDatabase();
+    // "Speichern": a file that cannot be created does nothing; a write error
+    // leaves the old file as it was and says so in an error box. The list
+    // never changes.
+    void SaveDatabase() const;
+
+    // The menu's entries and the dialogs' buttons; false for any other
+    // command.
     bool HandleCommand(std::uint16_t command, const void* sender);
 
     // Replaces the list (a load): every database dialog is closed first.

@@ -1,8 +1,8 @@
-#include "games/game_database.h"
+#include "games/dialogs/game_database.h"
 
 #include "app/commands.h"
+#include "base/memory_budget.h"
 #include "games/search.h"
-#include "ui/core/memory_budget.h"
 #include "ui/views/program.h"
 #include "viewer/show_text_file.h"
 #include "viewer/view_file_name.h"
@@ -32,12 +32,12 @@ TGameForm* GameDatabase::Place(std::unique_ptr<TGameForm> form) {
 
 void GameDatabase::NewGame() {
     // Too little memory for one more record, or a full list: nothing at all.
-    if (Games.Full() || ui::MemoryBudget::Available() < kGameRecordSize) return;
+    if (Games.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
     Discard(GameDialog); // the entry form takes the field
     TGameRecord* record = Games.AppendGame();
     auto form = BuildGameForm(kEntryTitle, kEntryButtons);
     GameDialog = form.get();
-    form->Show(*record);
+    form->Fill(*record);
     // Run by the application itself: the menu bar is unusable meanwhile and
     // no other dialog can touch the appended record.
     const std::uint16_t result = program_.ExecView(form);
@@ -71,21 +71,21 @@ void GameDatabase::SearchGames() {
 void GameDatabase::ShowBrowseDialog() {
     if (!Games.CurrentGame) return;
     auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
-    form->Show(*Games.CurrentGame);
+    form->Fill(*Games.CurrentGame);
     GameDialog = Place(std::move(form));
 }
 
 void GameDatabase::ShowSearchForm() {
     SearchQuery = TGameRecord{};
     auto form = BuildGameForm(kEntryTitle, kSearchButtons);
-    form->Show(SearchQuery);
+    form->Fill(SearchQuery);
     SearchDialog = Place(std::move(form));
 }
 
 void GameDatabase::ShowFoundDialog() {
     if (!Games.CurrentGame) return;
     auto form = BuildGameForm(kOutputTitle, kFoundButtons);
-    form->Show(*Games.CurrentGame);
+    form->Fill(*Games.CurrentGame);
     FoundDialog = Place(std::move(form));
 }
 
@@ -115,6 +115,25 @@ bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
         {app::cmFoundNext, &GameDatabase::FoundDialog, &GameDatabase::NextGame},
         {app::cmFoundDelete, &GameDatabase::FoundDialog, &GameDatabase::DeleteGame},
     };
+    switch (command) {
+    case app::cmGameNew:
+        NewGame();
+        return true;
+    case app::cmGameBrowse:
+        BrowseGames();
+        return true;
+    case app::cmGameSearch:
+        SearchGames();
+        return true;
+    case app::cmDatabaseLoad:
+        LoadDatabase();
+        return true;
+    case app::cmDatabaseSave:
+        SaveDatabase();
+        return true;
+    default:
+        break;
+    }
     if (command == app::cmShowGameFile) {
         // "~P~artie" of the browse or the found dialog.
         if (SentBy(GameDialog, sender) || SentBy(FoundDialog, sender)) ShowGameFile();

@@ -1,4 +1,4 @@
-#include "games/safe_file.h"
+#include "files/safe_file.h"
 
 #include <cerrno>
 #include <csignal>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace games {
+namespace files {
 namespace {
 
 // Writing past a file-size limit must fail with EFBIG, not end the program.
@@ -42,23 +42,6 @@ FileReplace Fail(FileReplace result, int* error) {
 }
 
 } // namespace
-
-bool FileDescriptor::Close() {
-    if (fd_ < 0) return true;
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc == 0;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 FileReplace ReplaceFileSafely(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, int* error) {
@@ -110,4 +93,4 @@ FileReplace ReplaceFileSafely(const std::filesystem::path& path,
     return FileReplace::Replaced;
 }
 
-} // namespace games
+} // namespace files

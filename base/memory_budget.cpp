@@ -1,9 +1,9 @@
-#include "ui/core/memory_budget.h"
+#include "base/memory_budget.h"
 
 #include <limits>
 #include <sys/resource.h>
 
-namespace ui {
+namespace base {
 
 std::size_t MemoryBudget::limit_ = 0;
 std::size_t MemoryBudget::used_ = 0;
@@ -36,4 +36,4 @@ std::size_t MemoryBudget::Available() {
     return used_ >= limit_ ? 0 : limit_ - used_;
 }
 
-} // namespace ui
+} // namespace base

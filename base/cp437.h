@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui::cp437 {
+namespace base::cp437 {
 
 // The Unicode code point shown for a byte. Byte 0 shows as a blank.
 char32_t ToUnicode(std::uint8_t byte);
@@ -27,4 +27,4 @@ std::string FromUtf8Replacing(std::string_view utf8, char replacement);
 // Appends the UTF-8 encoding of one code point.
 void AppendUtf8(std::string& out, char32_t code_point);
 
-} // namespace ui::cp437
+} // namespace base::cp437

@@ -10,10 +10,15 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace base {
+
+// A length byte counts at most this many characters: the longest string the
+// program keeps, a full path included.
+inline constexpr std::size_t kMaxStringLength = 255;
 
 template <std::size_t Capacity> class PString {
-    static_assert(Capacity >= 1 && Capacity <= 255, "a length byte counts at most 255");
+    static_assert(Capacity >= 1 && Capacity <= kMaxStringLength,
+                  "a length byte counts at most 255");
 
   public:
     static constexpr std::size_t kCapacity = Capacity;
@@ -62,9 +67,9 @@ template <std::size_t Capacity> class PString {
 
 // Joining cuts at 255 characters.
 inline std::string JoinCut255(std::string_view a, std::string_view b) {
-    std::string out(a.substr(0, 255));
-    out.append(b.substr(0, 255 - out.size()));
+    std::string out(a.substr(0, kMaxStringLength));
+    out.append(b.substr(0, kMaxStringLength - out.size()));
     return out;
 }
 
-} // namespace ui
+} // namespace base

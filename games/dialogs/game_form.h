@@ -9,18 +9,19 @@
 #include <span>
 #include <string_view>
 
+#include "games/game_fields.h"
 #include "games/game_record.h"
 #include "ui/core/geometry.h"
+#include "ui/views/button_row.h"
 #include "ui/views/window.h"
 
 namespace games {
 
-struct FormButton {
-    std::string_view text;
-    ui::TRect bounds;
-    std::uint16_t command;
-    bool isDefault;
-};
+using FormButton = ui::ButtonSpec;
+
+// Each field's input line, relative to the form, in the order of
+// kGameFields; its label stands in the row above.
+extern const std::array<ui::TRect, kGameFieldCount> kFieldLines;
 
 // The four button rows; the first of each is the default button.
 extern const std::array<FormButton, 2> kEntryButtons;
@@ -37,7 +38,7 @@ class TGameForm : public ui::TDialog {
     std::string_view ClassName() const override { return "TGameForm"; }
 
     // Fills the nine lines from a record, each all selected.
-    void Show(const TGameRecord& record);
+    void Fill(const TGameRecord& record);
     // Writes the nine lines back into the record; its number, reserved byte
     // and link stay as they are.
     void Store(TGameRecord& record) const;

@@ -1,10 +1,10 @@
-#include "ui/core/cp437.h"
+#include "base/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace ui::cp437 {
+namespace base::cp437 {
 namespace {
 
 constexpr std::array<char32_t, 32> kLow = {
@@ -148,4 +148,4 @@ std::string FromUtf8Replacing(std::string_view utf8, char replacement) {
     return Decode(utf8, replacement);
 }
 
-} // namespace ui::cp437
+} // namespace base::cp437
