@@ -154,18 +154,22 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
     const std::vector<std::string> lines = SplitLines(text);
     const std::string box(kRuleWidth, '=');
     if (lines.empty() || lines[0] != box) return AtLine(0, "the heading box does not open");
-    if (lines.size() < 2 || lines[1] != " " + std::string(menu_name))
+    // The menu's name begins with a capital here, as a title does.
+    std::string heading(menu_name);
+    if (!heading.empty())
+        heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+    if (lines.size() < 2 || lines[1] != " " + heading)
         return AtLine(1, "the heading does not name the menu entry");
-    std::size_t i = 2;
-    for (; i < lines.size() && lines[i] != box; ++i) {
-        const std::string& line = lines[i];
-        const std::size_t colon = line.find(": ");
-        const std::string moves = line.substr(colon == std::string::npos ? 1 : colon + 2);
-        if (line.size() < 2 || line[0] != ' ' || line[1] == ' ' || moves.rfind("1.", 0) != 0)
-            return AtLine(i, "a heading line that gives no moves from move 1");
-    }
-    if (i == 2) return AtLine(2, "the heading gives no moves");
-    if (i >= lines.size()) return AtLine(i, "the heading box does not close");
+    // One line of moves: the defining ones, alternatives joined by "oder".
+    if (lines.size() < 3 || lines[2].size() < 2 || lines[2][0] != ' ' ||
+        lines[2].compare(1, 2, "1.") != 0)
+        return AtLine(2, "the heading gives no moves from move 1");
+    for (const std::string& word : Words(lines[2]))
+        if (word != "oder" && !IsMoveToken(word))
+            return AtLine(2, "the heading's line of moves holds \"" + word + "\"");
+    const std::size_t i = 3;
+    if (i >= lines.size() || lines[i] != box)
+        return AtLine(i, "the heading box does not close under its one line of moves");
     if (i + 1 >= lines.size() || !IsBlank(lines[i + 1]))
         return AtLine(i + 1, "no blank line after the heading");
 

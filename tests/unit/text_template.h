@@ -2,8 +2,8 @@
 // things in the same places:
 //
 //   ========================================================================
-//    <the menu's name>
-//    <defining moves, "1.e4 e5 2.f4", or "Name: 1.e4 ..."; one or more lines>
+//    <the menu's name, its first letter a capital>
+//    <the defining moves on one line: "1.e4 e5 2.f4", "1.e4 d6 oder 1...g6">
 //   ========================================================================
 //
 //   Herkunft und Geschichte

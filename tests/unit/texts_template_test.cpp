@@ -21,8 +21,7 @@ const std::string kBox(72, '=');
 std::string Sound(const std::string& game = "A - B, Wien 1900, 1-0") {
     const std::string lines[] = {kBox,
                                  " Spanisch",
-                                 " 1.e4 e5 2.Sf3 Sc6 3.Lb5",
-                                 " Abtausch: 1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.Lc6:",
+                                 " 1.e4 e5 2.Sf3 Sc6 3.Lb5 oder 3...a6",
                                  kBox,
                                  "",
                                  "Herkunft und Geschichte",
@@ -76,16 +75,22 @@ TEST(TextLayout, AcceptsTheLayoutAndNamesTheFirstBreak) {
          "line 2: the heading does not name the menu entry"},
         {"a heading line without moves",
          Replace(Sound(), " 1.e4 e5 2.Sf3", " Ruy Lopez 1.e4 e5 2.Sf3"),
-         "line 3: a heading line that gives no moves from move 1"},
+         "line 3: the heading gives no moves from move 1"},
+        {"words among the heading's moves", Replace(Sound(), "oder 3...a6", "mit 3...a6"),
+         "line 3: the heading's line of moves holds \"mit\""},
+        {"a second line of moves",
+         Replace(Sound(), "3...a6\r\n",
+                 "3...a6\r\n Abtausch: 1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.Lc6:\r\n"),
+         "line 4: the heading box does not close under its one line of moves"},
         {"a box of another width",
          Replace(Sound(), kBox + "\r\n\r\n", std::string(74, '=') + "\r\n\r\n"),
-         "line 5: a heading line that gives no moves from move 1"},
+         "line 4: the heading box does not close under its one line of moves"},
         {"no blank line after the heading", Replace(Sound(), kBox + "\r\n\r\n", kBox + "\r\n"),
-         "line 6: no blank line after the heading"},
+         "line 5: no blank line after the heading"},
         {"another section name",
          Replace(Sound(), "Herkunft und Geschichte\r\n-----------------------",
                  "Herkunft des Namens\r\n-------------------"),
-         "line 7: section \"Herkunft des Namens\" where \"Herkunft und Geschichte\" belongs"},
+         "line 6: section \"Herkunft des Namens\" where \"Herkunft und Geschichte\" belongs"},
         {"sections swapped",
          Replace(Sound(),
                  "Hauptvarianten\r\n--------------\r\nA) Hauptweg\r\n   1.e4 e5 2.Sf3 Sc6 3.Lb5\r\n"
@@ -94,20 +99,20 @@ TEST(TextLayout, AcceptsTheLayoutAndNamesTheFirstBreak) {
                  "Fallen und typische Fehler\r\n--------------------------\r\nKeine.\r\n\r\n"
                  "Hauptvarianten\r\n--------------\r\nA) Hauptweg\r\n   1.e4 e5 2.Sf3 Sc6 3.Lb5\r\n"
                  "   Etwa ausgeglichen."),
-         "line 15: section \"Fallen und typische Fehler\" where \"Hauptvarianten\" belongs"},
+         "line 14: section \"Fallen und typische Fehler\" where \"Hauptvarianten\" belongs"},
         {"a short underline", Replace(Sound(), "--------------\r\nA)", "----------\r\nA)"),
-         "line 16: the underline is not as long as the title"},
+         "line 15: the underline is not as long as the title"},
         {"no blank line before a section", Replace(Sound(), "Druck.\r\n\r\n", "Druck.\r\n"),
-         "line 13: no blank line before a section"},
+         "line 12: no blank line before a section"},
         {"a model game without its result", Sound("A - B, Wien 1900"),
-         "line 27: the model game is not named as \"A - B, Ort 1900, 1-0\""},
+         "line 26: the model game is not named as \"A - B, Ort 1900, 1-0\""},
         {"a blank line under a variation's title",
          Replace(Sound(), "A) Hauptweg\r\n", "A) Hauptweg\r\n\r\n"),
-         "line 18: a blank line under a variation's title"},
+         "line 17: a blank line under a variation's title"},
         {"a comment set off with a label", Replace(Sound(), "   Etwa", "   Bewertung: Etwa"),
-         "line 19: a comment set off with \"Bewertung:\""},
+         "line 18: a comment set off with \"Bewertung:\""},
         {"a list item at another indentation", Replace(Sound(), "Druck.", " - Druck."),
-         "line 13: a list item not indented by two blanks"},
+         "line 12: a list item not indented by two blanks"},
         {"the last section missing",
          Replace(Sound(), "\r\nZum Merken\r\n----------\r\n  - Entwickeln.\r\n", ""),
          "the section \"Zum Merken\" is missing"},
@@ -120,6 +125,11 @@ TEST(TextLayout, AcceptsTheLayoutAndNamesTheFirstBreak) {
         else
             EXPECT_EQ(base::cp437::ToUtf8(problem.value_or("keeps the layout")), c.problem);
     }
+    // A menu name in lower case stands in the heading with a capital.
+    const std::string capital = Replace(Sound(), " Spanisch", " Klassisches Damengambit");
+    EXPECT_FALSE(FirstLayoutProblem(capital, "klassisches Damengambit").has_value());
+    EXPECT_EQ(FirstLayoutProblem(Replace(capital, " K", " k"), "klassisches Damengambit"),
+              "line 2: the heading does not name the menu entry");
 }
 
 TEST(TextLayout, FindsTheFirstLineLeftShortInAParagraph) {
