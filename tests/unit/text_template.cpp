@@ -4,6 +4,7 @@
 #include "chess/position.h"
 #include "shipped_texts.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace text_template {
@@ -104,6 +105,28 @@ bool IsMoveLine(const std::string& line, bool after_moves) {
     return !words.empty() && (numbered || after_moves);
 }
 
+// "White - Black, Place 1900, 1-0": the players before the last two
+// commas, one " - " between them, the place ending in its year, and the
+// result as "1-0", "0-1" or "remis", with nothing after it.
+bool IsGameHeading(const std::string& line) {
+    const std::size_t last = line.rfind(", ");
+    if (last == std::string::npos || last == 0) return false;
+    const std::size_t middle = line.rfind(", ", last - 1);
+    if (middle == std::string::npos) return false;
+    const std::string players = line.substr(0, middle);
+    const std::string place = line.substr(middle + 2, last - middle - 2);
+    const std::string result = line.substr(last + 2);
+    const std::size_t dash = players.find(" - ");
+    const bool one_dash =
+        dash != std::string::npos && players.find(" - ", dash + 1) == std::string::npos;
+    const bool year = place.size() > 5 && place[place.size() - 5] == ' ' &&
+                      std::all_of(place.end() - 4, place.end(), [](char c) {
+                          return std::isdigit(static_cast<unsigned char>(c));
+                      });
+    return one_dash && dash > 0 && dash + 3 < players.size() && year &&
+           (result == "1-0" || result == "0-1" || result == "remis");
+}
+
 bool IsGameHeadingEnd(const std::string& word) {
     return word == "1-0" || word == "0-1" || word == "remis";
 }
@@ -189,12 +212,8 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
         if (!IsBlank(lines[at - 1])) return AtLine(at - 1, "no blank line before a section");
         if (at + 2 >= lines.size() || IsBlank(lines[at + 2]))
             return AtLine(at + 2, "a section that does not start under its title");
-        if (title == "Musterpartie") {
-            const std::string& game = lines[at + 2];
-            if (game.find(" - ") == std::string::npos || game.find(", ") == std::string::npos ||
-                !IsGameHeadingEnd(LastWord(game)))
-                return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
-        }
+        if (title == "Musterpartie" && !IsGameHeading(lines[at + 2]))
+            return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
         if (title == "Hauptvarianten") variants_begin = at + 2;
         if (variants_begin != 0 && variants_end == lines.size() && at > variants_begin)
             variants_end = at;
