@@ -199,6 +199,8 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
     std::size_t section = 0;
     std::size_t variants_begin = 0;
     std::size_t variants_end = lines.size();
+    std::size_t traps_begin = 0;
+    std::size_t traps_end = lines.size();
     for (std::size_t at = i + 1; at + 1 < lines.size(); ++at) {
         if (!IsRuleOf(lines[at + 1], '-') || IsBlank(lines[at])) continue;
         const std::string title = base::cp437::ToUtf8(lines[at]);
@@ -215,6 +217,8 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
         if (title == "Musterpartie" && !IsGameHeading(lines[at + 2]))
             return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
         if (title == "Hauptvarianten") variants_begin = at + 2;
+        if (title == "Fallen und typische Fehler") traps_begin = at + 2;
+        if (traps_begin != 0 && traps_end == lines.size() && at > traps_begin) traps_end = at - 1;
         if (variants_begin != 0 && variants_end == lines.size() && at > variants_begin)
             variants_end = at;
         ++section;
@@ -236,6 +240,24 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
             return AtLine(at + 1, "a blank line under a variation's title");
         if (line.rfind("   Bewertung:", 0) == 0)
             return AtLine(at, "a comment set off with \"Bewertung:\"");
+    }
+    // Traps in prose: a paragraph at the left edge leads to a trap's moves,
+    // set off by blank lines three columns in, and the comment on them
+    // stands at the same depth; no lists, no sub-headings.
+    for (std::size_t at = traps_begin; at < traps_end; ++at) {
+        const std::string& line = lines[at];
+        if (IsBlank(line)) continue;
+        const std::size_t indent = IndentOf(line);
+        const bool moves = indent == 3 && IsMoveLine(line, false);
+        if (line.compare(indent, 2, "- ") == 0)
+            return AtLine(at, "a list among the traps; they are told in prose");
+        if (indent != 0 && indent != 3 && indent != 6)
+            return AtLine(at, "a trap's line at another depth than 0, 3 or 6");
+        if (moves && !IsBlank(lines[at - 1]))
+            return AtLine(at, "a trap's moves not set off by a blank line");
+        if (indent == 0 && at + 1 < traps_end && !IsBlank(lines[at + 1]) &&
+            IndentOf(lines[at + 1]) != 0)
+            return AtLine(at, "a heading among the traps; they are told in prose");
     }
     return std::nullopt;
 }
