@@ -201,6 +201,7 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
     std::size_t variants_end = lines.size();
     std::size_t traps_begin = 0;
     std::size_t traps_end = lines.size();
+    std::size_t remember_begin = 0;
     for (std::size_t at = i + 1; at + 1 < lines.size(); ++at) {
         if (!IsRuleOf(lines[at + 1], '-') || IsBlank(lines[at])) continue;
         const std::string title = base::cp437::ToUtf8(lines[at]);
@@ -218,6 +219,7 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
             return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
         if (title == "Hauptvarianten") variants_begin = at + 2;
         if (title == "Fallen und typische Fehler") traps_begin = at + 2;
+        if (title == "Zum Merken") remember_begin = at + 2;
         if (traps_begin != 0 && traps_end == lines.size() && at > traps_begin) traps_end = at - 1;
         if (variants_begin != 0 && variants_end == lines.size() && at > variants_begin)
             variants_end = at;
@@ -240,6 +242,8 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
             return AtLine(at + 1, "a blank line under a variation's title");
         if (line.rfind("   Bewertung:", 0) == 0)
             return AtLine(at, "a comment set off with \"Bewertung:\"");
+        if (!IsBlank(line) && IndentOf(line) == 0 && !variation)
+            return AtLine(at, "a line among the variations that is no lettered variation");
     }
     // Traps in prose: a paragraph at the left edge leads to a trap's moves,
     // set off by blank lines three columns in, and the comment on them
@@ -258,6 +262,12 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
         if (indent == 0 && at + 1 < traps_end && !IsBlank(lines[at + 1]) &&
             IndentOf(lines[at + 1]) != 0)
             return AtLine(at, "a heading among the traps; they are told in prose");
+    }
+    // What to remember is a list, and nothing else.
+    for (std::size_t at = remember_begin; remember_begin != 0 && at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        if (!IsBlank(line) && line.rfind("  - ", 0) != 0 && IndentOf(line) != 4)
+            return AtLine(at, "\"Zum Merken\" holds more than its list");
     }
     return std::nullopt;
 }
