@@ -56,12 +56,12 @@ char32_t ToUnicode(std::uint8_t byte) {
     return byte;
 }
 
-std::optional<std::uint8_t> FromUnicode(char32_t code_point) {
-    if (code_point >= 0x20 && code_point < 0x7F) return static_cast<std::uint8_t>(code_point);
+std::optional<std::uint8_t> FromUnicode(char32_t codePoint) {
+    if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
     const auto& table = Reverse();
-    auto it = std::lower_bound(table.begin(), table.end(), Entry{code_point, 0},
+    auto it = std::lower_bound(table.begin(), table.end(), Entry{codePoint, 0},
                                [](const Entry& l, const Entry& r) { return l.first < r.first; });
-    if (it != table.end() && it->first == code_point) return it->second;
+    if (it != table.end() && it->first == codePoint) return it->second;
     return std::nullopt;
 }
 

@@ -50,16 +50,16 @@ void GameList::RenumberGames() {
 
 void GameList::DeleteCurrentGame() {
     TGameRecord* doomed = CurrentGame;
-    if (!doomed || !head_) return;
+    if (!doomed) return;
     if (doomed == head_) {
         head_ = doomed->Next;
         if (!head_) tail_ = nullptr;
     } else {
-        // The predecessor by position: Number - 2 steps from Head.
+        // The predecessor by position, Number - 2 steps from Head: every
+        // change of the list renumbers it.
         TGameRecord* before = head_;
-        for (int step = 0; step < doomed->Number - 2 && before->Next; ++step)
+        for (int step = 0; step < doomed->Number - 2; ++step)
             before = before->Next;
-        if (before->Next != doomed) return; // numbers out of step: leave the list alone
         before->Next = doomed->Next;
         if (tail_ == doomed) tail_ = before;
     }

@@ -28,7 +28,8 @@ class GameList {
     bool Full() const { return count_ >= kMaxGames; }
     bool Contains(const TGameRecord* record) const;
 
-    // The record that the open browse or found dialog shows and edits.
+    // The game last made current by browsing, searching or deleting; a
+    // record of this list or null.
     TGameRecord* CurrentGame = nullptr;
 
     // Links a record with all nine fields empty behind Tail, numbered one

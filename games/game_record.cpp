@@ -42,7 +42,7 @@ std::array<std::uint8_t, kGameRecordSize> EncodeGameRecord(const TGameRecord& re
     WriteGameFields(record, std::span(out).first<kGameFieldsSize>());
     out[kReservedAt] = 0;
     const auto number = static_cast<std::uint16_t>(record.Number);
-    out[kNumberAt] = static_cast<std::uint8_t>(number & 0xFF);
+    out[kNumberAt] = static_cast<std::uint8_t>(number);
     out[kNumberAt + 1] = static_cast<std::uint8_t>(number >> 8);
     // The link means nothing outside memory: bytes kNextAt.. stay zero.
     return out;

@@ -16,16 +16,21 @@ inline constexpr std::size_t kGameRecordSize = 216;
 // Where the record's 16-bit little-endian position number stands.
 inline constexpr std::size_t kGameNumberOffset = 210;
 
+// The longest texts the record's fields hold.
+inline constexpr std::size_t kGameTextLength = 25;
+inline constexpr std::size_t kRatingLength = 4;
+inline constexpr std::size_t kGameFileLength = 42;
+
 struct TGameRecord {
-    base::PString<25> Event;
-    base::PString<25> Date;
-    base::PString<25> Result;
-    base::PString<25> Opening;
-    base::PString<25> WhiteName;
-    base::PString<4> WhiteRating;
-    base::PString<25> BlackName;
-    base::PString<4> BlackRating;
-    base::PString<42> GameFile;
+    base::PString<kGameTextLength> Event;
+    base::PString<kGameTextLength> Date;
+    base::PString<kGameTextLength> Result;
+    base::PString<kGameTextLength> Opening;
+    base::PString<kGameTextLength> WhiteName;
+    base::PString<kRatingLength> WhiteRating;
+    base::PString<kGameTextLength> BlackName;
+    base::PString<kRatingLength> BlackRating;
+    base::PString<kGameFileLength> GameFile;
     // Kept with the record, never interpreted; a file gets zero here.
     std::uint8_t Reserved = 0;
     // The record's position in its list, counting from 1.

@@ -11,7 +11,7 @@ namespace kalmora_db {
 
 std::vector<CheckProblem>
 CheckDatabase(std::span<const std::uint8_t> bytes,
-              const std::function<bool(std::string_view game_file)>& game_file_exists) {
+              const std::function<bool(std::string_view gameFile)>& gameFileExists) {
     using games::kGameRecordSize;
     std::vector<CheckProblem> out;
     const std::size_t whole = bytes.size() / kGameRecordSize;
@@ -36,7 +36,7 @@ CheckDatabase(std::span<const std::uint8_t> bytes,
                  "number " + std::to_string(number) + ", expected " + std::to_string(i + 1)});
         const games::TGameRecord record = games::DecodeGameRecord(image.first<kGameRecordSize>());
         const std::string_view file = record.GameFile.View();
-        if (!file.empty() && !game_file_exists(file))
+        if (!file.empty() && !gameFileExists(file))
             out.push_back({i + 1, start + games::kGameFields.back().offset,
                            "game file " + base::cp437::ToUtf8(file) + " does not exist"});
     }

@@ -21,10 +21,10 @@ struct CheckProblem {
 // Every problem of the file image in file order: its length not a multiple
 // of 216, more than 32,767 records, a length byte beyond its field's
 // capacity, a number that is not the record's position, a game file that
-// `game_file_exists` (given the field's code page 437 text) does not find.
+// `gameFileExists` (given the field's code page 437 text) does not find.
 std::vector<CheckProblem>
 CheckDatabase(std::span<const std::uint8_t> bytes,
-              const std::function<bool(std::string_view game_file)>& game_file_exists);
+              const std::function<bool(std::string_view gameFile)>& gameFileExists);
 
 // "record 3, byte 598: ..." for a problem.
 std::string ProblemText(const CheckProblem& problem);

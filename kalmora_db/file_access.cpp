@@ -67,8 +67,8 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
 }
 
 std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,
-                                                  std::string_view cp437_name) {
-    const std::filesystem::path found = files::FindFile(dir, base::cp437::ToUtf8(cp437_name));
+                                                  std::string_view cp437Name) {
+    const std::filesystem::path found = files::FindFile(dir, base::cp437::ToUtf8(cp437Name));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(found, ec)) return std::nullopt;
     return found;

@@ -23,6 +23,6 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
 // A game file named in code page 437, in `dir` unless the name is absolute:
 // by its exact name, else a plain name that matches ignoring ASCII case.
 std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,
-                                                  std::string_view cp437_name);
+                                                  std::string_view cp437Name);
 
 } // namespace kalmora_db

@@ -108,10 +108,17 @@ std::string MakeGameFileName(std::string_view white, std::string_view black, int
         base += part;
     }
     if (base.empty()) base = "partie";
-    if (year > 0 && year <= 9999) base += "-" + std::to_string(year);
+    if (year > 0 && year <= 9999) {
+        base += '-';
+        base += std::to_string(year);
+    }
     for (int n = 1; n < 10000; ++n) {
-        const std::string name =
-            base + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(kExtension);
+        std::string name = base;
+        if (n > 1) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        name += kExtension;
         if (name.size() <= kMaxGameFileName && !taken(name)) return name;
     }
     return {};

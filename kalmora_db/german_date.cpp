@@ -85,8 +85,8 @@ std::optional<int> MonthOf(std::string_view word) {
     return std::nullopt;
 }
 
-std::optional<int> NumberOf(const Part& part, std::size_t min_digits, std::size_t max_digits) {
-    if (part.kind != Part::Number || part.text.size() < min_digits || part.text.size() > max_digits)
+std::optional<int> NumberOf(const Part& part, std::size_t minDigits, std::size_t maxDigits) {
+    if (part.kind != Part::Number || part.text.size() < minDigits || part.text.size() > maxDigits)
         return std::nullopt;
     return std::stoi(part.text);
 }
@@ -103,7 +103,7 @@ std::optional<Date> ReadGermanDate(std::string_view text) {
             parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i--));
     Date date;
     std::size_t at = 0;
-    auto take_dot = [&] {
+    auto takeDot = [&] {
         if (at < parts.size() && parts[at].kind == Part::Dot) {
             ++at;
             return true;
@@ -112,18 +112,18 @@ std::optional<Date> ReadGermanDate(std::string_view text) {
     };
     // [day.] [month. | month-name] year
     std::vector<int> numbers;
-    std::optional<int> named_month;
+    std::optional<int> namedMonth;
     while (at < parts.size()) {
         const Part& p = parts[at];
         if (p.kind == Part::Number && at + 1 < parts.size() && parts[at + 1].kind == Part::Dot &&
             p.text.size() <= 2) {
             numbers.push_back(std::stoi(p.text));
             at += 2;
-        } else if (p.kind == Part::Word && !named_month) {
-            named_month = MonthOf(p.text);
-            if (!named_month) return std::nullopt;
+        } else if (p.kind == Part::Word && !namedMonth) {
+            namedMonth = MonthOf(p.text);
+            if (!namedMonth) return std::nullopt;
             ++at;
-            take_dot();
+            takeDot();
         } else {
             break;
         }
@@ -134,9 +134,9 @@ std::optional<Date> ReadGermanDate(std::string_view text) {
     const auto year = NumberOf(parts[at], 4, 4);
     if (!year) return std::nullopt;
     date.year = *year;
-    if (named_month) {
+    if (namedMonth) {
         if (numbers.size() > 1) return std::nullopt;
-        date.month = *named_month;
+        date.month = *namedMonth;
         if (numbers.size() == 1) date.day = numbers[0];
     } else if (numbers.size() == 2) {
         date.day = numbers[0];

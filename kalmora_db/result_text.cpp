@@ -44,9 +44,9 @@ std::optional<std::string_view> NormaliseResult(std::string_view cp437) {
     return std::nullopt;
 }
 
-std::string RecordResult(std::string_view pgn_result) {
-    if (pgn_result == "1-0" || pgn_result == "0-1") return std::string(pgn_result);
-    if (pgn_result == "1/2-1/2") return "\xAB-\xAB";
+std::string RecordResult(std::string_view pgnResult) {
+    if (pgnResult == "1-0" || pgnResult == "0-1") return std::string(pgnResult);
+    if (pgnResult == "1/2-1/2") return "\xAB-\xAB";
     return {};
 }
 

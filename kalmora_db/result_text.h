@@ -13,6 +13,6 @@ std::optional<std::string_view> NormaliseResult(std::string_view cp437);
 
 // The record's form of a PGN result: "1-0", "0-1", "½-½" (code page 437),
 // and empty for "*" or anything else.
-std::string RecordResult(std::string_view pgn_result);
+std::string RecordResult(std::string_view pgnResult);
 
 } // namespace kalmora_db

@@ -9,6 +9,9 @@ packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev lib
 if [ "${KALMORA_WITH_CLANG:-0}" = 1 ]; then
     packages+=(clang libclang-rt-dev)
 fi
+if [ "${KALMORA_WITH_TIDY:-0}" = 1 ]; then
+    packages+=(clang-tidy)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

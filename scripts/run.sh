@@ -3,9 +3,8 @@
 # texts shipped in data/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/quietly.sh"
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKALMORA_TESTS=OFF \
-      -DKALMORA_BENCH=OFF >/dev/null
-cmake --build "$root/build" --target kalmora kalmora-db -j"$(nproc)" >/dev/null
+quietly "Building kalmora and kalmora-db in build/ ..." "$root/scripts/build-release.sh" "$root/build"
 cd "$root/data"
 exec "$root/build/kalmora"

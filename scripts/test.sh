@@ -6,8 +6,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$root/build-test"}
+source "$root/scripts/quietly.sh"
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_WERROR=ON "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+build_tests() {
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_WERROR=ON "$@"
+    cmake --build "$build" -j"$(nproc)"
+}
+quietly "Building the tests in ${build#"$root"/}/ ..." build_tests "$@"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300

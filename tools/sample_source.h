@@ -44,58 +44,57 @@ inline ParsedSource ParseSampleSource(std::string_view utf8) {
     };
     games::TGameRecord record;
     std::array<bool, games::kGameFields.size()> seen{};
-    bool in_block = false;
-    int block_line = 0;
-    auto finish_block = [&]() -> std::string {
+    bool inBlock = false;
+    int blockLine = 0;
+    auto finishBlock = [&]() -> std::string {
         for (std::size_t i = 0; i < seen.size(); ++i)
             if (!seen[i])
                 return "the game lacks the field " + base::cp437::ToUtf8(games::kGameFields[i].key);
         out.records.push_back(record);
         record = games::TGameRecord{};
         seen = {};
-        in_block = false;
+        inBlock = false;
         return {};
     };
 
-    int line_number = 0;
+    int lineNumber = 0;
     for (std::size_t at = 0; at <= utf8.size();) {
         const std::size_t end = std::min(utf8.find('\n', at), utf8.size());
         const std::string_view line = utf8.substr(at, end - at);
         at = end + 1;
-        ++line_number;
+        ++lineNumber;
         const std::string_view trimmed = detail::TrimBlanks(line);
         if (!trimmed.empty() && trimmed.front() == '#') continue;
         if (trimmed.empty()) {
-            if (in_block)
-                if (std::string e = finish_block(); !e.empty()) return fail(block_line, e);
+            if (inBlock)
+                if (std::string e = finishBlock(); !e.empty()) return fail(blockLine, e);
             continue;
         }
         const std::string text = base::cp437::FromUtf8(trimmed);
         if (base::cp437::ToUtf8(text) != trimmed)
-            return fail(line_number, "a character without a code page 437 form");
+            return fail(lineNumber, "a character without a code page 437 form");
         const std::size_t colon = text.find(':');
-        if (colon == std::string::npos) return fail(line_number, "expected \"Field: value\"");
+        if (colon == std::string::npos) return fail(lineNumber, "expected \"Field: value\"");
         const std::string_view key = detail::TrimBlanks(std::string_view(text).substr(0, colon));
         const std::string_view value = detail::TrimBlanks(std::string_view(text).substr(colon + 1));
         std::size_t index = 0;
         while (index < games::kGameFields.size() && games::kGameFields[index].key != key)
             ++index;
         if (index == games::kGameFields.size())
-            return fail(line_number, "unknown field " + base::cp437::ToUtf8(key));
+            return fail(lineNumber, "unknown field " + base::cp437::ToUtf8(key));
         if (seen[index])
-            return fail(line_number,
-                        "the field " + base::cp437::ToUtf8(key) + " twice in one game");
+            return fail(lineNumber, "the field " + base::cp437::ToUtf8(key) + " twice in one game");
         if (value.size() > games::kGameFields[index].capacity)
-            return fail(line_number, base::cp437::ToUtf8(key) + " holds at most " +
-                                         std::to_string(games::kGameFields[index].capacity) +
-                                         " characters");
-        if (!in_block) block_line = line_number;
-        in_block = true;
+            return fail(lineNumber, base::cp437::ToUtf8(key) + " holds at most " +
+                                        std::to_string(games::kGameFields[index].capacity) +
+                                        " characters");
+        if (!inBlock) blockLine = lineNumber;
+        inBlock = true;
         seen[index] = true;
         games::kGameFields[index].set(record, value);
     }
-    if (in_block)
-        if (std::string e = finish_block(); !e.empty()) return fail(block_line, e);
+    if (inBlock)
+        if (std::string e = finishBlock(); !e.empty()) return fail(blockLine, e);
     for (std::size_t i = 0; i < out.records.size(); ++i)
         out.records[i].Number = static_cast<std::int16_t>(i + 1);
     return out;

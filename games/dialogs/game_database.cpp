@@ -33,10 +33,10 @@ TGameForm* GameDatabase::Place(std::unique_ptr<TGameForm> form) {
 void GameDatabase::NewGame() {
     // Too little memory for one more record, or a full list: nothing at all.
     if (Games.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
-    Discard(GameDialog); // the entry form takes the field
     TGameRecord* record = Games.AppendGame();
+    // The entry form is the handler's own: the browse and found dialogs keep
+    // their fields, their games and their edits beside it.
     auto form = BuildGameForm(kEntryTitle, kEntryButtons);
-    GameDialog = form.get();
     form->Fill(*record);
     // Run by the application itself: the menu bar is unusable meanwhile and
     // no other dialog can touch the appended record.
@@ -52,30 +52,28 @@ void GameDatabase::NewGame() {
 }
 
 void GameDatabase::BrowseGames() {
-    Discard(GameDialog);
-    Discard(FoundDialog);
     Games.CurrentGame = Games.Head();
     if (Games.Empty()) return;
     ShowBrowseDialog();
 }
 
 void GameDatabase::SearchGames() {
-    Discard(GameDialog);
-    Discard(SearchDialog);
-    Discard(FoundDialog);
     Games.CurrentGame = Games.Head();
     if (Games.Empty()) return;
     ShowSearchForm();
 }
 
+// Each Show replaces an open dialog of its kind.
 void GameDatabase::ShowBrowseDialog() {
     if (!Games.CurrentGame) return;
+    Discard(GameDialog);
     auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
-    form->Fill(*Games.CurrentGame);
+    form->FillFromGame(*Games.CurrentGame);
     GameDialog = Place(std::move(form));
 }
 
 void GameDatabase::ShowSearchForm() {
+    Discard(SearchDialog);
     SearchQuery = TGameRecord{};
     auto form = BuildGameForm(kEntryTitle, kSearchButtons);
     form->Fill(SearchQuery);
@@ -84,15 +82,15 @@ void GameDatabase::ShowSearchForm() {
 
 void GameDatabase::ShowFoundDialog() {
     if (!Games.CurrentGame) return;
+    Discard(FoundDialog);
     auto form = BuildGameForm(kOutputTitle, kFoundButtons);
-    form->Fill(*Games.CurrentGame);
+    form->FillFromGame(*Games.CurrentGame);
     FoundDialog = Place(std::move(form));
 }
 
 void GameDatabase::ReplaceGames(const std::vector<TGameRecord>& records) {
-    Discard(GameDialog);
-    Discard(SearchDialog);
-    Discard(FoundDialog);
+    for (ui::TViewPtr<TGameForm>* view : GameViews())
+        Discard(*view);
     Games.Replace(records);
 }
 
@@ -106,12 +104,14 @@ bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
     static constexpr Route kRoutes[] = {
         {app::cmBrowseOk, &GameDatabase::GameDialog, &GameDatabase::StoreAndClose},
         {app::cmBrowseCancel, &GameDatabase::GameDialog, &GameDatabase::CancelDialog},
+        {app::cmShowGameFile, &GameDatabase::GameDialog, &GameDatabase::ShowGameFile},
         {app::cmBrowseNext, &GameDatabase::GameDialog, &GameDatabase::NextGame},
         {app::cmBrowseDelete, &GameDatabase::GameDialog, &GameDatabase::DeleteGame},
         {app::cmSearchOk, &GameDatabase::SearchDialog, &GameDatabase::SearchOk},
         {app::cmSearchCancel, &GameDatabase::SearchDialog, &GameDatabase::CancelDialog},
         {app::cmFoundOk, &GameDatabase::FoundDialog, &GameDatabase::StoreAndClose},
         {app::cmFoundCancel, &GameDatabase::FoundDialog, &GameDatabase::CancelDialog},
+        {app::cmShowGameFile, &GameDatabase::FoundDialog, &GameDatabase::ShowGameFile},
         {app::cmFoundNext, &GameDatabase::FoundDialog, &GameDatabase::NextGame},
         {app::cmFoundDelete, &GameDatabase::FoundDialog, &GameDatabase::DeleteGame},
     };
@@ -134,22 +134,22 @@ bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
     default:
         break;
     }
-    if (command == app::cmShowGameFile) {
-        // "~P~artie" of the browse or the found dialog.
-        if (SentBy(GameDialog, sender) || SentBy(FoundDialog, sender)) ShowGameFile();
-        return true;
-    }
+    bool known = false;
     for (const Route& route : kRoutes) {
         if (route.command != command) continue;
+        known = true;
         // A command from a dialog that is no longer the field's is stale.
-        if (SentBy(this->*route.dialog, sender)) (this->*route.handler)(this->*route.dialog);
-        return true;
+        if (SentBy(this->*route.dialog, sender)) {
+            (this->*route.handler)(this->*route.dialog);
+            break;
+        }
     }
-    return false;
+    return known;
 }
 
-void GameDatabase::ShowGameFile() {
-    const TGameRecord* game = Games.CurrentGame;
+// "~P~artie" of the browse and the found dialog.
+void GameDatabase::ShowGameFile(ui::TViewPtr<TGameForm>& dialog) {
+    const TGameRecord* game = dialog->Game();
     // The name stored in the record, not the one being typed.
     if (!game || game->GameFile.Empty()) return;
     viewer::ViewFileName = game->GameFile.View();
@@ -158,7 +158,7 @@ void GameDatabase::ShowGameFile() {
 
 // "~O~k" of the browse and the found dialog.
 void GameDatabase::StoreAndClose(ui::TViewPtr<TGameForm>& dialog) {
-    if (dialog->Valid(app::cmOK) && Games.CurrentGame) dialog->Store(*Games.CurrentGame);
+    if (dialog->Valid(app::cmOK)) dialog->StoreIntoGame();
     Discard(dialog);
 }
 
@@ -169,22 +169,23 @@ void GameDatabase::CancelDialog(ui::TViewPtr<TGameForm>& dialog) {
 }
 
 // "~N~ächste" of the browse and the found dialog: the edits are stored and
-// the browse dialog shows the next game of the list (after the last, the
-// first); from the found dialog the search is not continued.
+// the browse dialog shows the game after the dialog's own (after the last,
+// the first); from the found dialog the search is not continued.
 void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
-    TGameRecord* game = Games.CurrentGame;
-    if (game) dialog->Store(*game);
+    const TGameRecord* game = dialog->Game();
+    dialog->StoreIntoGame();
     Games.CurrentGame = game && game->Next ? game->Next : Games.Head();
-    Discard(GameDialog);
-    Discard(FoundDialog);
+    Discard(dialog);
     ShowBrowseDialog();
 }
 
-// "~L~öschen" of the browse and the found dialog: both show CurrentGame, so
-// both close; browsing goes on at the first game.
-void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>&) {
-    Discard(GameDialog);
-    Discard(FoundDialog);
+// "~L~öschen" of the browse and the found dialog: the dialog's own game goes,
+// and with it every dialog that shows it; browsing goes on at the first game.
+void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
+    TGameRecord* doomed = dialog->Game();
+    for (ui::TViewPtr<TGameForm>* view : GameViews())
+        if (*view && (*view)->Game() == doomed) Discard(*view);
+    Games.CurrentGame = doomed;
     Games.DeleteCurrentGame();
     if (!Games.Empty()) ShowBrowseDialog();
 }
@@ -194,8 +195,6 @@ void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
     Discard(dialog);
     TGameRecord* match = FindGame(Games, SearchQuery);
     if (!match) return; // no message, CurrentGame as it was
-    Discard(GameDialog);
-    Discard(FoundDialog);
     Games.CurrentGame = match;
     ShowFoundDialog();
 }

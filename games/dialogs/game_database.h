@@ -2,13 +2,16 @@
 // the three dialog fields, and every command of the "Datenbank" menu and of
 // the database dialogs' buttons.
 //
-// The dialog fields follow one rule. A button's command acts on the dialog
-// whose button sent it. Before a command takes a field, or changes the
-// record that an open browse, search or found dialog shows, or replaces the
-// list, that dialog is closed and its edits are dropped, exactly as with its
-// close icon. So every open dialog always shows a record of the list.
+// The modeless dialogs follow one rule. The browse and the found dialog
+// each show a game of the list and write only into that game, whatever
+// happens to the list's other games; the search form writes only into the
+// query. A dialog closes, its edits dropped as with its close icon, only
+// when its game goes away (deleted in any dialog, or the list
+// replaced by a load) or when a dialog of its kind is opened again. A
+// button's command acts on the dialog whose button sent it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "base/pstring.h"
@@ -53,7 +56,7 @@ class GameDatabase {
     // "Laden": a missing or unreadable file, a name that is no regular file
     // and a cancelled dialog do nothing. A file of the wrong length or with
     // too many records leaves the list as it was and says so in an error
-    // box. Every open database dialog is closed before the list is replaced.
+    // box. The browse and found dialogs close before the list is replaced.
     void LoadDatabase();
     // "Speichern": a file that cannot be created does nothing; a write error
     // leaves the old file as it was and says so in an error box. The list
@@ -64,13 +67,14 @@ class GameDatabase {
     // command.
     bool HandleCommand(std::uint16_t command, const void* sender);
 
-    // Replaces the list (a load): every database dialog is closed first.
+    // Replaces the list (a load): the dialogs that show its games close
+    // first; the search form stays and searches the new list.
     void ReplaceGames(const std::vector<TGameRecord>& records);
 
   private:
     // The buttons' handlers, each given the field of the dialog that sent
     // the command.
-    void ShowGameFile();
+    void ShowGameFile(ui::TViewPtr<TGameForm>& dialog);
     void StoreAndClose(ui::TViewPtr<TGameForm>& dialog);
     void CancelDialog(ui::TViewPtr<TGameForm>& dialog);
     void NextGame(ui::TViewPtr<TGameForm>& dialog);
@@ -84,6 +88,9 @@ class GameDatabase {
     // Removes the dialog without storing its edits; the field designates
     // nothing from here on.
     static void Discard(ui::TViewPtr<TGameForm>& dialog);
+    // The fields of the browse and the found dialog, the two that show a
+    // game of the list.
+    std::array<ui::TViewPtr<TGameForm>*, 2> GameViews() { return {&GameDialog, &FoundDialog}; }
 
     ui::TProgram& program_;
 };

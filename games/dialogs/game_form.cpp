@@ -71,6 +71,15 @@ void TGameForm::Store(TGameRecord& record) const {
     ReadGameFields(data, record);
 }
 
+void TGameForm::FillFromGame(TGameRecord& game) {
+    game_ = &game;
+    Fill(game);
+}
+
+void TGameForm::StoreIntoGame() const {
+    if (game_) Store(*game_);
+}
+
 std::unique_ptr<TGameForm> BuildGameForm(std::string_view title,
                                          std::span<const FormButton> buttons) {
     auto form = std::make_unique<TGameForm>(ui::TRect(2, 2, 78, 22), title);

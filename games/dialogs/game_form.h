@@ -42,6 +42,16 @@ class TGameForm : public ui::TDialog {
     // Writes the nine lines back into the record; its number, reserved byte
     // and link stay as they are.
     void Store(TGameRecord& record) const;
+
+    // Fills the form from a game of the list, which it shows from here on:
+    // StoreIntoGame writes into that game. Whoever frees the game closes the
+    // form first.
+    void FillFromGame(TGameRecord& game);
+    TGameRecord* Game() const { return game_; }
+    void StoreIntoGame() const;
+
+  private:
+    TGameRecord* game_ = nullptr;
 };
 
 // Builds the form at (2,2)-(78,22) with the focus on the first line.

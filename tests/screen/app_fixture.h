@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "app/opening_app.h"
-#include "ui/core/keys.h"
+#include "tests/ui/screen_user.h"
 #include "ui/driver/headless_driver.h"
 
 namespace kalmora::testing {
 
-class AppFixture : public ::testing::Test {
+class AppFixture : public ::testing::Test, public ScreenUser {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -23,17 +23,6 @@ class AppFixture : public ::testing::Test {
     // themselves after setting start_ = false in their SetUp).
     void Start(int width = 80, int height = 25);
 
-    // Input; each call waits until the program has handled it.
-    void Key(std::uint16_t code, std::uint8_t ch = 0, std::uint8_t shift = 0);
-    void Alt(char letter);
-    void Type(std::string_view utf8); // typed text, UTF-8 like a terminal sends it
-    void Press(ui::TPoint at, std::uint8_t buttons = ui::mbLeftButton, bool doubleClick = false);
-    void Release(ui::TPoint at);
-    void Drag(ui::TPoint to);
-    void Click(ui::TPoint at);
-    void DoubleClick(ui::TPoint at);
-    void Wheel(ui::TPoint at, int direction);
-    void Command(std::uint16_t command);
     // Closes the dialog in front one way: "enter", "esc", "button" (a click
     // on its text), "icon" (a click on the close icon of the frame whose top
     // left corner is given) or "hotkey" (Alt and the button's hot letter).
@@ -42,17 +31,9 @@ class AppFixture : public ::testing::Test {
     void Resize(int width, int height);
     // Moves the driver's clock on, as time passes while a button is held.
     void Tick(int ms);
-    void Idle();
 
-    // What the screen shows.
-    std::string Row(int y) const;                // UTF-8
-    std::string Text(int x, int y, int n) const; // UTF-8
-    std::uint8_t Attr(int x, int y) const;
-    std::uint8_t Char(int x, int y) const;
-    ui::ScreenBuffer Screen() const { return driver_->Screen(); }
+    ui::ScreenBuffer Screen() const override { return driver_->Screen(); }
     int Bells() const { return driver_->Bells(); }
-    // Finds text on the screen; {-1, -1} when it is not there.
-    ui::TPoint Find(std::string_view utf8) const;
 
     app::TOpeningApp& App() { return *app_; }
     bool Finished() const { return finished_; }
@@ -67,8 +48,11 @@ class AppFixture : public ::testing::Test {
         return std::make_unique<app::TOpeningApp>(driver);
     }
 
+    // Each input waits until the program has handled it.
+    void Send(const ui::TEvent& event) override { driver_->Push(event); }
+    void Settle() override;
+
   private:
-    void Mouse(std::uint16_t what, ui::TPoint at, std::uint8_t buttons, bool doubleClick = false);
     std::unique_ptr<ui::HeadlessDriver> driver_;
     std::unique_ptr<app::TOpeningApp> app_;
     std::thread thread_;

@@ -45,6 +45,8 @@ ui::TPoint SearchOk() {
 ui::TPoint SearchCancel() {
     return {45, kDesktopTop + 17};
 }
+// The desktop's last row, above the status line.
+constexpr int kBottomRow = 23;
 constexpr ui::TPoint kModelessCloseIcon{5, kDesktopTop};
 constexpr ui::TPoint kModalCloseIcon{5, kModalTop};
 int Columns(const std::string& utf8) {
@@ -89,6 +91,30 @@ class GameDatabaseTest : public AppFixture {
         for (int i = 0; i < 30; ++i)
             Key(ui::kbBack, 8);
         Type(text);
+    }
+    // Finds a game by its white player with the found dialog in front.
+    void FindWhite(const std::string& event) {
+        Command(app::cmGameSearch);
+        for (int i = 0; i < 4; ++i)
+            Key(ui::kbTab);
+        Type("Spieler " + event);
+        Click(SearchOk());
+        ASSERT_TRUE(Db().FoundDialog);
+    }
+    // Moves the front dialog down by its title, so that only its title shows
+    // below the other one, and brings the dialog behind it to the front; MoveBackUp
+    // brings the moved one back.
+    void SwapToTheDialogBehind() {
+        Press({20, kDesktopTop});
+        Drag({20, kBottomRow});
+        Release({20, kBottomRow});
+        Click({3, 10}); // a first click only selects
+    }
+    void MoveBackUp() {
+        Click({20, kBottomRow});
+        Press({20, kBottomRow});
+        Drag({20, kDesktopTop});
+        Release({20, kDesktopTop});
     }
 };
 
@@ -318,6 +344,49 @@ TEST_F(GameFileTest, PartieOpensTheStoredNameAndLeavesTheDialogOpen) {
     EXPECT_EQ(Bells(), 0);
 }
 
+// The browse dialog's "~P~artie" opens its own game's file while a found
+// dialog stands in front on another game.
+TEST_F(GameFileTest, PartieOpensTheFileOfTheDialogThatSentIt) {
+    AddGames({"A", "B"});
+    Games().Head()->GameFile = "alt.txt";
+    Games().Tail()->GameFile = "neu.txt";
+    Command(app::cmGameBrowse);
+    FindWhite("B");
+    SwapToTheDialogBehind();
+    Click(BrowseButton(kPartie));
+    EXPECT_NE(Find("die alte Partie").y, -1);
+    EXPECT_EQ(Find("die neue Partie").y, -1);
+}
+
+// A load takes every game away: the browse and found dialogs close with their
+// edits, while the search form stays and searches the loaded list.
+TEST_F(GameFileTest, ALoadClosesTheDialogsThatShowGames) {
+    AddGames({"A", "B"});
+    const auto choose = [&](std::uint16_t command) {
+        Command(command);
+        Type("zwei.dat");
+        Key(ui::kbEnter, 13);
+    };
+    choose(app::cmDatabaseSave);
+    Command(app::cmGameBrowse);
+    Retype("A2");
+    FindWhite("B");
+    Retype("B2");
+    Command(app::cmGameSearch);
+    Type("B");
+    choose(app::cmDatabaseLoad);
+    EXPECT_FALSE(Db().GameDialog);
+    EXPECT_FALSE(Db().FoundDialog);
+    EXPECT_EQ(Find("A2").y, -1);
+    EXPECT_EQ(Find("B2").y, -1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"A", "B"}));
+    ASSERT_TRUE(Db().SearchDialog);
+    Key(ui::kbEnter, 13);
+    ASSERT_TRUE(Db().FoundDialog);
+    EXPECT_EQ(Db().FoundDialog->Game(), Games().Tail());
+    EXPECT_EQ(ShownEvent(), "B");
+}
+
 TEST_F(GameFileTest, ANameInCodePage437OpensItsUtf8File) {
     AddGames({"A"});
     Games().Head()->GameFile = "M\x81ller.txt";
@@ -341,6 +410,45 @@ TEST_F(GameDatabaseTest, MenuBarIsUsableBesideModelessDialogsOnly) {
     EXPECT_EQ(Bells(), 1);
 }
 
+TEST_F(GameDatabaseTest, NoTextCursorWhileTheMenuRunsAndBackWhereItWasAfter) {
+    AddGames({"A"});
+    Command(app::cmGameBrowse);
+    Type("xy");
+    const ui::ScreenBuffer before = Screen();
+    ASSERT_TRUE(before.cursorVisible);
+    const auto expectBack = [&] {
+        const ui::ScreenBuffer after = Screen();
+        EXPECT_TRUE(after.cursorVisible);
+        EXPECT_EQ(after.cursor, before.cursor);
+        EXPECT_EQ(after.cursorInsert, before.cursorInsert);
+    };
+    // Alt and a letter: the box drops over the field with the cursor.
+    Alt('a');
+    ASSERT_NE(Find("Speichern").y, -1);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Key(ui::kbDown);
+    Key(ui::kbRight);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Key(ui::kbEsc, 27); // the box closes, the title stays selected
+    EXPECT_EQ(Find("Speichern").y, -1);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Key(ui::kbEsc, 27);
+    expectBack();
+    // A click on a title and a click beside the box.
+    const ui::TPoint title = Find("Datenbank");
+    ASSERT_NE(title.y, -1);
+    Click(title);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Click({79, 0}); // the bar beyond its last title
+    expectBack();
+    // The menu command selects the first title without a box.
+    Command(ui::cmMenu);
+    EXPECT_FALSE(Screen().cursorVisible);
+    Key(ui::kbEsc, 27);
+    expectBack();
+    EXPECT_EQ(Events(), std::vector<std::string>{"A"});
+}
+
 TEST_F(GameDatabaseTest, EntryDoesNothingWithoutMemoryForOneRecordOrOnAFullList) {
     base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
     Command(app::cmGameNew);
@@ -355,68 +463,139 @@ TEST_F(GameDatabaseTest, EntryDoesNothingWithoutMemoryForOneRecordOrOnAFullList)
     EXPECT_EQ(Bells(), 0);
 }
 
-// Commands that need a field or a record held by an open dialog close that
-// dialog first, its edits dropped; a button always acts on its own dialog.
-TEST_F(GameDatabaseTest, OpenDialogsAreClosedBeforeTheirFieldOrRecordIsTaken) {
+// Typed edits stay in their dialog while other database commands run: the
+// modal entry and the search form leave the browse dialog as it was.
+TEST_F(GameDatabaseTest, EntryAndSearchFormKeepTheBrowseDialogsEdits) {
     AddGames({"A", "B", "C"});
-    // A second "Änderung" while browsing: one browse dialog, on game 1.
+    Command(app::cmGameBrowse);
+    Click(BrowseButton(kNext));
+    Retype("B2");
+    Command(app::cmGameNew);
+    Type("Neu");
+    Click(EntryOk());
+    Command(app::cmGameSearch);
+    Type("qqq");
+    Click(SearchCancel());
+    ASSERT_TRUE(Db().GameDialog);
+    EXPECT_EQ(ShownEvent(), "B2");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"A", "B", "C", "Neu"}));
+    Click(BrowseButton(kOk));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"A", "B2", "C", "Neu"}));
+    EXPECT_EQ(Bells(), 1); // the search form's Cancel
+
+    // "~N~ächste" steps on from the dialog's own game, whatever was appended
+    // meanwhile.
+    Command(app::cmGameBrowse);
+    Click(BrowseButton(kNext)); // B2
+    Command(app::cmGameNew);
+    Click(EntryOk());
+    Click(BrowseButton(kNext));
+    EXPECT_EQ(ShownEvent(), "C");
+    EXPECT_EQ(Games().CurrentGame, Games().Head()->Next->Next);
+    Click(kModelessCloseIcon);
+}
+
+// Opening a dialog of a kind that is open replaces the open one, its edits
+// dropped; the other kinds stay.
+TEST_F(GameDatabaseTest, ADialogOfTheSameKindReplacesTheOpenOne) {
+    AddGames({"A", "B"});
     Command(app::cmGameBrowse);
     Click(BrowseButton(kNext));
     Retype("verworfen");
+    Command(app::cmGameSearch);
+    Type("qqq");
     Command(app::cmGameBrowse);
     EXPECT_EQ(ShownEvent(), "A");
-    EXPECT_EQ(Events(), (std::vector<std::string>{"A", "B", "C"}));
     Click(kModelessCloseIcon);
     EXPECT_EQ(Find("Ausgabe").y, -1); // there was only one
-
-    // "Eingabe" while browsing closes the browse dialog.
-    Command(app::cmGameBrowse);
-    Command(app::cmGameNew);
-    Key(ui::kbEsc, 27);
-    EXPECT_FALSE(Db().GameDialog);
-    EXPECT_EQ(Find("Ausgabe").y, -1);
-
-    // "Suchen" while browsing or while another search form is open.
-    Command(app::cmGameBrowse);
-    Command(app::cmGameSearch);
-    EXPECT_FALSE(Db().GameDialog);
-    Type("qqq");
+    ASSERT_TRUE(Db().SearchDialog);   // the search form stayed behind it
+    EXPECT_NE(Find("qqq").y, -1);
     Command(app::cmGameSearch);
     EXPECT_EQ(Find("qqq").y, -1);
     Click(kModelessCloseIcon);
     EXPECT_FALSE(Db().SearchDialog);
     EXPECT_EQ(Find("Eingabe").y, -1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"A", "B"}));
+}
 
-    // "Änderung" while the found dialog is open, and found "~N~ächste" while
-    // a browse dialog is open beside it.
-    Command(app::cmGameSearch);
-    Type("C");
-    Command(app::cmGameBrowse); // the search form stays: it holds no game
-    EXPECT_TRUE(Db().SearchDialog);
+// A browse and a found dialog each write into their own game; a deletion
+// closes exactly the dialogs that show the deleted game.
+TEST_F(GameDatabaseTest, EachDialogKeepsItsGameAndADeletionClosesThoseShowingIt) {
+    AddGames({"A", "B", "C", "D"});
+    Command(app::cmGameBrowse);
+    Click(BrowseButton(kNext));
+    Retype("B2");
+    FindWhite("D");
     EXPECT_TRUE(Db().GameDialog);
-    // Move the browse dialog aside by its title, bring the search form to
-    // the front and press its "~O~k" with Enter: only the front dialog's
-    // default button answers.
-    Press({20, kDesktopTop});
-    Drag({20, 22});
-    Release({20, 22});
-    Click({3, 10});
-    Key(ui::kbEnter, 13);
-    EXPECT_FALSE(Db().GameDialog);
-    ASSERT_TRUE(Db().FoundDialog);
-    EXPECT_EQ(ShownEvent(), "C");
-    Click(FoundButton(kNext));
+    Retype("D2");
+    Click(FoundButton(kOk));
+    EXPECT_EQ(ShownEvent(), "B2"); // the browse dialog, back in front
+    EXPECT_EQ(Events(), (std::vector<std::string>{"A", "B", "C", "D2"}));
+
+    // Deleting in the found dialog the game that the browse dialog shows
+    // closes it; browsing goes on at the first game in a dialog of its own.
+    FindWhite("B");
+    Click(FoundButton(kDelete));
     EXPECT_FALSE(Db().FoundDialog);
     ASSERT_TRUE(Db().GameDialog);
-    EXPECT_EQ(Games().CurrentGame, Games().Tail()); // the blank game the entry left
+    EXPECT_EQ(ShownEvent(), "A");
+    EXPECT_EQ(Find("B2").y, -1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"A", "C", "D2"}));
+
+    // Deleting in the browse dialog a game that the found dialog does not
+    // show leaves the found dialog and its edits.
+    FindWhite("C");
+    Retype("C2");
+    SwapToTheDialogBehind();
+    Click(BrowseButton(kDelete));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"C", "D2"}));
+    ASSERT_TRUE(Db().FoundDialog);
+    ASSERT_TRUE(Db().GameDialog); // reopened on the first game, C
+    MoveBackUp();
+    EXPECT_EQ(ShownEvent(), "C2");
+    Key(ui::kbEnter, 13); // only the front dialog's default button answers
+    EXPECT_FALSE(Db().FoundDialog);
+    EXPECT_TRUE(Db().GameDialog);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"C2", "D2"}));
+
+    // The browse dialog deletes the game the found dialog shows: both go.
+    FindWhite("C");
+    SwapToTheDialogBehind();
+    Click(BrowseButton(kDelete));
+    EXPECT_FALSE(Db().FoundDialog);
+    ASSERT_TRUE(Db().GameDialog);
+    EXPECT_EQ(ShownEvent(), "D2");
+    Click(BrowseButton(kDelete));
+    EXPECT_TRUE(Games().Empty());
+    EXPECT_FALSE(Db().GameDialog);
+    EXPECT_EQ(Find("Ausgabe").y, -1);
+    EXPECT_EQ(Bells(), 0);
+}
+
+// "~N~ächste" acts on the game of the dialog that sent it.
+TEST_F(GameDatabaseTest, NextStepsOnFromItsOwnDialogsGame) {
+    AddGames({"A", "B", "C"});
+    Command(app::cmGameBrowse);
+    Retype("A2");
+    FindWhite("C");
+    SwapToTheDialogBehind();
+    Click(BrowseButton(kNext)); // stores A2, shows B; the found dialog stays
+    EXPECT_EQ(ShownEvent(), "B");
+    ASSERT_TRUE(Db().FoundDialog);
+    EXPECT_EQ(Db().FoundDialog->Game(), Games().Tail());
+    // Found "~N~ächste" after the last game: the browse dialog on the first,
+    // replacing the one on B.
+    MoveBackUp();
+    Click(FoundButton(kNext));
+    EXPECT_FALSE(Db().FoundDialog);
+    EXPECT_EQ(ShownEvent(), "A2");
     Click(kModelessCloseIcon);
     EXPECT_EQ(Find("Ausgabe").y, -1);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"A", "B", "C", ""}));
-    EXPECT_EQ(Bells(), 1); // the entry's Esc
+    EXPECT_EQ(Events(), (std::vector<std::string>{"A2", "B", "C"}));
 }
 
 // Thousands of random steps from a fixed seed; after each the list keeps its
-// invariants and every open database dialog shows a game of the list.
+// invariants and the browse and found dialogs show games of the list.
 TEST_F(GameDatabaseTest, RandomSequencesKeepTheListAndTheDialogsSound) {
     std::mt19937 random(20261222);
     const std::vector<std::uint16_t> menu = {app::cmGameNew, app::cmGameBrowse, app::cmGameSearch};
@@ -454,13 +633,13 @@ TEST_F(GameDatabaseTest, RandomSequencesKeepTheListAndTheDialogsSound) {
         }
         ASSERT_EQ(list.Tail(), last) << "step " << step;
         ASSERT_EQ(list.Count(), static_cast<std::size_t>(n)) << "step " << step;
-        if (Db().FoundDialog || (Db().GameDialog && list.CurrentGame)) {
+        if (list.CurrentGame) {
             ASSERT_TRUE(list.Contains(list.CurrentGame)) << "step " << step;
         }
-        // Browse and found dialog never stand side by side; only the
-        // modal entry form may take GameDialog beside a found dialog.
-        if (Db().GameDialog && Db().FoundDialog) {
-            ASSERT_TRUE(Db().GameDialog->GetState(ui::sfModal)) << "step " << step;
+        for (const ui::TViewPtr<games::TGameForm>* view : {&Db().GameDialog, &Db().FoundDialog}) {
+            if (*view) {
+                ASSERT_TRUE(list.Contains((*view)->Game())) << "step " << step;
+            }
         }
     }
 }

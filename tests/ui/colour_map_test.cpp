@@ -29,11 +29,11 @@ TEST(ColourMapTest, PcColoursBecomeTheirAnsiNumbers) {
         EXPECT_EQ(PcToAnsiColour(c.pc), c.ansi) << c.name;
 }
 
-TEST(ColourMapTest, DepthFollowsColoursAndPairs) {
+TEST(ColourMapTest, DepthFollowsColoursAndCombinations) {
     EXPECT_EQ(ChooseColourDepth(256, 65536), ColourDepth::Sixteen);
     EXPECT_EQ(ChooseColourDepth(16, 256), ColourDepth::Sixteen);
     EXPECT_EQ(ChooseColourDepth(8, 64), ColourDepth::Eight);
-    // Sixteen colours but too few pairs for 16 x 8 combinations.
+    // Sixteen colours but too few combinations for 16 x 8.
     EXPECT_EQ(ChooseColourDepth(16, 64), ColourDepth::Eight);
     EXPECT_EQ(ChooseColourDepth(-1, -1), ColourDepth::Monochrome);
     EXPECT_EQ(ChooseColourDepth(8, 8), ColourDepth::Monochrome);
@@ -82,43 +82,46 @@ TEST(ColourMapTest, BlinkBitChangesNothing) {
          {ColourDepth::Monochrome, ColourDepth::Eight, ColourDepth::Sixteen}) {
         const TerminalLook plain = LookOf(0x1E, depth, 64);
         const TerminalLook blinking = LookOf(0x9E, depth, 64);
-        EXPECT_EQ(plain.pair, blinking.pair);
+        EXPECT_EQ(plain.combination, blinking.combination);
         EXPECT_EQ(plain.foreground, blinking.foreground);
         EXPECT_EQ(plain.background, blinking.background);
         EXPECT_EQ(plain.bold, blinking.bold);
     }
 }
 
-// Every attribute must land on a pair that exists, and different colours on
-// different pairs; pair 0 (the terminal's default colours) is never used.
-TEST(ColourMapTest, PairsAreDistinctAndWithinTheTerminalsRange) {
+// Every attribute must land on a combination that exists, and different
+// colours on different combinations; 0 (the terminal's default colours) is
+// never used.
+TEST(ColourMapTest, CombinationsAreDistinctAndWithinTheTerminalsRange) {
     struct Case {
         ColourDepth depth;
-        int pairs;
-        std::size_t blanks; // combinations that get no pair of their own
+        int combinations;
+        std::size_t blanks; // attributes that get no combination of their own
     };
     for (const Case c : {Case{ColourDepth::Sixteen, 129, 0}, Case{ColourDepth::Eight, 64, 2},
                          Case{ColourDepth::Eight, 65, 0}}) {
         std::set<std::pair<int, int>> colours;
-        std::set<int> pairs;
+        std::set<int> numbers;
         std::size_t blanks = 0;
         for (int attr = 0; attr < 0x80; ++attr) {
-            const TerminalLook look = LookOf(static_cast<std::uint8_t>(attr), c.depth, c.pairs);
-            EXPECT_GE(look.pair, 1) << attr;
-            EXPECT_LT(look.pair, c.pairs) << attr;
+            const TerminalLook look =
+                LookOf(static_cast<std::uint8_t>(attr), c.depth, c.combinations);
+            EXPECT_GE(look.combination, 1) << attr;
+            EXPECT_LT(look.combination, c.combinations) << attr;
             if (look.blank) {
                 ++blanks;
                 continue;
             }
             if (colours.insert({look.foreground, look.background}).second) {
-                EXPECT_TRUE(pairs.insert(look.pair).second) << "pair shared, attribute " << attr;
+                EXPECT_TRUE(numbers.insert(look.combination).second)
+                    << "combination shared, attribute " << attr;
             }
         }
-        EXPECT_EQ(blanks, c.blanks) << c.pairs;
+        EXPECT_EQ(blanks, c.blanks) << c.combinations;
     }
 }
 
-TEST(ColourMapTest, TheCombinationWithoutAPairIsABlankOnItsBackground) {
+TEST(ColourMapTest, TheCombinationBeyondTheTerminalsCountIsABlankOnItsBackground) {
     // Light gray on light gray, and white on light gray (bold light gray).
     for (const std::uint8_t attr : {std::uint8_t{0x77}, std::uint8_t{0x7F}}) {
         const TerminalLook look = LookOf(attr, ColourDepth::Eight, 64);
@@ -153,30 +156,30 @@ TEST(ColourMapTest, MonochromeShowsAsThePcsMonochromeDisplay) {
         EXPECT_EQ(look.underline, c.underline) << c.name;
         EXPECT_EQ(look.reverse, c.reverse) << c.name;
         EXPECT_EQ(look.blank, c.blank) << c.name;
-        EXPECT_EQ(look.pair, 0) << c.name;
+        EXPECT_EQ(look.combination, 0) << c.name;
     }
 }
 
 // What a person must tell apart keeps apart on every terminal: the
-// application's attributes of each pair differ in their look.
+// application's plain and selected attributes differ in their look.
 TEST(ColourMapTest, SelectionsStandOutAtEveryDepth) {
-    struct Pair {
+    struct PlainAndSelected {
         std::uint8_t plain, selected;
         const char* name;
     };
-    const Pair pairs[] = {
+    const PlainAndSelected shown[] = {
         {0x0A, 0x09, "menu entry"},
         {0x12, 0x10, "input line text"},
         {0x0F, 0x09, "scroller text"},
     };
     auto key = [](const TerminalLook& l) {
-        return std::tuple(l.pair, l.foreground, l.background, l.bold, l.reverse, l.underline,
+        return std::tuple(l.combination, l.foreground, l.background, l.bold, l.reverse, l.underline,
                           l.blank);
     };
     for (const auto& [depth, n] :
          {std::pair{ColourDepth::Monochrome, 0}, std::pair{ColourDepth::Eight, 64},
           std::pair{ColourDepth::Sixteen, 65536}})
-        for (const Pair& p : pairs)
+        for (const PlainAndSelected& p : shown)
             EXPECT_NE(key(LookOf(p.plain, depth, n)), key(LookOf(p.selected, depth, n)))
                 << p.name << " at depth " << static_cast<int>(depth);
 }

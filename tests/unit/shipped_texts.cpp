@@ -97,32 +97,32 @@ std::optional<std::string> ReadDataFile(std::string_view name) {
 
 std::optional<std::string> FirstFormProblem(std::string_view bytes) {
     if (bytes.empty()) return "the file is empty";
-    const std::string round_trip = base::cp437::FromUtf8(base::cp437::ToUtf8(bytes));
+    const std::string roundTrip = base::cp437::FromUtf8(base::cp437::ToUtf8(bytes));
     std::size_t line = 1;
     std::size_t column = 0;
-    auto at_line = [&](const std::string& what) {
+    auto atLine = [&](const std::string& what) {
         return "line " + std::to_string(line) + ": " + what;
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (i >= round_trip.size() || round_trip[i] != bytes[i])
-            return at_line("byte " + std::to_string(c) + " does not survive code page 437");
+        if (i >= roundTrip.size() || roundTrip[i] != bytes[i])
+            return atLine("byte " + std::to_string(c) + " does not survive code page 437");
         if (c == '\r') {
-            if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') return at_line("CR without LF");
+            if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') return atLine("CR without LF");
             continue;
         }
         if (c == '\n') {
-            if (i == 0 || bytes[i - 1] != '\r') return at_line("LF without CR");
+            if (i == 0 || bytes[i - 1] != '\r') return atLine("LF without CR");
             ++line;
             column = 0;
             continue;
         }
-        if (c == '\t') return at_line("a tab");
-        if (c < 0x20) return at_line("control byte " + std::to_string(c));
+        if (c == '\t') return atLine("a tab");
+        if (c < 0x20) return atLine("control byte " + std::to_string(c));
         if (++column > kMaxLineLength)
-            return at_line("longer than " + std::to_string(kMaxLineLength) + " characters");
+            return atLine("longer than " + std::to_string(kMaxLineLength) + " characters");
     }
-    if (bytes.back() != '\n') return at_line("no line end after the last line");
+    if (bytes.back() != '\n') return atLine("no line end after the last line");
     // A line of a score that starts with Black's castling would read as a
     // result: it carries its number ("8...0-0").
     line = 1;
@@ -131,7 +131,7 @@ std::optional<std::string> FirstFormProblem(std::string_view bytes) {
         const std::string_view text = bytes.substr(start, end - start);
         const std::size_t first = text.find_first_not_of(' ');
         if (first != std::string_view::npos && text.substr(first).starts_with("0-0"))
-            return at_line("a line that begins with castling without its move number");
+            return atLine("a line that begins with castling without its move number");
         start = end + 2;
     }
     return std::nullopt;
@@ -145,9 +145,9 @@ std::size_t CountLines(std::string_view bytes) {
     return lines;
 }
 
-std::string TestNameFor(std::string_view file_name) {
+std::string TestNameFor(std::string_view fileName) {
     std::string out;
-    for (char c : file_name)
+    for (char c : fileName)
         out.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
     return out;
 }

@@ -38,6 +38,6 @@ std::optional<std::string> FirstFormProblem(std::string_view bytes);
 std::size_t CountLines(std::string_view bytes);
 
 // A name fit for a test's name.
-std::string TestNameFor(std::string_view file_name);
+std::string TestNameFor(std::string_view fileName);
 
 } // namespace shipped_texts

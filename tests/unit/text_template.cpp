@@ -95,14 +95,14 @@ std::vector<std::string> Words(const std::string& line) {
 
 // A line of moves only; one of them carries its number unless the line
 // goes on from another line of moves.
-bool IsMoveLine(const std::string& line, bool after_moves) {
+bool IsMoveLine(const std::string& line, bool afterMoves) {
     const std::vector<std::string> words = Words(line);
     bool numbered = false;
     for (const std::string& word : words) {
         if (!IsMoveToken(word)) return false;
         numbered = numbered || StartsWithMoveNumber(word);
     }
-    return !words.empty() && (numbered || after_moves);
+    return !words.empty() && (numbered || afterMoves);
 }
 
 // "White - Black, Place 1900, 1-0": the players before the last two
@@ -117,13 +117,13 @@ bool IsGameHeading(const std::string& line) {
     const std::string place = line.substr(middle + 2, last - middle - 2);
     const std::string result = line.substr(last + 2);
     const std::size_t dash = players.find(" - ");
-    const bool one_dash =
+    const bool oneDash =
         dash != std::string::npos && players.find(" - ", dash + 1) == std::string::npos;
     const bool year = place.size() > 5 && place[place.size() - 5] == ' ' &&
                       std::all_of(place.end() - 4, place.end(), [](char c) {
                           return std::isdigit(static_cast<unsigned char>(c));
                       });
-    return one_dash && dash > 0 && dash + 3 < players.size() && year &&
+    return oneDash && dash > 0 && dash + 3 < players.size() && year &&
            (result == "1-0" || result == "0-1" || result == "remis");
 }
 
@@ -173,12 +173,12 @@ const std::vector<std::string>& SectionTitles() {
     return titles;
 }
 
-std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menu_name) {
+std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menuName) {
     const std::vector<std::string> lines = SplitLines(text);
     const std::string box(kRuleWidth, '=');
     if (lines.empty() || lines[0] != box) return AtLine(0, "the heading box does not open");
     // The menu's name begins with a capital here, as a title does.
-    std::string heading(menu_name);
+    std::string heading(menuName);
     if (!heading.empty())
         heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
     if (lines.size() < 2 || lines[1] != " " + heading)
@@ -197,11 +197,11 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
         return AtLine(i + 1, "no blank line after the heading");
 
     std::size_t section = 0;
-    std::size_t variants_begin = 0;
-    std::size_t variants_end = lines.size();
-    std::size_t traps_begin = 0;
-    std::size_t traps_end = lines.size();
-    std::size_t remember_begin = 0;
+    std::size_t variantsBegin = 0;
+    std::size_t variantsEnd = lines.size();
+    std::size_t trapsBegin = 0;
+    std::size_t trapsEnd = lines.size();
+    std::size_t rememberBegin = 0;
     for (std::size_t at = i + 1; at + 1 < lines.size(); ++at) {
         if (!IsRuleOf(lines[at + 1], '-') || IsBlank(lines[at])) continue;
         const std::string title = base::cp437::ToUtf8(lines[at]);
@@ -217,12 +217,12 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
             return AtLine(at + 2, "a section that does not start under its title");
         if (title == "Musterpartie" && !IsGameHeading(lines[at + 2]))
             return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
-        if (title == "Hauptvarianten") variants_begin = at + 2;
-        if (title == "Fallen und typische Fehler") traps_begin = at + 2;
-        if (title == "Zum Merken") remember_begin = at + 2;
-        if (traps_begin != 0 && traps_end == lines.size() && at > traps_begin) traps_end = at - 1;
-        if (variants_begin != 0 && variants_end == lines.size() && at > variants_begin)
-            variants_end = at;
+        if (title == "Hauptvarianten") variantsBegin = at + 2;
+        if (title == "Fallen und typische Fehler") trapsBegin = at + 2;
+        if (title == "Zum Merken") rememberBegin = at + 2;
+        if (trapsBegin != 0 && trapsEnd == lines.size() && at > trapsBegin) trapsEnd = at - 1;
+        if (variantsBegin != 0 && variantsEnd == lines.size() && at > variantsBegin)
+            variantsEnd = at;
         ++section;
     }
     if (section < SectionTitles().size())
@@ -234,11 +234,11 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
             return AtLine(at, "a list item not indented by two blanks");
     }
     // A variation's title, its moves and their comment stand together.
-    for (std::size_t at = variants_begin; at < variants_end; ++at) {
+    for (std::size_t at = variantsBegin; at < variantsEnd; ++at) {
         const std::string& line = lines[at];
         const bool variation =
             line.size() > 3 && line[0] >= 'A' && line[0] <= 'Z' && line[1] == ')' && line[2] == ' ';
-        if (variation && (at + 1 >= variants_end || IsBlank(lines[at + 1])))
+        if (variation && (at + 1 >= variantsEnd || IsBlank(lines[at + 1])))
             return AtLine(at + 1, "a blank line under a variation's title");
         if (line.rfind("   Bewertung:", 0) == 0)
             return AtLine(at, "a comment set off with \"Bewertung:\"");
@@ -248,7 +248,7 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
     // Traps in prose: a paragraph at the left edge leads to a trap's moves,
     // set off by blank lines three columns in, and the comment on them
     // stands at the same depth; no lists, no sub-headings.
-    for (std::size_t at = traps_begin; at < traps_end; ++at) {
+    for (std::size_t at = trapsBegin; at < trapsEnd; ++at) {
         const std::string& line = lines[at];
         if (IsBlank(line)) continue;
         const std::size_t indent = IndentOf(line);
@@ -259,12 +259,12 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
             return AtLine(at, "a trap's line at another depth than 0, 3 or 6");
         if (moves && !IsBlank(lines[at - 1]))
             return AtLine(at, "a trap's moves not set off by a blank line");
-        if (indent == 0 && at + 1 < traps_end && !IsBlank(lines[at + 1]) &&
+        if (indent == 0 && at + 1 < trapsEnd && !IsBlank(lines[at + 1]) &&
             IndentOf(lines[at + 1]) != 0)
             return AtLine(at, "a heading among the traps; they are told in prose");
     }
     // What to remember is a list, and nothing else.
-    for (std::size_t at = remember_begin; remember_begin != 0 && at < lines.size(); ++at) {
+    for (std::size_t at = rememberBegin; rememberBegin != 0 && at < lines.size(); ++at) {
         const std::string& line = lines[at];
         if (!IsBlank(line) && line.rfind("  - ", 0) != 0 && IndentOf(line) != 4)
             return AtLine(at, "\"Zum Merken\" holds more than its list");

@@ -30,7 +30,7 @@ const std::vector<std::string>& SectionTitles();
 
 // The first break of the layout, as "line N: ..."; nothing when the text
 // keeps it. Both texts are code page 437 bytes.
-std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menu_name);
+std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menuName);
 
 // The first line (counting from 1) of a prose paragraph that is not filled
 // toward the width; nothing when all are. Headings, rules and lines of

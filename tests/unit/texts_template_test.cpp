@@ -160,9 +160,9 @@ TEST(TextLayout, AcceptsTheLayoutAndNamesTheFirstBreak) {
 
 TEST(TextLayout, FindsTheFirstLineLeftShortInAParagraph) {
     const std::string filled = std::string(70, 'x') + " ist\r\nlang genug.\r\n";
-    const std::string short_line = "Kurz\r\nund weiter.\r\n";
+    const std::string shortLine = "Kurz\r\nund weiter.\r\n";
     EXPECT_EQ(FirstUnfilledLine(filled), std::nullopt);
-    EXPECT_EQ(FirstUnfilledLine("Eins.\r\n\r\n" + short_line), 3);
+    EXPECT_EQ(FirstUnfilledLine("Eins.\r\n\r\n" + shortLine), 3);
     // The word that would have fitted counts with the blank before it.
     EXPECT_EQ(FirstUnfilledLine(std::string(71, 'x') + "\r\nabcd\r\n"), 1);
     EXPECT_EQ(FirstUnfilledLine(std::string(71, 'x') + "\r\nabcde\r\n"), std::nullopt);

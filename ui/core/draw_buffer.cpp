@@ -55,10 +55,6 @@ void TDrawBuffer::PutChar(int indent, std::uint8_t c) {
     if (InRange(indent)) Data()[indent].ch = c;
 }
 
-void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
-    if (InRange(indent)) Data()[indent].attr = attr;
-}
-
 int CStrLen(std::string_view text) {
     int n = 0;
     for (char c : text)

@@ -27,7 +27,6 @@ class TDrawBuffer {
     // byte of attrs (low first); the tildes take no cell.
     int MoveCStr(int indent, std::string_view text, std::uint16_t attrs);
     void PutChar(int indent, std::uint8_t c);
-    void PutAttribute(int indent, std::uint8_t attr);
 
     const Cell* Data() const { return width_ > kInline ? wide_.data() : narrow_.data(); }
     const Cell& operator[](int i) const { return Data()[i]; }

@@ -29,10 +29,10 @@ TerminalLook MonochromeLook(int pcForeground, int pcBackground) {
 
 } // namespace
 
-ColourDepth ChooseColourDepth(int colours, int pairs) {
-    if (colours >= 16 && pairs > 16 * kBackgroundColours) return ColourDepth::Sixteen;
-    // With 64 pairs all but one of the 8 x 8 combinations get a pair.
-    if (colours >= 8 && pairs >= 8 * kBackgroundColours) return ColourDepth::Eight;
+ColourDepth ChooseColourDepth(int colours, int combinations) {
+    if (colours >= 16 && combinations > 16 * kBackgroundColours) return ColourDepth::Sixteen;
+    // With 64 combinations all but the last of the 8 x 8 show.
+    if (colours >= 8 && combinations >= 8 * kBackgroundColours) return ColourDepth::Eight;
     return ColourDepth::Monochrome;
 }
 
@@ -43,11 +43,11 @@ int PcToAnsiColour(int pcColour) {
     return swapped | (pcColour & 8);
 }
 
-int PairNumber(int foreground, int background, ColourDepth depth) {
+int CombinationNumber(int foreground, int background, ColourDepth depth) {
     return background * ColoursOf(depth) + foreground + 1;
 }
 
-TerminalLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs) {
+TerminalLook LookOf(std::uint8_t attr, ColourDepth depth, int combinations) {
     const int pcForeground = attr & 0x0F;
     const int pcBackground = (attr >> 4) & 0x07;
     const bool bright = (pcForeground & 8) != 0;
@@ -60,12 +60,12 @@ TerminalLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs) {
         look.foreground = PcToAnsiColour(pcForeground & 7);
         look.bold = bright;
     }
-    look.pair = PairNumber(look.foreground, look.background, depth);
-    if (look.pair >= pairs) {
+    look.combination = CombinationNumber(look.foreground, look.background, depth);
+    if (look.combination >= combinations) {
         // Only the last combination can miss out (light gray on light gray
-        // with 64 pairs): show a blank on that background instead.
+        // with 64 combinations): show a blank on that background instead.
         look.foreground = look.background == 0 ? 7 : 0;
-        look.pair = PairNumber(look.foreground, look.background, depth);
+        look.combination = CombinationNumber(look.foreground, look.background, depth);
         look.blank = true;
         look.bold = false;
     }

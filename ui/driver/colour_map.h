@@ -15,35 +15,38 @@ enum class ColourDepth {
     Sixteen,    // sixteen foreground colours (16- and 256-colour terminals)
 };
 
-// The depth to use for a terminal with this many colours and colour pairs.
-ColourDepth ChooseColourDepth(int colours, int pairs);
+// The depth to use for a terminal with this many colours and this many
+// foreground-background combinations of them.
+ColourDepth ChooseColourDepth(int colours, int combinations);
 
 // The ANSI colour number (0-15) of a PC colour number (0-15).
 int PcToAnsiColour(int pcColour);
 
 // The look of one attribute on the terminal.
 struct TerminalLook {
-    int pair = 0;       // colour pair number, 0 on a monochrome terminal
-    int foreground = 7; // ANSI colour of the pair
+    int combination = 0; // its number; 0 on a monochrome terminal
+    int foreground = 7;  // its ANSI colours
     int background = 0;
     bool bold = false;
     bool reverse = false;
     bool underline = false;
-    // The attribute has no pair of its own; the glyph would not show in it
-    // anyway (same colour on same colour), so a blank is drawn instead.
+    // The attribute has no combination of its own; the glyph would not show
+    // in it anyway (same colour on same colour), so a blank is drawn instead.
     bool blank = false;
 };
 
-// The pair number for an ANSI foreground and background. Pairs count from 1
-// (pair 0 is the terminal's default colours, which need not be white on black).
-int PairNumber(int foreground, int background, ColourDepth depth);
+// The number of the combination of an ANSI foreground and background.
+// Combinations count from 1 (0 is the terminal's default colours, which need
+// not be white on black).
+int CombinationNumber(int foreground, int background, ColourDepth depth);
 
-// How attribute `attr` shows; `pairs` is the number of colour pairs the
-// terminal has. Bit 7 (blink) is set by no palette entry and is ignored.
+// How attribute `attr` shows; `combinations` is the number of colour
+// combinations the terminal shows. Bit 7 (blink) is set by no palette entry
+// and is ignored.
 // Without colours it shows as on the PC's monochrome display: the bright bit
 // bold, a blue foreground underlined, and dark on a lighter background (black
 // on light gray, black on blue) in reverse video, so that a selection still
 // stands out from what is around it.
-TerminalLook LookOf(std::uint8_t attr, ColourDepth depth, int pairs);
+TerminalLook LookOf(std::uint8_t attr, ColourDepth depth, int combinations);
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/driver/headless_driver.h"
 
 #include <chrono>
+#include <utility>
 
 #include "ui/core/commands.h"
 #include "ui/core/keys.h"
@@ -47,6 +48,11 @@ void HeadlessDriver::Shutdown() {
     changed_.notify_all();
 }
 
+void HeadlessDriver::SupplyInputWith(std::function<void()> supply) {
+    std::lock_guard lock(mutex_);
+    supply_ = std::move(supply);
+}
+
 void HeadlessDriver::ProgramEnded() {
     std::lock_guard lock(mutex_);
     ended_ = true;
@@ -61,11 +67,6 @@ ScreenBuffer HeadlessDriver::Screen() const {
 int HeadlessDriver::Bells() const {
     std::lock_guard lock(mutex_);
     return bells_;
-}
-
-int HeadlessDriver::Flushes() const {
-    std::lock_guard lock(mutex_);
-    return flushes_;
 }
 
 TPoint HeadlessDriver::Size() const {
@@ -92,6 +93,16 @@ TEvent HeadlessDriver::NextEvent(int timeoutMs) {
         }
         waiting_ = true;
         changed_.notify_all();
+        if (supply_) {
+            // Same thread: the supplier queues input (and may read the
+            // screen) without the lock.
+            const std::function<void()> supply = supply_;
+            lock.unlock();
+            supply();
+            lock.lock();
+            waiting_ = false;
+            continue;
+        }
         changed_.wait(lock, [&] { return !queue_.empty() || ticked_ || shutdown_; });
         waiting_ = false;
     }
@@ -100,7 +111,6 @@ TEvent HeadlessDriver::NextEvent(int timeoutMs) {
 void HeadlessDriver::Flush(const ScreenBuffer& screen) {
     std::lock_guard lock(mutex_);
     shown_ = screen;
-    ++flushes_;
 }
 
 void HeadlessDriver::Bell() {

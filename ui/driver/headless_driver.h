@@ -1,11 +1,14 @@
 // HeadlessDriver: a screen without a terminal, for tests. Events are queued
-// by the test; the program runs on its own thread and blocks when the queue
-// is empty, which is when the test may read what the screen shows.
+// by the test. Either the program runs on its own thread and blocks when the
+// queue is empty, which is when the test may read what the screen shows; or
+// it runs on the test's thread, and a test's function is asked for input
+// whenever the program waits with the queue empty.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "ui/core/driver.h"
@@ -30,9 +33,11 @@ class HeadlessDriver : public Driver {
     void Shutdown();
     // Called once the program's loop has ended: stops every wait for it.
     void ProgramEnded();
+    // For a program on the test's thread: whenever it waits for input and
+    // none is queued, `supply` is called on that thread and must queue some.
+    void SupplyInputWith(std::function<void()> supply);
     ScreenBuffer Screen() const;
     int Bells() const;
-    int Flushes() const;
 
     // The program's side.
     TPoint Size() const override;
@@ -45,6 +50,7 @@ class HeadlessDriver : public Driver {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<TEvent> queue_;
+    std::function<void()> supply_;
     ScreenBuffer shown_;
     TPoint size_;
     std::int64_t now_ = 0;
@@ -54,7 +60,6 @@ class HeadlessDriver : public Driver {
     bool quitNext_ = false;
     bool ended_ = false;
     int bells_ = 0;
-    int flushes_ = 0;
 };
 
 } // namespace ui

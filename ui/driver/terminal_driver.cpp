@@ -100,7 +100,7 @@ std::string MergedSgr(const std::string& bytes) {
     return out;
 }
 
-TerminalCodes CodesOfTerminal(ColourDepth depth, int pairs) {
+TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
     TerminalCodes codes;
     const std::string cup = Capability("cup");
     if (cup == "\033[%i%p1%d;%p2%dH") {
@@ -162,16 +162,17 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int pairs) {
     const std::string setaf = Capability("setaf"), setab = Capability("setab");
     codes.resetAttributes = sgr0 + op;
     codes.attributes = [=](int from, std::uint8_t to) {
-        const TerminalLook want = LookOf(to, depth, pairs);
+        const TerminalLook want = LookOf(to, depth, combinations);
         TerminalLook had;
         std::string out;
         if (from < 0) {
             out = sgr0 + op;
         } else {
-            had = LookOf(static_cast<std::uint8_t>(from), depth, pairs);
+            had = LookOf(static_cast<std::uint8_t>(from), depth, combinations);
             // Bold and reverse are switched off only by switching all off.
             if ((had.bold && !want.bold) || (had.reverse && !want.reverse) ||
-                (had.underline && !want.underline) || (had.pair != 0 && want.pair == 0)) {
+                (had.underline && !want.underline) ||
+                (had.combination != 0 && want.combination == 0)) {
                 out = sgr0 + op;
                 had = TerminalLook{};
             }
@@ -179,10 +180,10 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int pairs) {
         if (want.bold && !had.bold) out += bold;
         if (want.reverse && !had.reverse) out += reverse;
         if (want.underline && !had.underline) out += underline;
-        if (want.pair != 0) {
-            if (had.pair == 0 || had.foreground != want.foreground)
+        if (want.combination != 0) {
+            if (had.combination == 0 || had.foreground != want.foreground)
                 out += Filled(setaf, want.foreground);
-            if (had.pair == 0 || had.background != want.background)
+            if (had.combination == 0 || had.background != want.background)
                 out += Filled(setab, want.background);
         }
         return MergedSgr(out);
@@ -195,7 +196,7 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int pairs) {
     codes.lastCellSafe = Flag("xenl") || !Flag("am");
     codes.wrapKeepsColumn = Flag("xenl");
     for (int a = 0; a < 256; ++a) {
-        const TerminalLook look = LookOf(static_cast<std::uint8_t>(a), depth, pairs);
+        const TerminalLook look = LookOf(static_cast<std::uint8_t>(a), depth, combinations);
         codes.blankAttribute[static_cast<std::size_t>(a)] = look.blank;
         codes.notErasable[static_cast<std::size_t>(a)] = look.underline || look.reverse;
     }
@@ -275,7 +276,7 @@ bool TerminalDriver::Start(std::string& error) {
                             Capability("rmcup"));
     SetInputModes();
     SetUpColours();
-    writer_ = std::make_unique<ScreenWriter>(CodesOfTerminal(depth_, pairs_));
+    writer_ = std::make_unique<ScreenWriter>(CodesOfTerminal(depth_, combinations_));
     // The alternate screen, no insert mode, wrapping at the right margin;
     // the cursor hidden until a view shows it. The writer's first update
     // erases the screen.
@@ -308,18 +309,19 @@ void TerminalDriver::SetInputModes() {
 }
 
 // The writer sends each colour itself (setaf, setab): the terminal's
-// description only says how many there are.
+// description only says how many colours there are and how many
+// foreground-background combinations of them it shows at once ("pairs").
 void TerminalDriver::SetUpColours() {
-    const int colours = tigetnum("colors"), pairs = tigetnum("pairs");
+    const int colours = tigetnum("colors"), combinations = tigetnum("pairs");
     const bool settable = (!Capability("setaf").empty() && !Capability("setab").empty()) ||
                           (!Capability("setf").empty() && !Capability("setb").empty()) ||
                           !Capability("scp").empty();
-    if (colours < 0 || pairs < 0 || !settable) {
+    if (colours < 0 || combinations < 0 || !settable) {
         depth_ = ColourDepth::Monochrome;
         return;
     }
-    pairs_ = pairs;
-    depth_ = ChooseColourDepth(colours, pairs);
+    combinations_ = combinations;
+    depth_ = ChooseColourDepth(colours, combinations);
 }
 
 void TerminalDriver::FollowTerminalSize() {

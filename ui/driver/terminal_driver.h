@@ -66,7 +66,7 @@ class TerminalDriver final : public Driver {
 
     TPoint size_;
     ColourDepth depth_ = ColourDepth::Monochrome;
-    int pairs_ = 0;
+    int combinations_ = 0; // the colour combinations it can show at once
     // Knows what the terminal shows; every cell is sent again when repaintAll_.
     std::unique_ptr<ScreenWriter> writer_;
     bool repaintAll_ = true;

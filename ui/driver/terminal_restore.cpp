@@ -39,17 +39,17 @@ struct State {
     bool installed[kSignalCount] = {};
     bool active = false;
 };
-State g_state;
+State TheState;
 
 void RestoreTerminal() {
-    WriteFully(g_state.outputFd, std::string_view(g_state.reset, g_state.resetLength));
-    tcsetattr(g_state.ttyFd, TCSANOW, &g_state.saved);
+    WriteFully(TheState.outputFd, std::string_view(TheState.reset, TheState.resetLength));
+    tcsetattr(TheState.ttyFd, TCSANOW, &TheState.saved);
 }
 
 void Notify(char what) {
-    g_state.notified = 1;
+    TheState.notified = 1;
     // The pipe does not block; when it is full the notice is there already.
-    [[maybe_unused]] const ssize_t ignored = write(g_state.wakeWrite, &what, 1);
+    [[maybe_unused]] const ssize_t ignored = write(TheState.wakeWrite, &what, 1);
 }
 
 void SetAction(int sig, void (*handler)(int)) {
@@ -78,7 +78,7 @@ void OnCrash(int sig, siginfo_t* info, void*) {
     RestoreTerminal();
     // Hand over to the action that was there before: the default, or a
     // sanitizer that reports the crash.
-    sigaction(sig, &g_state.previous[sig], nullptr);
+    sigaction(sig, &TheState.previous[sig], nullptr);
     if (info == nullptr || info->si_code <= 0) { // sent by kill() or raise()
         Unblock(sig);
         raise(sig);
@@ -168,15 +168,15 @@ void InstallHandler(int sig, void (*handler)(int), void (*infoHandler)(int, sigi
     }
     if (sig == SIGTSTP || sig == SIGCONT)
         sigdelset(&action.sa_mask, SIGCONT); // the continue arrives while stopped inside
-    g_state.previous[sig] = previous;
-    g_state.installed[sig] = true;
+    TheState.previous[sig] = previous;
+    TheState.installed[sig] = true;
     sigaction(sig, &action, nullptr);
 }
 
 void CloseWakePipe() {
-    if (g_state.wakeRead >= 0) close(g_state.wakeRead);
-    if (g_state.wakeWrite >= 0) close(g_state.wakeWrite);
-    g_state.wakeRead = g_state.wakeWrite = -1;
+    if (TheState.wakeRead >= 0) close(TheState.wakeRead);
+    if (TheState.wakeWrite >= 0) close(TheState.wakeWrite);
+    TheState.wakeRead = TheState.wakeWrite = -1;
 }
 
 } // namespace
@@ -194,7 +194,7 @@ void WriteFully(int fd, std::string_view bytes) {
 
 std::unique_ptr<TerminalRestore> TerminalRestore::Install(int ttyFd, int outputFd,
                                                           std::string& error) {
-    if (g_state.active) {
+    if (TheState.active) {
         error = "the terminal is already in use by this program";
         return nullptr;
     }
@@ -209,13 +209,13 @@ std::unique_ptr<TerminalRestore> TerminalRestore::Install(int ttyFd, int outputF
         return nullptr;
     }
     const SignalBlock block;
-    g_state = State{};
-    g_state.ttyFd = ttyFd;
-    g_state.outputFd = outputFd;
-    g_state.saved = saved;
-    g_state.wakeRead = fds[0];
-    g_state.wakeWrite = fds[1];
-    g_state.active = true;
+    TheState = State{};
+    TheState.ttyFd = ttyFd;
+    TheState.outputFd = outputFd;
+    TheState.saved = saved;
+    TheState.wakeRead = fds[0];
+    TheState.wakeWrite = fds[1];
+    TheState.active = true;
     for (const int sig : kEndSignals)
         InstallHandler(sig, OnEndSignal, nullptr);
     for (const int sig : kCrashSignals)
@@ -229,28 +229,28 @@ std::unique_ptr<TerminalRestore> TerminalRestore::Install(int ttyFd, int outputF
 TerminalRestore::~TerminalRestore() {
     const SignalBlock block;
     for (int sig = 0; sig < kSignalCount; ++sig)
-        if (g_state.installed[sig]) sigaction(sig, &g_state.previous[sig], nullptr);
+        if (TheState.installed[sig]) sigaction(sig, &TheState.previous[sig], nullptr);
     CloseWakePipe();
-    g_state = State{};
+    TheState = State{};
 }
 
 void TerminalRestore::SetResetBytes(std::string_view bytes) {
     const SignalBlock block;
-    g_state.resetLength = std::min(bytes.size(), sizeof g_state.reset);
-    std::memcpy(g_state.reset, bytes.data(), g_state.resetLength);
+    TheState.resetLength = std::min(bytes.size(), sizeof TheState.reset);
+    std::memcpy(TheState.reset, bytes.data(), TheState.resetLength);
 }
 
 int TerminalRestore::WakeFd() const {
-    return g_state.wakeRead;
+    return TheState.wakeRead;
 }
 
 TerminalRestore::Notices TerminalRestore::TakeNotices() {
     Notices notices;
-    if (g_state.notified == 0) return notices;
-    g_state.notified = 0;
+    if (TheState.notified == 0) return notices;
+    TheState.notified = 0;
     char buffer[64];
     for (;;) {
-        const ssize_t n = read(g_state.wakeRead, buffer, sizeof buffer);
+        const ssize_t n = read(TheState.wakeRead, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
@@ -262,7 +262,7 @@ TerminalRestore::Notices TerminalRestore::TakeNotices() {
 }
 
 void TerminalRestore::RestoreModes() const {
-    tcsetattr(g_state.ttyFd, TCSANOW, &g_state.saved);
+    tcsetattr(TheState.ttyFd, TCSANOW, &TheState.saved);
 }
 
 } // namespace ui

@@ -52,8 +52,8 @@ void TFileInfoPane::Draw() {
         b.MoveChar(0, ' ', color, size.x);
         std::string text;
         if (y == 0) {
-            text = path_;
-            // A long path keeps its end, where the name is.
+            text = folder_;
+            // A long path keeps its end, where the wildcard is.
             if (static_cast<int>(text.size()) > width && width > 3)
                 text = "..." + text.substr(text.size() - static_cast<std::size_t>(width - 3));
         } else if (y == 1) {
@@ -66,14 +66,12 @@ void TFileInfoPane::Draw() {
 }
 
 void TFileInfoPane::ShowEntry(const TFileList& list) {
-    if (const FileEntry* e = list.FocusedEntry()) {
-        entry_ = *e;
-        hasEntry_ = true;
-        path_ = FileNameToCp437(list.PathOf(*e));
-    } else {
-        hasEntry_ = false;
-        path_ = FileNameToCp437(list.Directory());
-    }
+    folder_ = FileNameToCp437(list.Directory());
+    if (folder_.empty() || folder_.back() != '/') folder_ += '/';
+    folder_ += list.Wildcard();
+    const FileEntry* e = list.FocusedEntry();
+    hasEntry_ = e != nullptr;
+    if (e) entry_ = *e;
     DrawView();
 }
 

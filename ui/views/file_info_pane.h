@@ -1,5 +1,6 @@
-// TFileInfoPane: two rows under a file list that show the focused entry's
-// full path, then its name, size and date.
+// TFileInfoPane: two rows under a file list that show the folder listed
+// with its wildcard ("/srv/partien/*.*"), then the focused entry's name,
+// size and date.
 #pragma once
 
 #include <string>
@@ -17,16 +18,13 @@ class TFileInfoPane : public TView {
     const TPalette& GetPalette() const override;
     std::string_view ClassName() const override { return "TFileInfoPane"; }
 
-    // What the rows show, code page 437.
-    const std::string& PathRow() const { return path_; }
-    std::string DetailsRow(int width) const;
-
+  private:
     // "dd.mm.yyyy hh:mm" in local time.
     static std::string FormatTime(std::time_t time);
-
-  private:
+    // The second row, code page 437.
+    std::string DetailsRow(int width) const;
     void ShowEntry(const TFileList& list);
-    std::string path_;
+    std::string folder_; // the first row, code page 437
     FileEntry entry_;
     bool hasEntry_ = false;
 };

@@ -49,6 +49,7 @@ void TFileList::Sort(std::vector<FileEntry>& entries) {
 void TFileList::ReadDirectory(const std::string& directory, std::string_view wildcard) {
     namespace fs = std::filesystem;
     directory_ = directory;
+    wildcard_ = wildcard;
     entries_.clear();
     if (directory != "/") entries_.push_back(Describe(JoinPath(directory, ".."), ".."));
     std::error_code ec;

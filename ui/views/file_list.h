@@ -33,6 +33,8 @@ class TFileList : public TListViewer {
     // only "..".
     void ReadDirectory(const std::string& directory, std::string_view wildcard);
     const std::string& Directory() const { return directory_; }
+    // The wildcard of the listing, code page 437.
+    const std::string& Wildcard() const { return wildcard_; }
     const std::vector<FileEntry>& Entries() const { return entries_; }
     // The focused entry, or null when the list is empty.
     const FileEntry* FocusedEntry() const;
@@ -54,6 +56,7 @@ class TFileList : public TListViewer {
     bool SearchTyped(std::uint8_t ch);
     void TellFocus();
     std::string directory_;
+    std::string wildcard_;
     std::vector<FileEntry> entries_;
     std::string typed_; // the letters typed since the focus last moved otherwise
 };

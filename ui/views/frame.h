@@ -18,9 +18,9 @@ class TFrame : public TView {
     std::string_view ClassName() const override { return "TFrame"; }
 
   private:
-    // Follows the mouse while a button is down over an icon; true when it
-    // is released over it.
-    bool TrackIcon(TEvent& event, int from, int to);
+    // Follows the mouse while a button is down over the icon starting at
+    // that column; true when it is released over it.
+    bool TrackIcon(TEvent& event, int icon);
 };
 
 } // namespace ui

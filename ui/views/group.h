@@ -38,7 +38,6 @@ class TGroup : public TView {
 
     // Subviews from back to front.
     const std::vector<std::unique_ptr<TView>>& Subviews() const { return subviews_; }
-    TView* First() const { return subviews_.empty() ? nullptr : subviews_.back().get(); }
     void ForEach(const std::function<void(TView*)>& action) const;
     TView* FirstThat(const std::function<bool(TView*)>& test) const; // front to back
 

@@ -126,11 +126,9 @@ void THistory::OpenList() {
 
 void THistory::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
-    if (event.what == evMouseDown) {
-        ClearEvent(event);
-        OpenList();
-    } else if (event.what == evKeyDown && event.keyDown.keyCode == kbDown && link &&
-               link->GetState(sfFocused)) {
+    const bool downInItsLine = event.what == evKeyDown && event.keyDown.keyCode == kbDown && link &&
+                               link->GetState(sfFocused);
+    if (event.what == evMouseDown || downInItsLine) {
         ClearEvent(event);
         OpenList();
     }

@@ -58,9 +58,8 @@ class TMenuBar : public TView {
     // Column where the title of submenu i starts (its leading blank).
     int TitleX(int i) const;
     int TitleAt(TPoint where) const;
-    // The open submenu's box while a menu runs, else null.
-    TMenuBox* OpenBox() const { return box_; }
-    int SelectedTitle() const { return active_ ? selected_ : -1; }
+    // Whether the bar runs its menu loop (a title selected, maybe a box open).
+    bool Running() const { return active_; }
 
   private:
     // Runs the menu until an entry is chosen (its command) or the menu is

@@ -87,6 +87,8 @@ void TProgram::PutEvent(const TEvent& event) {
 
 void TProgram::PlaceCursor(ScreenBuffer& screen) {
     screen.cursorVisible = false;
+    // A running menu has the keyboard: no text cursor blinks in its boxes.
+    if (menuBar && menuBar->Running()) return;
     TView* v = this;
     while (auto* g = dynamic_cast<TGroup*>(v)) {
         if (!g->current) break;

@@ -69,7 +69,6 @@ class TProgram : public TGroup {
     // Paints everything that asked for it and shows it on the driver.
     void Flush();
     void Bell();
-    Driver& GetDriver() { return driver_; }
 
     // Mouse auto-repeat while a button is held, in milliseconds.
     static constexpr int kRepeatDelay = 400;

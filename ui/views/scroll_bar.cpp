@@ -132,10 +132,6 @@ void TScrollBar::SetRange(int aMin, int aMax) {
     SetParams(value, aMin, aMax, pgStep, arStep);
 }
 
-void TScrollBar::SetStep(int aPgStep, int aArStep) {
-    SetParams(value, minVal, maxVal, aPgStep, aArStep);
-}
-
 void TScrollBar::SetValue(int aValue) {
     SetParams(aValue, minVal, maxVal, pgStep, arStep);
 }

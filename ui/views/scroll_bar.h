@@ -54,7 +54,6 @@ class TScrollBar : public TView {
     // value is kept between them.
     void SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep);
     void SetRange(int aMin, int aMax);
-    void SetStep(int aPgStep, int aArStep);
     void SetValue(int aValue);
 
     // The change of value that a press on a part gives.

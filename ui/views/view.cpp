@@ -102,10 +102,6 @@ void TView::MoveTo(int x, int y) {
     Locate(r);
 }
 
-void TView::GrowTo(int x, int y) {
-    Locate({origin, {origin.x + x, origin.y + y}});
-}
-
 void TView::SizeLimits(TPoint& min, TPoint& max) {
     min = {0, 0};
     max = owner ? owner->size : TPoint{32767, 32767};
@@ -274,12 +270,6 @@ bool TView::MouseEvent(TEvent& event, std::uint16_t mask) {
     return event.what != evMouseUp;
 }
 
-void TView::KeyEvent(TEvent& event) {
-    do {
-        GetEvent(event);
-    } while (event.what != evKeyDown);
-}
-
 void TView::SetState(std::uint16_t aState, bool enable) {
     if (enable)
         state |= aState;
@@ -334,22 +324,6 @@ void TView::Show() {
 }
 void TView::Hide() {
     if (GetState(sfVisible)) SetState(sfVisible, false);
-}
-void TView::ShowCursor() {
-    SetState(sfCursorVis, true);
-}
-void TView::HideCursor() {
-    SetState(sfCursorVis, false);
-}
-void TView::BlockCursor() {
-    SetState(sfCursorIns, true);
-}
-void TView::NormalCursor() {
-    SetState(sfCursorIns, false);
-}
-void TView::SetCursor(int x, int y) {
-    cursor = {x, y};
-    RequestRepaint();
 }
 
 std::uint16_t TView::Execute() {

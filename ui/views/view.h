@@ -99,7 +99,6 @@ class TView {
     void SetBounds(const TRect& bounds);
     void Locate(TRect bounds);
     void MoveTo(int x, int y);
-    void GrowTo(int x, int y);
     virtual void SizeLimits(TPoint& min, TPoint& max);
     // The bounds for the owner's present size, from the bounds the view was
     // put at and `delta`, the owner's growth since then: grow mode, centring
@@ -142,7 +141,6 @@ class TView {
     virtual void GetEvent(TEvent& event);
     virtual void PutEvent(const TEvent& event);
     bool MouseEvent(TEvent& event, std::uint16_t mask);
-    void KeyEvent(TEvent& event);
 
     // State, selection and focus.
     virtual void SetState(std::uint16_t aState, bool enable);
@@ -151,11 +149,6 @@ class TView {
     bool Focus();
     void Show();
     void Hide();
-    void ShowCursor();
-    void HideCursor();
-    void BlockCursor();
-    void NormalCursor();
-    void SetCursor(int x, int y);
 
     // Modal runs.
     virtual std::uint16_t Execute();

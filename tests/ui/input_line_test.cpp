@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/screen/app_fixture.h"
-#include "ui/views/desktop.h"
+#include "tests/ui/widget_fixture.h"
 #include "ui/views/input_line.h"
 #include "ui/views/label.h"
 #include "ui/views/window.h"
@@ -16,24 +15,24 @@
 namespace kalmora::testing {
 namespace {
 
-constexpr std::uint8_t kText = 0x12, kSelected = 0x10, kArrows = 0x0A;
+// In a dialog the line's text, its selection and its arrows come from the
+// program's entries 50, 51 and 52.
+constexpr std::uint8_t kText = WidgetFixture::Entry(50), kSelected = WidgetFixture::Entry(51),
+                       kArrows = WidgetFixture::Entry(52);
 constexpr std::uint8_t kLeftArrow = 0x11, kRightArrow = 0x10;
-constexpr std::uint16_t kNoSuchCommand = 999;
 
 // The line is 10 columns wide on screen row 8 from column 12: its text
 // shows in columns 13-20 and the arrows stand in columns 12 and 21.
 constexpr int kRow = 8, kLeftEdge = 12, kFirstText = 13, kRightEdge = 21, kShown = 8;
 
-class InputLineTest : public AppFixture {
+class InputLineTest : public WidgetFixture {
   protected:
-    // Puts a dialog with one input line on the desktop while the program
-    // waits for input, then lets it paint.
+    // Puts a dialog with one input line on the desktop.
     void ShowLine(int maxLen) {
         auto dialog = std::make_unique<ui::TDialog>(ui::TRect(10, 5, 40, 10), "Probe");
         line_ = dialog->Insert(
             std::make_unique<ui::TInputLine>(ui::TRect(2, 2, 2 + kShown + 2, 3), maxLen));
-        ui::TProgram::deskTop->Insert(std::move(dialog));
-        Command(kNoSuchCommand);
+        Show(std::move(dialog));
     }
     std::string Shown() const { return Text(kFirstText, kRow, kShown); }
     // Which of the shown columns are selected, as '#' and '.'.
@@ -49,7 +48,7 @@ class InputLineTest : public AppFixture {
         image[0] = static_cast<std::uint8_t>(text.size());
         std::copy(text.begin(), text.end(), image.begin() + 1);
         line_->SetData(image.data());
-        Command(kNoSuchCommand);
+        Settle();
     }
 
     ui::TInputLine* line_ = nullptr;
@@ -354,8 +353,7 @@ TEST_F(InputLineTest, LabelHotLetterAndClickFocusTheLinkedLine) {
     auto* label =
         dialog->Insert(std::make_unique<ui::TLabel>(ui::TRect(2, 3, 12, 4), "~Z~weite", second));
     dialog->SelectNext(false);
-    ui::TProgram::deskTop->Insert(std::move(dialog));
-    Command(kNoSuchCommand);
+    Show(std::move(dialog));
     EXPECT_EQ(Text(13, 9, 6), "Zweite");
     EXPECT_FALSE(label->Light());
     // The focused line takes the plain letter; Alt with it goes to the link.

@@ -1,5 +1,5 @@
-// The file dialog as a person uses it, run modally on the program's desktop
-// in a scratch directory: its look, choosing a file by typing, by the list
+// The file dialog as a person uses it, run modally on a desktop in a scratch
+// directory: its look, choosing a file by typing, by the list
 // (keys and mouse) and by the history, moving between directories, the names
 // it refuses with its own message, Cancel, and wildcards.
 #include <gtest/gtest.h>
@@ -12,17 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "base/cp437.h"
 #include "tests/scratch_directory.h"
-#include "tests/screen/app_fixture.h"
-#include "ui/views/desktop.h"
+#include "tests/ui/widget_fixture.h"
 #include "ui/views/file_dialog.h"
 #include "ui/views/history_list.h"
 
 namespace kalmora::testing {
 namespace {
 
-constexpr std::uint16_t cmTestFileDialog = 9100;
 constexpr std::uint8_t kHistoryId = 1;
 
 // What the last run of the dialog gave.
@@ -33,27 +30,6 @@ struct Outcome {
     std::string directory;  // where the dialog was at the end, UTF-8
 };
 
-class FileDialogApp : public app::TOpeningApp {
-  public:
-    using app::TOpeningApp::TOpeningApp;
-    std::optional<Outcome> outcome;
-    void HandleEvent(ui::TEvent& event) override {
-        if (event.what == ui::evCommand && event.message.command == cmTestFileDialog) {
-            auto dialog = ValidView(std::make_unique<ui::TFileDialog>(
-                "*.*", "Daten laden", "~D~ateiname", ui::fdOKButton, kHistoryId));
-            Outcome o;
-            o.result = deskTop->ExecView(dialog);
-            o.fileName = dialog->GetFileName();
-            o.fileSystem = dialog->GetFileSystemName();
-            o.directory = dialog->Directory();
-            outcome = o;
-            ClearEvent(event);
-            return;
-        }
-        app::TOpeningApp::HandleEvent(event);
-    }
-};
-
 // The dialog, 50 by 20, centred on the desktop of rows 1 to 23.
 constexpr int kLeft = 15, kTop = 2;
 constexpr ui::TPoint kNameLine{kLeft + 4, kTop + 3}; // its first text column
@@ -61,14 +37,13 @@ constexpr ui::TPoint kHistoryArrow{kLeft + 33, kTop + 3};
 constexpr int kListX = kLeft + 4, kListY = kTop + 6; // first column's text
 constexpr int kSecondColumnX = kLeft + 3 + 16 + 1;
 constexpr ui::TPoint kDivider{kLeft + 3 + 15, kTop + 6};
-constexpr int kPathRow = kTop + 17, kDetailsRow = kTop + 18, kPaneX = kLeft + 2;
+constexpr int kFolderRow = kTop + 17, kDetailsRow = kTop + 18, kPaneX = kLeft + 2;
 // The unmappable name "日本.dat" shows as "??.dat".
 constexpr const char* kUnmappable = "\xE6\x97\xA5\xE6\x9C\xAC.dat";
 
-class FileDialogTest : public AppFixture {
+class FileDialogTest : public WidgetFixture {
   protected:
     void SetUp() override {
-        start_ = false;
         ui::ClearHistory();
         scratch_.emplace("kalmora-filedlg");
         ASSERT_TRUE(scratch_->Ok()) << "mkdtemp failed: errno " << scratch_->Error();
@@ -79,28 +54,24 @@ class FileDialogTest : public AppFixture {
         ScratchDirectory::Write(kUnmappable, "u");
         ::mkdir("sub", 0755);
         ScratchDirectory::Write("sub/inner.dat", "i");
-        Start();
     }
     void TearDown() override {
-        AppFixture::TearDown();
         EXPECT_EQ(std::filesystem::current_path().string(), dir_)
             << "the dialog changed the process's directory";
         scratch_.reset();
     }
-    std::unique_ptr<app::TOpeningApp> MakeApp(ui::Driver& driver) override {
-        return std::make_unique<FileDialogApp>(driver);
-    }
-    FileDialogApp& TheApp() { return static_cast<FileDialogApp&>(App()); }
-
     void Open() {
-        TheApp().outcome.reset();
-        Command(cmTestFileDialog);
+        WidgetFixture::Open(std::make_unique<ui::TFileDialog>("*.*", "Daten laden", "~D~ateiname",
+                                                              ui::fdOKButton, kHistoryId));
         ASSERT_TRUE(DialogOpen()) << "the dialog did not open";
     }
     // The dialog has ended; what it gave.
     Outcome Result() {
-        EXPECT_TRUE(TheApp().outcome.has_value()) << "the dialog is still open";
-        return TheApp().outcome.value_or(Outcome{});
+        const auto* dialog = static_cast<const ui::TFileDialog*>(EndedView());
+        EXPECT_TRUE(Ended()) << "the dialog is still open";
+        if (!Ended()) return {};
+        return {EndCommand(), dialog->GetFileName(), dialog->GetFileSystemName(),
+                dialog->Directory()};
     }
     bool DialogOpen() const { return Find("Daten laden").y == kTop; }
 
@@ -136,19 +107,22 @@ TEST_F(FileDialogTest, LayoutTitleAndColours) {
         EXPECT_EQ(ListRow(row), expected[row]) << row;
     EXPECT_EQ(ListRow(6), "");
 
-    EXPECT_EQ(Attr(Find("Daten laden").x, kTop), 0x0E) << "title yellow";
-    EXPECT_EQ(Attr(kLeft + 3, kTop + 2), 0x0E) << "label yellow";
-    EXPECT_EQ(Attr(kNameLine.x + 10, kNameLine.y), 0x12) << "name line green on blue";
-    EXPECT_EQ(Attr(kNameLine.x, kNameLine.y), 0x10) << "its selected text black on blue";
-    EXPECT_EQ(Attr(kListX, kListY + 2), 0x10) << "file list black on blue";
+    // The program's palette entries of a dialog's parts.
+    EXPECT_EQ(Attr(Find("Daten laden").x, kTop), Entry(33)) << "active title";
+    EXPECT_EQ(Attr(kLeft + 3, kTop + 2), Entry(40)) << "label's shortcut letter";
+    EXPECT_EQ(Attr(kLeft + 4, kTop + 2), Entry(39)) << "label of the focused line";
+    EXPECT_EQ(Attr(kNameLine.x + 10, kNameLine.y), Entry(50)) << "name line";
+    EXPECT_EQ(Attr(kNameLine.x, kNameLine.y), Entry(51)) << "its selected text";
+    EXPECT_EQ(Attr(kListX, kListY + 2), Entry(57)) << "file list";
     EXPECT_EQ(Char(kDivider.x, kDivider.y), 0xB3);
-    EXPECT_EQ(Attr(kDivider.x, kDivider.y), 0x0C) << "divider light red";
-    EXPECT_EQ(Attr(kPaneX, kPathRow), 0x0D) << "information pane light magenta";
-    EXPECT_EQ(Attr(kHistoryArrow.x, kHistoryArrow.y), 0x0E) << "history arrow";
+    EXPECT_EQ(Attr(kDivider.x, kDivider.y), Entry(60)) << "divider";
+    EXPECT_EQ(Attr(kPaneX, kFolderRow), Entry(61)) << "information pane";
+    EXPECT_EQ(Attr(kHistoryArrow.x, kHistoryArrow.y), Entry(53)) << "history arrow";
     // The focused entry has the focused colour once the list has the focus.
     FocusList();
-    EXPECT_EQ(Attr(kListX, kListY), 0x0E);
-    EXPECT_EQ(Attr(kListX, kListY + 1), 0x10);
+    EXPECT_EQ(Attr(kListX, kListY), Entry(58));
+    EXPECT_EQ(Attr(kListX, kListY + 1), Entry(57));
+    EXPECT_EQ(Attr(kLeft + 4, kTop + 2), Entry(38)) << "label of a line without the focus";
     Key(ui::kbEsc);
 }
 
@@ -178,14 +152,36 @@ TEST_F(FileDialogTest, ListByKeysFillsTheNameLineAndEnterTakesTheFile) {
     Key(ui::kbDown);
     Key(ui::kbDown);
     EXPECT_EQ(NameLine(), "games.dat");
-    // The pane shows the focused entry's full path, size and date.
-    EXPECT_EQ(Trim(Text(kPaneX, kPathRow, 46)), dir_ + "/games.dat");
-    const std::string details = Text(kPaneX, kDetailsRow, 46);
-    EXPECT_EQ(details.substr(0, 9), "games.dat");
-    EXPECT_NE(details.find("648  "), std::string::npos) << details;
-    EXPECT_EQ(details[details.size() - 14], '.') << details; // dd.mm.yyyy hh:mm
     Key(ui::kbEnter);
     EXPECT_EQ(Result().fileName, dir_ + "/games.dat");
+}
+
+TEST_F(FileDialogTest, PaneNamesTheFolderWithItsWildcardThenTheFocusedEntry) {
+    const auto folder = [&] { return Trim(Text(kPaneX, kFolderRow, 46)); };
+    const auto details = [&] { return Text(kPaneX, kDetailsRow, 46); };
+    // dd.mm.yyyy hh:mm at the right end.
+    const auto endsWithDate = [](const std::string& row) {
+        return row.size() >= 16 && row[row.size() - 14] == '.' && row[row.size() - 11] == '.' &&
+               row[row.size() - 3] == ':';
+    };
+    Open();
+    EXPECT_EQ(folder(), dir_ + "/*.*");
+    EXPECT_EQ(details().substr(0, 4), "../ ");
+    EXPECT_TRUE(endsWithDate(details())) << details();
+    FocusList();
+    Key(ui::kbDown);
+    Key(ui::kbDown);
+    EXPECT_EQ(folder(), dir_ + "/*.*") << "the folder, not the entry";
+    EXPECT_EQ(details().substr(0, 10), "games.dat ");
+    EXPECT_NE(details().find(" 648  "), std::string::npos) << details();
+    EXPECT_TRUE(endsWithDate(details())) << details();
+    // Another wildcard, another folder.
+    Key(ui::kbShiftTab);
+    TypeLine("sub/*.dat");
+    EXPECT_EQ(folder(), dir_ + "/sub/*.dat");
+    TypeLine("..");
+    EXPECT_EQ(folder(), dir_ + "/*.dat");
+    Key(ui::kbEsc);
 }
 
 TEST_F(FileDialogTest, ListByMouseDoubleClick) {
@@ -209,8 +205,8 @@ TEST_F(FileDialogTest, UnmappableNameShowsQuestionMarksButOpensByItsRealName) {
 
     // From the history it still opens the real file.
     Open();
-    Key(ui::kbDown);
-    Key(ui::kbEnter);
+    WhenAnInnerLoopWaits({ui::TEvent::Key(ui::kbEnter)});
+    Key(ui::kbDown); // the history's pop-up: Enter takes its newest entry
     Key(ui::kbEnter);
     EXPECT_EQ(Result().fileSystem, dir_ + "/" + kUnmappable);
 }
@@ -235,19 +231,19 @@ TEST_F(FileDialogTest, HistoryOffersNamesUsedBeforeNewestFirst) {
     Open();
     TypeLine("notes.txt");
     Open();
-    Click(kHistoryArrow);
     // The pop-up below the name line lists the newest first.
     // Paths wider than the pop-up show their end.
-    const ui::TPoint newest = Find("/notes.txt");
-    const ui::TPoint older = Find("/games.dat");
-    ASSERT_NE(newest.x, -1);
-    ASSERT_NE(older.x, -1);
-    EXPECT_EQ(newest.y, kNameLine.y + 2);
-    EXPECT_EQ(older.y, newest.y + 1);
-    EXPECT_EQ(Attr(newest.x, newest.y), 0x10) << "focused entry black on blue";
-    EXPECT_EQ(Attr(older.x, older.y), 0x12) << "entries green on blue";
-    Key(ui::kbDown);
-    Key(ui::kbEnter);
+    WhenAnInnerLoopWaits({ui::TEvent::Key(ui::kbDown), ui::TEvent::Key(ui::kbEnter)}, [&] {
+        const ui::TPoint newest = Find("/notes.txt");
+        const ui::TPoint older = Find("/games.dat");
+        ASSERT_NE(newest.x, -1);
+        ASSERT_NE(older.x, -1);
+        EXPECT_EQ(newest.y, kNameLine.y + 2);
+        EXPECT_EQ(older.y, newest.y + 1);
+        EXPECT_EQ(Attr(newest.x, newest.y), Entry(51)) << "focused entry";
+        EXPECT_EQ(Attr(older.x, older.y), Entry(50)) << "entries";
+    });
+    Click(kHistoryArrow);
     EXPECT_EQ(Find("/notes.txt").x, -1) << "the pop-up closed";
     Key(ui::kbEnter);
     EXPECT_EQ(Result().fileName, dir_ + "/games.dat");
@@ -307,14 +303,17 @@ class FileDialogRefusalTest : public FileDialogTest,
 
 TEST_P(FileDialogRefusalTest, RefusedWithItsOwnMessageAndTheDialogStaysOpen) {
     Open();
+    bool message = false, titled = false;
+    WhenAnInnerLoopWaits({ui::TEvent::Key(ui::kbEnter)}, [&] { // its "O~K~"
+        message = Find(GetParam().message).x != -1;
+        titled = Find("Error").x != -1;
+    });
     TypeLine(GetParam().typed);
-    const ui::TPoint message = Find(GetParam().message);
-    ASSERT_NE(message.x, -1) << "no message box";
-    EXPECT_NE(Find("Error").x, -1);
-    Key(ui::kbEnter); // its "O~K~"
+    EXPECT_TRUE(message) << "no message box";
+    EXPECT_TRUE(titled);
     EXPECT_EQ(Find(GetParam().message).x, -1);
     EXPECT_TRUE(DialogOpen());
-    EXPECT_FALSE(TheApp().outcome.has_value());
+    EXPECT_FALSE(Ended());
     // The name line has the focus again: a new name can be typed at once.
     TypeLine("games.dat");
     EXPECT_EQ(Result().fileName, dir_ + "/games.dat");
