@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -71,6 +72,24 @@ std::size_t FindWords(const std::string& text, const std::string& words, std::si
     return std::string::npos;
 }
 
+// A move or a square as prose names it ("f4", "Lg2", "ed5:", "0-0"),
+// a comma or full stop after it left aside.
+bool IsMoveWord(std::string word) {
+    while (!word.empty() && (word.back() == ',' || word.back() == '.' || word.back() == ';'))
+        word.pop_back();
+    if (word == "0-0" || word == "0-0-0") return true;
+    if (word.empty() || word.size() > 6) return false;
+    bool square = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (std::string_view("KDTLSabcdefgh12345678:").find(c) == std::string_view::npos)
+            return false;
+        square =
+            square || (i > 0 && c >= '1' && c <= '8' && word[i - 1] >= 'a' && word[i - 1] <= 'h');
+    }
+    return square;
+}
+
 // The first word the texts avoid, with what they use instead; nothing when
 // the text keeps to its words. `text` is code page 437.
 std::optional<std::string> FirstAvoidedWord(std::string_view text) {
@@ -87,6 +106,20 @@ std::optional<std::string> FirstAvoidedWord(std::string_view text) {
                 return "\"" + base::cp437::ToUtf8(flat.substr(at - 2, 2) + padding) +
                        "\": the square says where it stands";
         }
+    }
+    // Three moves or squares are a list with commas, not "f4 und g4 und h4".
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < flat.size();) {
+        const std::size_t end = std::min(flat.find(' ', at), flat.size());
+        words.push_back(flat.substr(at, end - at));
+        at = end + 1;
+    }
+    for (std::size_t i = 0; i + 4 < words.size(); ++i) {
+        const std::string& joint = words[i + 1];
+        if ((joint == "und" || joint == "oder") && words[i + 3] == joint && IsMoveWord(words[i]) &&
+            IsMoveWord(words[i + 2]) && IsMoveWord(words[i + 4]))
+            return "\"" + words[i] + " " + joint + " " + words[i + 2] + " " + joint + " " +
+                   words[i + 4] + "\": a list with commas";
     }
     return std::nullopt;
 }
@@ -119,6 +152,10 @@ TEST(TextWords, NameTheFirstAvoidedWord) {
          "\"h4 am Königsflügel\": the square says where it stands"},
         {"der Gegenstoß im Zentrum und Raum am Königsflügel", nullptr},
         {"Sf3 im Zentrum", nullptr}, // a piece, not a square: "f3" follows a letter
+        {"mit den Bauern f4 und g4 und\r\nh4 oder", "\"f4 und g4 und h4\": a list with commas"},
+        {"nie b5 oder d5 oder f5.", "\"b5 oder d5 oder f5.\": a list with commas"},
+        {"mit Sf3, Le2 und kurzer Rochade", nullptr},
+        {"mit Sc6 und Lg4 oder Le6 und Dd7", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
