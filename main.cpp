@@ -1,5 +1,6 @@
 // Kalmora: starts the application on the real terminal.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/opening_app.h"
@@ -13,10 +14,16 @@ int main() {
         std::fprintf(stderr, "kalmora: %s\n", error.c_str());
         return 1;
     }
-    base::MemoryBudget::SetLimitFromResourceLimit();
-    {
+    base::MemoryBudget::HoldReserve();
+    try {
         app::TOpeningApp application(*driver);
         application.Run();
+    } catch (const std::bad_alloc&) {
+        // Only before the first event: once running, every command ends in
+        // the out-of-memory box instead.
+        driver.reset();
+        std::fprintf(stderr, "kalmora: not enough memory to start\n");
+        return 1;
     }
     driver.reset(); // gives the terminal back as it was
     return 0;

@@ -1,6 +1,8 @@
-// The heap as the program sees it: what is still free for its own texts,
-// records and views. Unlimited unless a limit is set; a process resource
-// limit on the data segment sets one at start, and tests set their own.
+// The memory the program may still take. Two things bound it: what the
+// process can really still get under its limits (address space, data
+// segment, cgroup), and a budget that tests set. A reserve is held against
+// the real limits and given back when an allocation fails, so that the
+// out-of-memory box can still be drawn; until it is back, memory is low.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +12,23 @@ namespace base {
 
 class MemoryBudget {
   public:
+    // What must be left free before memory counts as low.
     static constexpr std::size_t kSafetyPool = 4096;
+    // Kept free under the process's real limits on top of the safety pool:
+    // the C library grows its heap in steps of this order.
+    static constexpr std::size_t kRealMargin = std::size_t{256} << 10;
+    // The reserve that a failed allocation gets back.
+    static constexpr std::size_t kReserveSize = std::size_t{256} << 10;
 
     // Limits what the program may take; 0 removes the limit.
     static void SetLimit(std::size_t bytes);
     static void ClearLimit() { SetLimit(0); }
     static bool Limited();
-    // Takes the limit from the process's data-segment resource limit, if set.
-    static void SetLimitFromResourceLimit();
+
+    // Takes the reserve and makes a failed allocation give it back before
+    // it throws. The program does this once at start.
+    static void HoldReserve();
+    static bool ReserveHeld();
 
     // Records and releases what the program takes. Charging never fails on
     // its own; callers look at Available() or LowMemory() first.
@@ -25,12 +36,16 @@ class MemoryBudget {
     static void Release(std::size_t bytes);
     static std::size_t Used();
 
-    // Bytes still free; the largest size_t when unlimited.
+    // Reads the process's use and limits again at the next question (they
+    // are otherwise read again after every 64 KiB charged).
+    static void Measure();
+    // Bytes still free; the largest size_t when nothing limits. None while
+    // the reserve is given back.
     static std::size_t Available();
-    // Fewer than the safety pool's 4,096 bytes are left.
     static bool LowMemory() { return Available() < kSafetyPool; }
 
   private:
+    static std::size_t RealAvailable();
     static std::size_t limit_;
     static std::size_t used_;
 };

@@ -93,7 +93,7 @@ void BM_LoadDatabase(benchmark::State& state) {
     const std::filesystem::path path = DatabasePath();
     for (auto _ : state) {
         games::GameList list;
-        list.Replace(games::ReadDatabaseFile(path).records);
+        benchmark::DoNotOptimize(games::LoadGameList(path, list));
         benchmark::DoNotOptimize(list.Count());
     }
 }
@@ -102,9 +102,9 @@ BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
 void BM_SaveDatabase(benchmark::State& state) {
     const std::filesystem::path path = DatabasePath();
     games::GameList list;
-    list.Replace(games::ReadDatabaseFile(path).records);
+    games::LoadGameList(path, list);
     for (auto _ : state)
-        benchmark::DoNotOptimize(games::WriteDatabaseFile(path, list.Records()));
+        benchmark::DoNotOptimize(games::SaveGameList(path, list).result);
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
 

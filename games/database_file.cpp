@@ -1,16 +1,107 @@
 #include "games/database_file.h"
 
+#include <array>
+#include <cstring>
+#include <functional>
 #include <sys/stat.h>
 
+#include "base/memory_budget.h"
 #include "files/file_descriptor.h"
 #include "files/safe_file.h"
-#include "games/game_list.h"
 
 namespace games {
 namespace {
 
+// Records read or written at a time: small enough for the stack, large
+// enough that a full list takes a few hundred system calls.
+constexpr std::size_t kChunkRecords = 64;
+using Chunk = std::array<std::uint8_t, kChunkRecords * kGameRecordSize>;
+
 std::string Quoted(std::string_view name) {
     return "Datei " + std::string(name);
+}
+
+// Hands every record of the file to `take`, in file order and numbered by
+// position; `take` answers false to stop for want of memory.
+DatabaseProblem ReadRecords(const std::filesystem::path& path,
+                            const std::function<bool(const TGameRecord&)>& take) {
+    const files::FileDescriptor fd = files::OpenRegularFile(path);
+    struct stat st {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) return DatabaseProblem::CannotOpen;
+    // What the size already tells, before a single record is made.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size % kGameRecordSize != 0) return DatabaseProblem::BadLength;
+    if (size / kGameRecordSize > kMaxGames) return DatabaseProblem::TooManyGames;
+
+    Chunk chunk;
+    std::size_t have = 0;
+    std::size_t count = 0;
+    for (;;) {
+        const std::optional<std::size_t> n =
+            files::ReadSome(fd.Get(), std::span(chunk).subspan(have));
+        if (!n) return DatabaseProblem::ReadFailed;
+        have += *n;
+        const std::size_t whole = have / kGameRecordSize;
+        for (std::size_t i = 0; i < whole; ++i) {
+            if (++count > kMaxGames) return DatabaseProblem::TooManyGames;
+            TGameRecord record = DecodeGameRecord(std::span<const std::uint8_t>(chunk)
+                                                      .subspan(i * kGameRecordSize)
+                                                      .first<kGameRecordSize>());
+            record.Number = static_cast<std::int16_t>(count);
+            if (!take(record)) return DatabaseProblem::NoMemory;
+        }
+        // A partial record moves to the front for the next read.
+        const std::size_t rest = have - whole * kGameRecordSize;
+        std::memmove(chunk.data(), chunk.data() + whole * kGameRecordSize, rest);
+        have = rest;
+        if (*n == 0) break;
+    }
+    // The file grew or shrank while it was read.
+    if (have != 0) return DatabaseProblem::BadLength;
+    return DatabaseProblem::None;
+}
+
+// Gathers record images into a chunk and writes each full chunk.
+class ChunkWriter {
+  public:
+    explicit ChunkWriter(files::FileSink& sink) : sink_(sink) {}
+    bool Add(const TGameRecord& record) {
+        TGameRecord numbered = record;
+        numbered.Number = static_cast<std::int16_t>(++count_);
+        const auto image = EncodeGameRecord(numbered);
+        std::memcpy(chunk_.data() + used_, image.data(), image.size());
+        used_ += image.size();
+        return used_ < chunk_.size() || Flush();
+    }
+    bool Flush() {
+        const bool ok = used_ == 0 || sink_.Write(std::span(chunk_).first(used_));
+        used_ = 0;
+        return ok;
+    }
+
+  private:
+    files::FileSink& sink_;
+    Chunk chunk_;
+    std::size_t used_ = 0;
+    std::size_t count_ = 0;
+};
+
+DatabaseSave Saved(const files::ReplaceOutcome& outcome) {
+    DatabaseSave save{DatabaseWrite::Written, outcome.error, outcome.existed};
+    switch (outcome.result) {
+    case files::FileReplace::Replaced:
+        break;
+    case files::FileReplace::CannotCreate:
+        save.result = DatabaseWrite::CannotCreate;
+        break;
+    case files::FileReplace::WriteFailed:
+        save.result = DatabaseWrite::WriteFailed;
+        break;
+    case files::FileReplace::InPlaceFailed:
+        save.result = DatabaseWrite::InPlaceFailed;
+        break;
+    }
+    return save;
 }
 
 } // namespace
@@ -48,72 +139,59 @@ std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records) {
 }
 
 DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
-    DatabaseRead failed;
-    const files::FileDescriptor fd = files::OpenRegularFile(path);
-    struct stat st {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) {
-        failed.problem = DatabaseProblem::CannotOpen;
-        return failed;
-    }
-    // One record more than the list may hold is enough to tell "too many".
-    constexpr std::size_t kMostBytes = (kMaxGames + 1) * kGameRecordSize;
-    std::vector<std::uint8_t> bytes(std::min<std::size_t>(
-        kMostBytes, st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1));
-    std::size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (bytes.size() >= kMostBytes) break;
-            bytes.resize(std::min(kMostBytes, bytes.size() * 2));
-        }
-        const std::optional<std::size_t> n =
-            files::ReadSome(fd.Get(), std::span(bytes).subspan(have));
-        if (!n) {
-            failed.problem = DatabaseProblem::ReadFailed;
-            return failed;
-        }
-        if (*n == 0) break;
-        have += *n;
-    }
-    bytes.resize(have);
-    if (have >= kMostBytes && have % kGameRecordSize == 0) {
-        failed.problem = DatabaseProblem::TooManyGames;
-        return failed;
-    }
-    return ParseDatabase(bytes);
+    DatabaseRead out;
+    out.problem = ReadRecords(path, [&out](const TGameRecord& record) {
+        out.records.push_back(record);
+        return true;
+    });
+    if (out.problem != DatabaseProblem::None) out.records = {};
+    return out;
+}
+
+DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into) {
+    return ReadRecords(path, [&into](const TGameRecord& record) {
+        if (base::MemoryBudget::LowMemory() || into.Full()) return false;
+        into.AppendGame(record);
+        return true;
+    });
 }
 
 DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
                                 std::span<const TGameRecord> records) {
-    switch (files::ReplaceFileSafely(path, EncodeDatabase(records))) {
-    case files::FileReplace::Replaced:
-        return DatabaseWrite::Written;
-    case files::FileReplace::CannotCreate:
-        return DatabaseWrite::CannotCreate;
-    case files::FileReplace::WriteFailed:
-        break;
-    }
-    return DatabaseWrite::WriteFailed;
+    return Saved(files::ReplaceFileSafely(path,
+                                          [records](files::FileSink& sink) {
+                                              ChunkWriter writer(sink);
+                                              for (const TGameRecord& record : records)
+                                                  if (!writer.Add(record)) return false;
+                                              return writer.Flush();
+                                          }))
+        .result;
+}
+
+DatabaseSave SaveGameList(const std::filesystem::path& path, const GameList& games) {
+    return Saved(files::ReplaceFileSafely(path, [&games](files::FileSink& sink) {
+        ChunkWriter writer(sink);
+        for (const TGameRecord* record = games.Head(); record; record = record->Next)
+            if (!writer.Add(*record)) return false;
+        return writer.Flush();
+    }));
 }
 
 std::string DatabaseProblemText(DatabaseProblem problem, std::string_view name) {
     switch (problem) {
     case DatabaseProblem::BadLength:
-        return Quoted(name) + ": L\x84nge ist kein Vielfaches von 216 Bytes.";
+        return Quoted(name) + ": L\x84nge ist kein Vielfaches von " +
+               std::to_string(kGameRecordSize) + " Bytes.";
     case DatabaseProblem::TooManyGames:
-        return Quoted(name) + ": mehr als 32767 Partien.";
+        return Quoted(name) + ": mehr als " + std::to_string(kMaxGames) + " Partien.";
     case DatabaseProblem::ReadFailed:
         return Quoted(name) + " konnte nicht gelesen werden.";
     case DatabaseProblem::None:
     case DatabaseProblem::CannotOpen:
+    case DatabaseProblem::NoMemory:
         break;
     }
     return {};
-}
-
-std::string DatabaseWriteText(DatabaseWrite result, std::string_view name) {
-    if (result != DatabaseWrite::WriteFailed) return {};
-    return Quoted(name) + " konnte nicht vollst\x84ndig geschrieben werden; die alte Datei ist "
-                          "unver\x84ndert.";
 }
 
 } // namespace games

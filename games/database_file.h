@@ -1,7 +1,9 @@
 // Database files: the records one after another, 216 bytes each, no header.
-// Reading checks the whole file before anything is replaced; writing goes
-// through a temporary file beside the target, so a failed save never
-// touches the old file.
+// Both directions go in pieces of a few records: reading never holds the
+// file's bytes beside the records made of them, and writing takes the
+// records straight from where they are. Writing goes through a temporary
+// file beside the target where a rename keeps what the file is, and in
+// place otherwise.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "games/game_list.h"
 #include "games/game_record.h"
 
 namespace games {
@@ -20,6 +23,7 @@ enum class DatabaseProblem : std::uint8_t {
     BadLength,    // not a multiple of 216 bytes
     TooManyGames, // more than 32,767 records
     ReadFailed,   // the file went wrong while it was read
+    NoMemory,     // memory ran short before the last record
 };
 
 struct DatabaseRead {
@@ -29,8 +33,16 @@ struct DatabaseRead {
 
 enum class DatabaseWrite : std::uint8_t {
     Written,
-    CannotCreate, // invalid path, write-protected file or folder: silently nothing
-    WriteFailed,  // a full disk, a size limit: the old file is as it was
+    CannotCreate,  // invalid path, write-protected file or folder: nothing touched
+    WriteFailed,   // a full disk, a size limit: the old file is as it was
+    InPlaceFailed, // written in place and failed: the old contents may be lost
+};
+
+// What a save did and, when it failed, why.
+struct DatabaseSave {
+    DatabaseWrite result = DatabaseWrite::Written;
+    int error = 0;        // errno, or files::kNotRegularFile
+    bool existed = false; // the file was there before
 };
 
 // The records of a file image. Numbers are the positions; the reserved byte
@@ -43,14 +55,20 @@ std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records);
 // file that cannot be opened. Reads at most one record more than the list
 // may hold.
 DatabaseRead ReadDatabaseFile(const std::filesystem::path& path);
+// The same into a list that the caller gives empty, record by record; it
+// stops with NoMemory as soon as memory is low. On a problem the list holds
+// what was read so far, for the caller to discard.
+DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into);
 // Creates or replaces the file. A symbolic link keeps pointing where it
 // did (the target is replaced); a replaced file keeps its permissions.
 DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
                                 std::span<const TGameRecord> records);
+// The list written straight from its records, numbered by position.
+DatabaseSave SaveGameList(const std::filesystem::path& path, const GameList& games);
 
 // The German message for an error box; `name` is the file as typed, in code
-// page 437. Empty for the silent outcomes.
+// page 437. Empty for the silent outcomes (and for NoMemory, which has the
+// program's own box).
 std::string DatabaseProblemText(DatabaseProblem problem, std::string_view name);
-std::string DatabaseWriteText(DatabaseWrite result, std::string_view name);
 
 } // namespace games

@@ -1,5 +1,7 @@
 #include "games/game_list.h"
 
+#include <utility>
+
 #include "base/memory_budget.h"
 
 namespace games {
@@ -40,6 +42,18 @@ void GameList::Free(TGameRecord* record) {
 TGameRecord* GameList::AppendGame() {
     if (Full()) return nullptr;
     return Link(TGameRecord{});
+}
+
+TGameRecord* GameList::AppendGame(const TGameRecord& fields) {
+    if (Full()) return nullptr;
+    return Link(fields);
+}
+
+void GameList::Swap(GameList& other) noexcept {
+    std::swap(head_, other.head_);
+    std::swap(tail_, other.tail_);
+    std::swap(count_, other.count_);
+    std::swap(CurrentGame, other.CurrentGame);
 }
 
 void GameList::RenumberGames() {

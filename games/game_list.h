@@ -36,6 +36,8 @@ class GameList {
     // more than Tail, and returns it. Each record is charged to the memory
     // budget. Null when the list is full.
     TGameRecord* AppendGame();
+    // The same with the fields (text and reserved byte) of a record.
+    TGameRecord* AppendGame(const TGameRecord& fields);
     // Numbers the records 1..n in list order.
     void RenumberGames();
     // Unlinks and frees CurrentGame, renumbers, and makes Head current.
@@ -44,6 +46,8 @@ class GameList {
     // Discards every record and installs these, in their order, numbered
     // 1..n; no record is current afterwards.
     void Replace(const std::vector<TGameRecord>& records);
+    // Exchanges the two lists whole, their current records included.
+    void Swap(GameList& other) noexcept;
     // The records in list order, as copies.
     std::vector<TGameRecord> Records() const;
 

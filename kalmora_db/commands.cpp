@@ -163,6 +163,9 @@ std::optional<std::vector<games::TGameRecord>> LoadDatabase(const std::string& f
     case games::DatabaseProblem::ReadFailed:
         Error(err) << file << ": read error\n";
         break;
+    case games::DatabaseProblem::NoMemory:
+        Error(err) << file << ": out of memory\n";
+        break;
     }
     return std::nullopt;
 }
@@ -403,11 +406,11 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     }
     const games::DatabaseWrite result = games::WriteDatabaseFile(file, records);
     if (result != games::DatabaseWrite::Written) {
-        Error(err) << file << ": "
-                   << (result == games::DatabaseWrite::CannotCreate
-                           ? "cannot be created"
-                           : "could not be written completely")
-                   << "; nothing imported\n";
+        const char* what = "could not be written completely";
+        if (result == games::DatabaseWrite::CannotCreate) what = "cannot be created";
+        if (result == games::DatabaseWrite::InPlaceFailed)
+            what = "could not be written completely in place; its old contents may be lost";
+        Error(err) << file << ": " << what << "; nothing imported\n";
         undo();
         return kBadData;
     }

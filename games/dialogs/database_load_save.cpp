@@ -6,6 +6,7 @@
 #include <string>
 
 #include "games/database_file.h"
+#include "games/database_save_text.h"
 #include "ui/views/desktop.h"
 #include "ui/views/file_dialog.h"
 #include "ui/views/message_box.h"
@@ -43,21 +44,27 @@ void GameDatabase::LoadDatabase() {
     std::string shown;
     const auto path = ChooseFile(program_, "Daten laden", shown);
     if (!path) return;
-    DatabaseRead read = ReadDatabaseFile(*path);
-    if (read.problem == DatabaseProblem::CannotOpen) return;
-    if (read.problem != DatabaseProblem::None) {
-        ShowError(DatabaseProblemText(read.problem, shown));
+    // Read beside the old list, which stays until the new one is whole.
+    GameList loaded;
+    const DatabaseProblem problem = LoadGameList(*path, loaded);
+    if (problem == DatabaseProblem::CannotOpen) return;
+    if (problem == DatabaseProblem::NoMemory) {
+        loaded.Replace({});
+        program_.ReportOutOfMemory();
         return;
     }
-    ReplaceGames(read.records);
+    if (problem != DatabaseProblem::None) {
+        ShowError(DatabaseProblemText(problem, shown));
+        return;
+    }
+    ReplaceGames(loaded);
 }
 
 void GameDatabase::SaveDatabase() const {
     std::string shown;
     const auto path = ChooseFile(program_, "Daten speichern", shown);
     if (!path) return;
-    const std::vector<TGameRecord> records = Games.Records();
-    ShowError(DatabaseWriteText(WriteDatabaseFile(*path, records), shown));
+    ShowError(DatabaseSaveText(SaveGameList(*path, Games), shown));
 }
 
 } // namespace games

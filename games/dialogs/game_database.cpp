@@ -25,18 +25,32 @@ void GameDatabase::Discard(ui::TViewPtr<TGameForm>& dialog) {
     if (form && form->owner) form->owner->Dispose(form);
 }
 
-TGameForm* GameDatabase::Place(std::unique_ptr<TGameForm> form) {
+void GameDatabase::Place(std::unique_ptr<TGameForm> form, ui::TViewPtr<TGameForm>& field) {
+    // Checked before the old dialog goes: refused for want of memory, the
+    // command leaves the desktop as it was.
+    form = program_.ValidView(std::move(form));
+    if (!form) return;
+    Discard(field);
     TGameForm* raw = form.get();
-    return program_.InsertWindow(std::move(form)) ? raw : nullptr;
+    field = program_.InsertWindow(std::move(form)) ? raw : nullptr;
+}
+
+bool GameDatabase::RoomForADialog() {
+    base::MemoryBudget::Measure();
+    if (!base::MemoryBudget::LowMemory()) return true;
+    program_.ReportOutOfMemory();
+    return false;
 }
 
 void GameDatabase::NewGame() {
     // Too little memory for one more record, or a full list: nothing at all.
     if (Games.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
-    TGameRecord* record = Games.AppendGame();
     // The entry form is the handler's own: the browse and found dialogs keep
-    // their fields, their games and their edits beside it.
+    // their fields, their games and their edits beside it. It is built
+    // before its blank record is appended, so that memory running out while
+    // it is built leaves no record behind.
     auto form = BuildGameForm(kEntryTitle, kEntryButtons);
+    TGameRecord* record = Games.AppendGame();
     form->Fill(*record);
     // Run by the application itself: the menu bar is unusable meanwhile and
     // no other dialog can touch the appended record.
@@ -63,35 +77,34 @@ void GameDatabase::SearchGames() {
     ShowSearchForm();
 }
 
-// Each Show replaces an open dialog of its kind.
+// Each Show replaces an open dialog of its kind, once the new one is
+// accepted.
 void GameDatabase::ShowBrowseDialog() {
     if (!Games.CurrentGame) return;
-    Discard(GameDialog);
     auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
     form->FillFromGame(*Games.CurrentGame);
-    GameDialog = Place(std::move(form));
+    Place(std::move(form), GameDialog);
 }
 
 void GameDatabase::ShowSearchForm() {
-    Discard(SearchDialog);
     SearchQuery = TGameRecord{};
     auto form = BuildGameForm(kEntryTitle, kSearchButtons);
     form->Fill(SearchQuery);
-    SearchDialog = Place(std::move(form));
+    Place(std::move(form), SearchDialog);
 }
 
 void GameDatabase::ShowFoundDialog() {
     if (!Games.CurrentGame) return;
-    Discard(FoundDialog);
     auto form = BuildGameForm(kOutputTitle, kFoundButtons);
     form->FillFromGame(*Games.CurrentGame);
-    FoundDialog = Place(std::move(form));
+    Place(std::move(form), FoundDialog);
 }
 
-void GameDatabase::ReplaceGames(const std::vector<TGameRecord>& records) {
+void GameDatabase::ReplaceGames(GameList& loaded) {
     for (ui::TViewPtr<TGameForm>* view : GameViews())
         Discard(*view);
-    Games.Replace(records);
+    Games.Swap(loaded);
+    Games.CurrentGame = nullptr;
 }
 
 bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
@@ -172,6 +185,7 @@ void GameDatabase::CancelDialog(ui::TViewPtr<TGameForm>& dialog) {
 // the browse dialog shows the game after the dialog's own (after the last,
 // the first); from the found dialog the search is not continued.
 void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
+    if (!RoomForADialog()) return;
     const TGameRecord* game = dialog->Game();
     dialog->StoreIntoGame();
     Games.CurrentGame = game && game->Next ? game->Next : Games.Head();
@@ -182,6 +196,7 @@ void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
 // "~L~öschen" of the browse and the found dialog: the dialog's own game goes,
 // and with it every dialog that shows it; browsing goes on at the first game.
 void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
+    if (!RoomForADialog()) return;
     TGameRecord* doomed = dialog->Game();
     for (ui::TViewPtr<TGameForm>* view : GameViews())
         if (*view && (*view)->Game() == doomed) Discard(*view);
@@ -191,6 +206,7 @@ void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
 }
 
 void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
+    if (!RoomForADialog()) return;
     dialog->Store(SearchQuery);
     Discard(dialog);
     TGameRecord* match = FindGame(Games, SearchQuery);

@@ -56,20 +56,22 @@ class GameDatabase {
     // "Laden": a missing or unreadable file, a name that is no regular file
     // and a cancelled dialog do nothing. A file of the wrong length or with
     // too many records leaves the list as it was and says so in an error
-    // box. The browse and found dialogs close before the list is replaced.
+    // box; so does memory running short, with the out-of-memory box. The
+    // browse and found dialogs close before the list is replaced.
     void LoadDatabase();
-    // "Speichern": a file that cannot be created does nothing; a write error
-    // leaves the old file as it was and says so in an error box. The list
-    // never changes.
+    // "Speichern": every save that leaves the chosen file without the list
+    // says so in an error box naming the file and the reason. The list never
+    // changes.
     void SaveDatabase() const;
 
     // The menu's entries and the dialogs' buttons; false for any other
     // command.
     bool HandleCommand(std::uint16_t command, const void* sender);
 
-    // Replaces the list (a load): the dialogs that show its games close
-    // first; the search form stays and searches the new list.
-    void ReplaceGames(const std::vector<TGameRecord>& records);
+    // Replaces the list by the loaded one (a load): the dialogs that show its
+    // games close first; the search form stays and searches the new list.
+    // `loaded` gets the old records, for the caller to free.
+    void ReplaceGames(GameList& loaded);
 
   private:
     // The buttons' handlers, each given the field of the dialog that sent
@@ -81,13 +83,17 @@ class GameDatabase {
     void DeleteGame(ui::TViewPtr<TGameForm>& dialog);
     void SearchOk(ui::TViewPtr<TGameForm>& dialog);
 
-    // Places a form on the desktop; null when the program refuses it.
-    TGameForm* Place(std::unique_ptr<TGameForm> form);
+    // Places a form on the desktop in the place of the field's dialog; the
+    // old dialog stays when the program refuses the new one.
+    void Place(std::unique_ptr<TGameForm> form, ui::TViewPtr<TGameForm>& field);
     // Sent by this dialog or one of its buttons.
     static bool SentBy(const ui::TViewPtr<TGameForm>& dialog, const void* sender);
     // Removes the dialog without storing its edits; the field designates
     // nothing from here on.
     static void Discard(ui::TViewPtr<TGameForm>& dialog);
+    // The buttons that close their dialog to open another ask first: with
+    // memory short they do nothing but show the out-of-memory box.
+    bool RoomForADialog();
     // The fields of the browse and the found dialog, the two that show a
     // game of the list.
     std::array<ui::TViewPtr<TGameForm>*, 2> GameViews() { return {&GameDialog, &FoundDialog}; }

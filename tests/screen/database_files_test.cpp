@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "base/memory_budget.h"
 #include "games/database_file.h"
 #include "games/dialogs/game_database.h"
 #include "tests/scratch_directory.h"
@@ -124,13 +125,47 @@ TEST_F(DatabaseFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     Choose(app::cmDatabaseSave, "alt.dat");
     ::setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_NE(Find("unver").y, -1);
+    EXPECT_NE(Find("alt.dat nicht").y, -1);
+    EXPECT_NE(Find("gespeichert:").y, -1);
+    EXPECT_NE(Find("Dateigrößengrenze").y, -1);
     Key(ui::kbEnter, 13);
     EXPECT_EQ(Slurp("alt.dat"), before);
     EXPECT_EQ(Games().Count(), 100u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST_F(DatabaseFilesTest, ALoadWithoutMemoryShowsTheBoxAndKeepsListAndDialogs) {
+    AddGames(50);
+    Choose(app::cmDatabaseSave, "fuenfzig.dat");
+    AddGames(1);
+    Command(app::cmGameBrowse);
+    ASSERT_TRUE(App().Database.GameDialog);
+    // Room for the file dialog, not for fifty more games.
+    base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + base::MemoryBudget::kSafetyPool +
+                                 20 * games::kGameRecordSize);
+    Choose(app::cmDatabaseLoad, "fuenfzig.dat");
+    EXPECT_NE(Find("Nicht genug Speicher").y, -1);
+    Key(ui::kbEnter, 13);
+    base::MemoryBudget::ClearLimit();
+    EXPECT_EQ(Games().Count(), 51u);
+    EXPECT_TRUE(App().Database.GameDialog);
+}
+
+TEST_F(DatabaseFilesTest, ASaveThatCannotCreateItsFileSaysSoToo) {
+    AddGames(2);
+    std::filesystem::create_symlink("zwei.dat", "eins.dat");
+    std::filesystem::create_symlink("eins.dat", "zwei.dat");
+    Choose(app::cmDatabaseSave, "eins.dat");
+    EXPECT_NE(Find("Datei eins.dat nicht").y, -1);
+    EXPECT_NE(Find("Verweise im Kreis.").y, -1);
+    EXPECT_NE(Find(" Error ").y, -1);
+    EXPECT_NE(Find("OK").y, -1);
+    Key(ui::kbEnter, 13);
+    EXPECT_EQ(Find("nicht gespeichert").y, -1);
+    EXPECT_TRUE(std::filesystem::is_symlink("eins.dat"));
+    EXPECT_EQ(Games().Count(), 2u);
 }
 
 TEST_F(DatabaseFilesTest, BothDialogsShareTheirHistory) {

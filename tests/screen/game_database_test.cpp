@@ -410,6 +410,28 @@ TEST_F(GameDatabaseTest, MenuBarIsUsableBesideModelessDialogsOnly) {
     EXPECT_EQ(Bells(), 1);
 }
 
+TEST_F(GameDatabaseTest, WithoutMemoryForANewDialogTheOpenOneStaysWithItsEdits) {
+    AddGames({"Eins", "Zwei"});
+    Command(app::cmGameBrowse);
+    Type("Getippt");
+    base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + 100);
+    // "Änderung" again, and the dialog's own "Nächste" and "Löschen", which
+    // would close it to open another.
+    Command(app::cmGameBrowse);
+    EXPECT_NE(Find("Nicht genug Speicher").y, -1);
+    Key(ui::kbEnter, 13);
+    for (const Button button : {kNext, kDelete}) {
+        Click(BrowseButton(button));
+        EXPECT_NE(Find("Nicht genug Speicher").y, -1) << button;
+        Key(ui::kbEnter, 13);
+    }
+    base::MemoryBudget::ClearLimit();
+    ASSERT_TRUE(Db().GameDialog);
+    EXPECT_EQ(ShownEvent(), "Getippt");
+    Click(BrowseButton(kOk));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Getippt", "Zwei"}));
+}
+
 TEST_F(GameDatabaseTest, NoTextCursorWhileTheMenuRunsAndBackWhereItWasAfter) {
     AddGames({"A"});
     Command(app::cmGameBrowse);

@@ -1,6 +1,8 @@
 // The start screen, the menus, the about box and leaving the program.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "app/commands.h"
 #include "base/memory_budget.h"
 #include "tests/screen/app_fixture.h"
@@ -303,6 +305,46 @@ TEST_F(ShellTest, TinyAndHugeScreensKeepWorking) {
     }
     EXPECT_EQ(Char(10, 10), 0xB2);
     EXPECT_EQ(Find("Kalmora").y, 0) << Row(0) << "\n" << Row(1) << "\n" << Row(5);
+}
+
+} // namespace
+} // namespace kalmora::testing
+
+namespace kalmora::testing {
+namespace {
+
+// A command whose handler runs out of memory halfway.
+constexpr std::uint16_t cmTestExhausted = 2001;
+
+class ExhaustingApp : public app::TOpeningApp {
+  public:
+    using app::TOpeningApp::TOpeningApp;
+    void HandleEvent(ui::TEvent& event) override {
+        if (event.what == ui::evCommand && event.message.command == cmTestExhausted)
+            throw std::bad_alloc();
+        app::TOpeningApp::HandleEvent(event);
+    }
+};
+
+class ExhaustedCommandTest : public AppFixture {
+  protected:
+    std::unique_ptr<app::TOpeningApp> MakeApp(ui::Driver& driver) override {
+        return std::make_unique<ExhaustingApp>(driver);
+    }
+};
+
+TEST_F(ExhaustedCommandTest, EndsInTheBoxAndTheProgramGoesOn) {
+    Command(cmTestExhausted);
+    EXPECT_NE(Find("Nicht genug Speicher zur").y, -1);
+    Key(ui::kbEnter, 13);
+    EXPECT_EQ(Find("Nicht genug Speicher").y, -1);
+    Command(app::cmAbout);
+    EXPECT_NE(Find("Kalmora V1.5").y, -1);
+    Key(ui::kbEnter, 13);
+    Alt('k');
+    Key(ui::kbDown);
+    Key(ui::kbEnter, 13);
+    EXPECT_TRUE(WaitFinished());
 }
 
 } // namespace

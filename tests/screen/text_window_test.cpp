@@ -14,6 +14,7 @@
 #include "base/cp437.h"
 #include "base/memory_budget.h"
 #include "openings/catalogue.h"
+#include "tests/child_process.h"
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
 #include "viewer/text_window.h"
@@ -294,9 +295,21 @@ TEST_P(RefusedFileTest, GivesTheErrorBoxWithoutHanging) {
     } else if (what == "fifo") {
         ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0) << "mkfifo failed: errno " << errno;
     } else if (what == "unreadable") {
-        if (::geteuid() == 0) GTEST_SKIP() << "root passes every access check";
         Write(name, "geheim\r\n");
         fs::permissions(name, fs::perms::none);
+        // Root passes every access check: the program runs as an
+        // unprivileged user in a child.
+        ASSERT_EQ(::chmod(".", 0755), 0);
+        const auto child = RunInChild(
+            [&] {
+                Start();
+                Show(name);
+                return std::string(Find("Cannot open file " + name + ".").y != -1 ? "box"
+                                                                                  : "no box");
+            },
+            ChildUser::Unprivileged);
+        EXPECT_EQ(child.output, "box");
+        return;
     }
     Start();
     Show(name);

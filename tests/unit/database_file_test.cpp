@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "scratch_directory.h"
+#include "tests/child_process.h"
 
 namespace {
 
@@ -131,8 +132,22 @@ TEST_F(DatabaseFileOnDisk, AWriteProtectedFileLoadsAndIsNotReplaced) {
     ASSERT_EQ(games::WriteDatabaseFile("fest.dat", Games(2)), DatabaseWrite::Written);
     ::chmod("fest.dat", 0444);
     EXPECT_EQ(games::ReadDatabaseFile("fest.dat").records.size(), 2u);
-    if (::geteuid() == 0) GTEST_SKIP() << "root passes every access check";
-    EXPECT_EQ(games::WriteDatabaseFile("fest.dat", Games(1)), DatabaseWrite::CannotCreate);
+    // Root passes every access check: saved by the file's unprivileged owner,
+    // in a folder of theirs.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(
+            ::chown(".", kalmora::testing::kUnprivilegedId, kalmora::testing::kUnprivilegedId), 0);
+        ASSERT_EQ(::chown("fest.dat", kalmora::testing::kUnprivilegedId,
+                          kalmora::testing::kUnprivilegedId),
+                  0);
+    }
+    const auto child = kalmora::testing::RunInChild(
+        [] {
+            const auto result = games::WriteDatabaseFile("fest.dat", Games(1));
+            return std::to_string(static_cast<int>(result));
+        },
+        kalmora::testing::ChildUser::Unprivileged);
+    EXPECT_EQ(child.output, std::to_string(static_cast<int>(DatabaseWrite::CannotCreate)));
     EXPECT_EQ(std::filesystem::file_size("fest.dat"), 432u);
 }
 
@@ -162,7 +177,6 @@ TEST_F(DatabaseFileOnDisk, AFileSizeLimitLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(result, DatabaseWrite::WriteFailed);
     EXPECT_EQ(Slurp("alt.dat"), before);
     EXPECT_EQ(EntryCount(), 1u);
-    EXPECT_FALSE(games::DatabaseWriteText(result, "alt.dat").empty());
 }
 
 TEST_F(DatabaseFileOnDisk, AThousandLoadsAndSavesLeaveNoDescriptorOpen) {
@@ -184,7 +198,6 @@ TEST(DatabaseMessages, NameTheFileAndTheProblemInGerman) {
     EXPECT_EQ(games::DatabaseProblemText(DatabaseProblem::TooManyGames, "x.dat"),
               "Datei x.dat: mehr als 32767 Partien.");
     EXPECT_TRUE(games::DatabaseProblemText(DatabaseProblem::CannotOpen, "x.dat").empty());
-    EXPECT_TRUE(games::DatabaseWriteText(DatabaseWrite::CannotCreate, "x.dat").empty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/child_process.h"
 #include "viewer/text_reader.h"
 
 namespace viewer {
@@ -87,10 +88,14 @@ TEST_F(TextFileTest, NonRegularFilesAreRefused) {
 }
 
 TEST_F(TextFileTest, UnreadableFileIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root passes every access check";
     Write("Koen", "secret");
     ASSERT_EQ(::chmod("Koen", 0), 0);
-    EXPECT_FALSE(OpenTextFile("Koen"));
+    // Root passes every access check: opened by an unprivileged user.
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    const auto child = kalmora::testing::RunInChild(
+        [] { return std::string(OpenTextFile("Koen") ? "opened" : "refused"); },
+        kalmora::testing::ChildUser::Unprivileged);
+    EXPECT_EQ(child.output, "refused");
 }
 
 TEST_F(TextFileTest, CaseFallbackFindsOtherSpelling) {

@@ -1,7 +1,9 @@
 #include "ui/views/group.h"
 
 #include <algorithm>
+#include <new>
 
+#include "ui/views/program.h"
 #include "ui/views/screen.h"
 
 namespace ui {
@@ -319,8 +321,15 @@ std::uint16_t TGroup::Execute() {
         endState = 0;
         do {
             TEvent e;
-            GetEvent(e);
-            HandleEvent(e);
+            try {
+                GetEvent(e);
+                HandleEvent(e);
+            } catch (const std::bad_alloc&) {
+                // Every command (and every redraw) leaves things as they
+                // were when an allocation fails; the event ends here.
+                e.what = evNothing;
+                if (TProgram::application) TProgram::application->ReportOutOfMemory();
+            }
             if (e.what != evNothing) EventError(e);
         } while (endState == 0);
     } while (!Valid(endState));

@@ -1,6 +1,7 @@
 #include "ui/views/program.h"
 
 #include <algorithm>
+#include <new>
 
 #include "ui/core/keys.h"
 #include "ui/views/desktop.h"
@@ -79,6 +80,23 @@ const TPalette& TProgram::GetPalette() const {
 
 void TProgram::Run() {
     Execute();
+}
+
+void TProgram::ReportOutOfMemory() {
+    // A failure while the box itself runs is told by the bell alone, or the
+    // boxes would nest without end.
+    static bool reporting = false;
+    if (reporting) {
+        Bell();
+        return;
+    }
+    reporting = true;
+    try {
+        OutOfMemory();
+    } catch (const std::bad_alloc&) {
+        Bell(); // not even the box fits
+    }
+    reporting = false;
 }
 
 void TProgram::PutEvent(const TEvent& event) {

@@ -50,11 +50,15 @@ class TProgram : public TGroup {
     TRect RoomFor(const TView& view) const override;
     virtual void Idle() {}
     virtual void OutOfMemory() {}
+    // What a command that ran out of memory ends in: OutOfMemory, unless
+    // even that finds no memory.
+    void ReportOutOfMemory();
 
     // Hands back the view if it may be shown; otherwise disposes of it (and
     // calls OutOfMemory when memory is short).
     template <class T> std::unique_ptr<T> ValidView(std::unique_ptr<T> view) {
         if (!view) return nullptr;
+        base::MemoryBudget::Measure();
         if (LowMemory()) {
             view.reset();
             OutOfMemory();

@@ -1,0 +1,56 @@
+// What the process may still take from the system: the limits that apply to
+// it (address space, data segment, the memory of its cgroup and of those
+// above it) against what it uses now. Read from /proc and /sys, so it is
+// cheap but not free.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base {
+
+// The process's current size as /proc/self/statm gives it, in bytes.
+struct ProcessUse {
+    std::size_t mapped = 0;   // everything mapped (what the address-space limit counts)
+    std::size_t resident = 0; // in memory now
+    std::size_t data = 0;     // data segment, private mappings and stack
+};
+
+// The resource limits in force, in bytes; none where nothing limits.
+struct ProcessLimits {
+    std::optional<std::size_t> addressSpace;
+    std::optional<std::size_t> data;
+    bool Any() const { return addressSpace || data; }
+};
+
+// statm's fields, pages of `pageSize` bytes; nothing when the text is not
+// statm's.
+std::optional<ProcessUse> ParseStatm(std::string_view text, std::size_t pageSize);
+// A cgroup memory file's number of bytes; nothing for "max", for a value so
+// large that it means no limit, and for what is no number.
+std::optional<std::size_t> ParseCgroupBytes(std::string_view text);
+// A cgroup's memory files: its limit and what it holds now.
+struct CgroupMemoryFiles {
+    std::string limit;
+    std::string usage;
+};
+// The memory files of the process's cgroups (version 2, or version 1's
+// memory controller) as /proc/self/cgroup names them: its own cgroup's
+// first, then those of every cgroup above it.
+std::vector<CgroupMemoryFiles> CgroupMemoryFilesOf(std::string_view procSelfCgroup);
+
+// The bytes still free under both resource limits; the largest size_t when
+// none.
+std::size_t Headroom(const ProcessLimits& limits, const ProcessUse& use);
+
+std::optional<ProcessUse> ReadProcessUse();
+ProcessLimits ReadProcessLimits();
+// What the cgroups that limit memory still allow: each one's limit less what
+// it holds now, the least of them; nothing when no cgroup limits memory.
+// Which cgroups limit is found at the first call.
+std::optional<std::size_t> ReadCgroupRoom();
+
+} // namespace base

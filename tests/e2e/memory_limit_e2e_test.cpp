@@ -1,0 +1,199 @@
+// The real program under a memory limit, as `ulimit` sets one: loading and
+// saving a full database and opening text windows until memory runs out
+// end in the box "Nicht genug Speicher zur Ausführung", never in an abort;
+// the list stays whole and the program ends through its menu with code 0.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "games/database_file.h"
+#include "games/game_list.h"
+#include "tests/e2e/kalmora_session.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALMORA_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALMORA_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+using namespace e2e;
+
+constexpr const char* kNoMemory = "Nicht genug Speicher";
+
+std::string DatabaseEntry(int downs) {
+    std::string keys = keys::Alt('a');
+    for (int i = 0; i < downs; ++i)
+        keys += keys::Press(keys::Key::Down);
+    return keys + std::string(keys::kEnter);
+}
+const std::string kLoad = DatabaseEntry(3);
+// "Partien" in the "~S~onstiges" menu.
+const std::string kShowGames =
+    keys::Alt('s') + keys::Press(keys::Key::Down) + std::string(keys::kEnter);
+const std::string kSave = DatabaseEntry(4);
+
+std::string Slurp(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+::testing::AssertionResult Gone(PtyTerminal& term, const std::string& text) {
+    if (term.WaitFor([&] { return term.ScreenText().find(text) == std::string::npos; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text << " still shows:\n" << term.ScreenText();
+}
+
+// The program's data segment and private mappings, in bytes.
+std::size_t DataSize(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmData:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+    return 0;
+}
+
+class MemoryLimitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#ifdef KALMORA_UNDER_ASAN
+        GTEST_SKIP() << "the address sanitizer's shadow memory does not fit any limit";
+#endif
+        char pattern[] = "/tmp/kalmora-e2e-memory-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    // The program under `ulimit <option> <kilobytes>`, in the test's folder.
+    Options Limited(const std::string& option, int kilobytes) const {
+        Options options = Kalmora();
+        options.argv = {"/bin/sh", "-c",
+                        "ulimit " + option + " " + std::to_string(kilobytes) + " && exec " +
+                            KALMORA_BINARY};
+        options.workingDirectory = dir_;
+        return options;
+    }
+    // A database of the most games a list holds, each its own.
+    void WriteFullDatabase(const std::string& name) const {
+        std::vector<games::TGameRecord> records(games::kMaxGames);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].Event = "Partie " + std::to_string(i + 1);
+            records[i].WhiteName = "Spieler " + std::to_string(i % 977);
+        }
+        ASSERT_EQ(games::WriteDatabaseFile(dir_ + "/" + name, records),
+                  games::DatabaseWrite::Written);
+    }
+    // Chooses a file in the load or save dialog by typing its name.
+    static void Choose(PtyTerminal& term, const std::string& command, const char* title,
+                       const std::string& name) {
+        term.SendBytes(command);
+        ASSERT_TRUE(term.WaitForText(title)) << term.ScreenText();
+        term.WaitForSilence();
+        term.SendBytes(name + std::string(keys::kEnter));
+        ASSERT_TRUE(Gone(term, title));
+        term.WaitForSilence();
+    }
+    static void CloseBox(PtyTerminal& term) {
+        term.SendBytes(keys::kEnter);
+        ASSERT_TRUE(Gone(term, kNoMemory));
+        term.WaitForSilence();
+    }
+    std::string dir_;
+};
+
+TEST_F(MemoryLimitTest, AFullDatabaseLoadsAndSavesUnderADataLimit) {
+    WriteFullDatabase("viele.dat");
+    PtyTerminal term(Limited("-d", 20000));
+    ASSERT_TRUE(IsUp(term));
+    const std::size_t before = DataSize(term.Pid());
+    Choose(term, kLoad, "Daten laden", "viele.dat");
+    EXPECT_EQ(term.ScreenText().find(kNoMemory), std::string::npos) << term.ScreenText();
+    // The loaded list costs little more than the file is long.
+    const std::size_t fileSize = std::filesystem::file_size(dir_ + "/viele.dat");
+    EXPECT_LE(DataSize(term.Pid()) - before, fileSize * 3 / 2)
+        << "before " << before << ", after " << DataSize(term.Pid());
+    Choose(term, kSave, "Daten speichern", "kopie.dat");
+    EXPECT_EQ(term.ScreenText().find(kNoMemory), std::string::npos) << term.ScreenText();
+    ASSERT_TRUE(term.WaitFor([&] { return std::filesystem::exists(dir_ + "/kopie.dat"); }));
+    EXPECT_TRUE(Slurp(dir_ + "/kopie.dat") == Slurp(dir_ + "/viele.dat"));
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+}
+
+TEST_F(MemoryLimitTest, ALoadThatDoesNotFitShowsTheBoxAndKeepsTheList) {
+    WriteFullDatabase("viele.dat");
+    // One game of its own, saved as the list was before.
+    PtyTerminal term(Limited("-d", 8000));
+    ASSERT_TRUE(IsUp(term));
+    term.SendBytes(DatabaseEntry(0));
+    ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
+    term.WaitForSilence();
+    term.SendBytes("Eigene Partie" + std::string(keys::kEnter));
+    ASSERT_TRUE(Gone(term, "Veranstaltung:"));
+    Choose(term, kSave, "Daten speichern", "vorher.dat");
+
+    Choose(term, kLoad, "Daten laden", "viele.dat");
+    ASSERT_TRUE(term.WaitForText(kNoMemory)) << term.ScreenText();
+    CloseBox(term);
+    Choose(term, kSave, "Daten speichern", "nachher.dat");
+    ASSERT_TRUE(term.WaitFor([&] { return std::filesystem::exists(dir_ + "/nachher.dat"); }));
+    EXPECT_EQ(Slurp(dir_ + "/nachher.dat"), Slurp(dir_ + "/vorher.dat"));
+    EXPECT_EQ(std::filesystem::file_size(dir_ + "/nachher.dat"), games::kGameRecordSize);
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+}
+
+// "Partien" opened again and again on a long partien.dat: each window holds
+// the whole text, so the windows fill memory until the box appears.
+class TextWindowsUnderLimitTest : public MemoryLimitTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TextWindowsUnderLimitTest, OpenUntilTheBoxThenSaveAndExit) {
+    {
+        std::ofstream out(dir_ + "/partien.dat", std::ios::binary);
+        for (int i = 0; i < 16380; ++i)
+            out << "Zeile " << i << " 1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4 Sf6 5.O-O Le7 6.Te1 b5\r\n";
+    }
+    PtyTerminal term(Limited(GetParam(), 30000));
+    ASSERT_TRUE(IsUp(term));
+    term.SendBytes(DatabaseEntry(0));
+    ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
+    term.WaitForSilence();
+    term.SendBytes("Vor dem Speicher" + std::string(keys::kEnter));
+    ASSERT_TRUE(Gone(term, "Veranstaltung:"));
+    Choose(term, kSave, "Daten speichern", "vorher.dat");
+
+    bool boxShown = false;
+    for (int window = 0; window < 400 && !boxShown; ++window) {
+        term.SendBytes(kShowGames);
+        ASSERT_TRUE(term.WaitForText("partien.dat")) << term.ScreenText();
+        term.WaitForSilence();
+        boxShown = term.ScreenText().find(kNoMemory) != std::string::npos;
+    }
+    ASSERT_TRUE(boxShown) << term.ScreenText();
+    CloseBox(term);
+    Choose(term, kSave, "Daten speichern", "nachher.dat");
+    ASSERT_TRUE(term.WaitFor([&] { return std::filesystem::exists(dir_ + "/nachher.dat"); }));
+    EXPECT_EQ(Slurp(dir_ + "/nachher.dat"), Slurp(dir_ + "/vorher.dat"));
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, TextWindowsUnderLimitTest, ::testing::Values("-d", "-v"),
+                         [](const auto& param) {
+                             return std::string(param.param) == "-d" ? "DataSegment"
+                                                                     : "AddressSpace";
+                         });
+
+} // namespace

@@ -1,0 +1,113 @@
+// The memory the process can really still get, and the reserve that a
+// failed allocation gets back.
+#include "base/process_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "base/memory_budget.h"
+#include "tests/child_process.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALMORA_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALMORA_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+TEST(ProcessMemory, ReadsStatmAndCgroupFiles) {
+    const auto use = base::ParseStatm("100 40 10 5 0 30 0\n", 4096);
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->mapped, 100u * 4096);
+    EXPECT_EQ(use->resident, 40u * 4096);
+    EXPECT_EQ(use->data, 30u * 4096);
+    EXPECT_FALSE(base::ParseStatm("", 4096));
+    EXPECT_FALSE(base::ParseStatm("1 2 3", 4096));
+
+    EXPECT_EQ(base::ParseCgroupBytes("52428800\n"), 52428800u);
+    EXPECT_FALSE(base::ParseCgroupBytes("max\n"));
+    EXPECT_FALSE(base::ParseCgroupBytes("9223372036854771712\n")); // version 1's "none"
+    EXPECT_FALSE(base::ParseCgroupBytes(""));
+}
+
+TEST(ProcessMemory, HeadroomIsTheTightestLimitLessItsUse) {
+    const base::ProcessUse use{.mapped = 1000, .resident = 100, .data = 500};
+    EXPECT_EQ(base::Headroom({}, use), std::numeric_limits<std::size_t>::max());
+    EXPECT_EQ(base::Headroom({.addressSpace = 1500, .data = std::nullopt}, use), 500u);
+    EXPECT_EQ(base::Headroom({.addressSpace = 5000, .data = 700}, use), 200u);
+    EXPECT_EQ(base::Headroom({.addressSpace = 900, .data = 700}, use), 0u);
+}
+
+// Under a real address-space limit: memory counts as low before an
+// allocation fails; a failed allocation gets the reserve back, so the next
+// one still succeeds, and the reserve is taken again once memory is free.
+TEST(ProcessMemory, TheReserveIsGivenBackWhenMemoryRunsOutAndTakenAgain) {
+#ifdef KALMORA_UNDER_ASAN
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit any limit";
+#endif
+    const auto child = kalmora::testing::RunInChild([] {
+        std::string report;
+        base::MemoryBudget::HoldReserve();
+        const auto use = base::ReadProcessUse();
+        if (!use) return std::string("no statm");
+        constexpr std::size_t kRoom = 32u << 20;
+        const rlimit limit{use->mapped + kRoom, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("no limit");
+        base::MemoryBudget::Measure();
+        report += base::MemoryBudget::LowMemory() ? "low " : "free ";
+        std::vector<std::unique_ptr<char[]>> blocks;
+        blocks.reserve(1024);
+        constexpr std::size_t kBlock = 256u << 10;
+        while (!base::MemoryBudget::LowMemory() && blocks.size() < 1024)
+            blocks.push_back(std::make_unique<char[]>(kBlock));
+        report += blocks.size() < 1024 ? "low-before-failure " : "never-low ";
+        try {
+            while (blocks.size() < 1024)
+                blocks.push_back(std::make_unique<char[]>(kBlock));
+            report += "no-failure ";
+        } catch (const std::bad_alloc&) {
+            report += "failed ";
+        }
+        report += base::MemoryBudget::ReserveHeld() ? "held " : "given-back ";
+        report += base::MemoryBudget::LowMemory() ? "low " : "free ";
+        blocks.clear();
+        base::MemoryBudget::Measure();
+        report += base::MemoryBudget::LowMemory() ? "low " : "free ";
+        report += base::MemoryBudget::ReserveHeld() ? "held" : "given-back";
+        return report;
+    });
+    EXPECT_EQ(child.output, "free low-before-failure failed given-back low free held");
+}
+
+TEST(ProcessMemory, FindsTheMemoryFilesOfEveryCgroupFromTheOwnToTheRoot) {
+    const auto v2 = base::CgroupMemoryFilesOf("0::/user.slice/session-3.scope\n");
+    ASSERT_EQ(v2.size(), 3u);
+    EXPECT_EQ(v2[0].limit, "/sys/fs/cgroup/user.slice/session-3.scope/memory.max");
+    EXPECT_EQ(v2[0].usage, "/sys/fs/cgroup/user.slice/session-3.scope/memory.current");
+    EXPECT_EQ(v2[1].limit, "/sys/fs/cgroup/user.slice/memory.max");
+    EXPECT_EQ(v2[2].limit, "/sys/fs/cgroup/memory.max");
+
+    const auto v1 = base::CgroupMemoryFilesOf("5:devices:/\n4:memory:/box/a1\n0::/\n");
+    ASSERT_EQ(v1.size(), 4u);
+    EXPECT_EQ(v1[0].limit, "/sys/fs/cgroup/memory/box/a1/memory.limit_in_bytes");
+    EXPECT_EQ(v1[0].usage, "/sys/fs/cgroup/memory/box/a1/memory.usage_in_bytes");
+    EXPECT_EQ(v1[1].limit, "/sys/fs/cgroup/memory/box/memory.limit_in_bytes");
+    EXPECT_EQ(v1[2].limit, "/sys/fs/cgroup/memory/memory.limit_in_bytes");
+    EXPECT_EQ(v1[3].limit, "/sys/fs/cgroup/memory.max"); // the unified line
+
+    // Lines that say nothing usable give nothing, and end.
+    EXPECT_TRUE(base::CgroupMemoryFilesOf("").empty());
+    EXPECT_TRUE(base::CgroupMemoryFilesOf("garbage\n3:cpu:/x\n").empty());
+    EXPECT_TRUE(base::CgroupMemoryFilesOf("0::relative").empty());
+}
+
+} // namespace
