@@ -1,6 +1,6 @@
 #include "chess/notation.h"
 
-#include <cctype>
+#include <string_view>
 #include <vector>
 
 namespace chess {
@@ -11,7 +11,12 @@ bool IsSanPiece(char c) {
 }
 
 char KindAt(const Position& position, int square) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(position.PieceAt(square))));
+    const char p = position.PieceAt(square);
+    return p >= 'a' && p <= 'z' ? static_cast<char>(p - 'a' + 'A') : p;
+}
+
+char EnglishLetter(char kind) {
+    return kind;
 }
 
 char GermanLetter(char kind) {
@@ -36,11 +41,9 @@ std::string SquareName(int square) {
 // What must stand between the piece letter and the target square so that
 // no other piece of the same kind could make the move.
 std::string Disambiguation(const Position& position, const Move& move) {
-    const char kind = KindAt(position, move.from);
     bool rivals = false, same_file = false, same_rank = false;
-    for (const Move& other : position.LegalMoves()) {
-        if (other.to != move.to || other.from == move.from || other.castle) continue;
-        if (KindAt(position, other.from) != kind) continue;
+    for (const Move& other : position.LegalMovesTo(KindAt(position, move.from), move.to)) {
+        if (other.from == move.from) continue;
         rivals = true;
         same_file = same_file || other.from % 8 == move.from % 8;
         same_rank = same_rank || other.from / 8 == move.from / 8;
@@ -94,39 +97,52 @@ std::optional<WrittenMove> ParseSanMove(std::string_view s) {
     return move;
 }
 
-std::string SanOf(const Position& position, const Move& move) {
-    if (move.castle) return (move.to % 8 == 6 ? "O-O" : "O-O-O") + CheckSuffix(position, move);
-    const char kind = KindAt(position, move.from);
+namespace {
+
+// The two notations differ in their letters, the capture sign and where it
+// stands, and how castling and promotion are written.
+struct Notation {
+    char (*letter)(char kind);
+    std::string_view castle_short, castle_long;
+    bool capture_after_target; // German "ed5:", English "exd5"
+    std::string_view promotion_sign;
+};
+
+constexpr Notation kEnglish{EnglishLetter, "O-O", "O-O-O", false, "="};
+constexpr Notation kGerman{GermanLetter, "0-0", "0-0-0", true, ""};
+
+std::string Write(const Notation& notation, const Position& position, const Move& move) {
     std::string out;
+    if (move.castle) {
+        out = move.to % 8 == 6 ? notation.castle_short : notation.castle_long;
+        return out + CheckSuffix(position, move);
+    }
+    const char kind = KindAt(position, move.from);
     if (kind == 'P') {
         if (move.capture) out += static_cast<char>('a' + move.from % 8);
     } else {
-        out += kind;
+        out += notation.letter(kind);
         out += Disambiguation(position, move);
     }
-    if (move.capture) out += 'x';
+    const char capture = notation.capture_after_target ? ':' : 'x';
+    if (move.capture && !notation.capture_after_target) out += capture;
     out += SquareName(move.to);
+    if (move.capture && notation.capture_after_target) out += capture;
     if (move.promotion) {
-        out += '=';
-        out += move.promotion;
+        out += notation.promotion_sign;
+        out += notation.letter(move.promotion);
     }
     return out + CheckSuffix(position, move);
 }
 
+} // namespace
+
+std::string SanOf(const Position& position, const Move& move) {
+    return Write(kEnglish, position, move);
+}
+
 std::string GermanOf(const Position& position, const Move& move) {
-    if (move.castle) return (move.to % 8 == 6 ? "0-0" : "0-0-0") + CheckSuffix(position, move);
-    const char kind = KindAt(position, move.from);
-    std::string out;
-    if (kind == 'P') {
-        if (move.capture) out += static_cast<char>('a' + move.from % 8);
-    } else {
-        out += GermanLetter(kind);
-        out += Disambiguation(position, move);
-    }
-    out += SquareName(move.to);
-    if (move.capture) out += ':';
-    if (move.promotion) out += GermanLetter(move.promotion);
-    return out + CheckSuffix(position, move);
+    return Write(kGerman, position, move);
 }
 
 } // namespace chess

@@ -1,6 +1,6 @@
 #include "chess/position.h"
 
-#include <cctype>
+#include <algorithm>
 
 namespace chess {
 namespace {
@@ -29,8 +29,12 @@ bool IsOwn(char p, bool white) {
 bool IsEnemy(char p, bool white) {
     return white ? IsBlackPiece(p) : IsWhitePiece(p);
 }
+// Letters only, so no locale lookup runs per square.
 char Kind(char p) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(p)));
+    return IsBlackPiece(p) ? static_cast<char>(p - 'a' + 'A') : p;
+}
+char Black(char kind) {
+    return static_cast<char>(kind - 'A' + 'a');
 }
 
 constexpr int kKnightSteps[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
@@ -178,7 +182,7 @@ Position::Position() {
         for (int r = 2; r < 6; ++r)
             board_[SquareAt(f, r)] = ' ';
         board_[SquareAt(f, 6)] = 'p';
-        board_[SquareAt(f, 7)] = static_cast<char>(std::tolower(back[f]));
+        board_[SquareAt(f, 7)] = Black(back[f]);
     }
     castling_ = {true, true, true, true};
 }
@@ -213,6 +217,113 @@ Position Position::FromFen(std::string_view fen) {
     ++i;
     if (i + 1 < fen.size() && IsFileChar(fen[i]) && IsRankChar(fen[i + 1]))
         p.en_passant_ = SquareAt(fen[i] - 'a', fen[i + 1] - '1');
+    return p;
+}
+
+std::optional<Position> Position::ReadFen(std::string_view fen, std::string& reason,
+                                          int* move_number) {
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0; at < fen.size();) {
+        const std::size_t end = std::min(fen.find(' ', at), fen.size());
+        if (end > at) fields.push_back(fen.substr(at, end - at));
+        at = end + 1;
+    }
+    if (fields.size() != 4 && fields.size() != 6) {
+        reason = "a FEN has four or six fields";
+        return std::nullopt;
+    }
+    Position p;
+    p.board_.fill(' ');
+    p.castling_ = {false, false, false, false};
+    int rank = 7, file = 0;
+    int kings[2] = {0, 0};
+    for (const char c : fields[0]) {
+        if (c == '/') {
+            if (file != 8 || rank == 0) {
+                file = 9;
+                break;
+            }
+            --rank;
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else if (std::string_view("KQRBNPkqrbnp").find(c) != std::string_view::npos && file < 8) {
+            if (Kind(c) == 'P' && (rank == 0 || rank == 7)) {
+                reason = "a FEN with a pawn on the first or last rank";
+                return std::nullopt;
+            }
+            if (Kind(c) == 'K') ++kings[IsBlackPiece(c) ? 1 : 0];
+            p.board_[SquareAt(file++, rank)] = c;
+        } else {
+            file = 9;
+            break;
+        }
+        if (file > 8) break;
+    }
+    if (rank != 0 || file != 8) {
+        reason = "a FEN's board must have eight ranks of eight squares";
+        return std::nullopt;
+    }
+    if (kings[0] != 1 || kings[1] != 1) {
+        reason = "a FEN needs one king of each side";
+        return std::nullopt;
+    }
+    if (fields[1] != "w" && fields[1] != "b") {
+        reason = "a FEN's side to move is w or b";
+        return std::nullopt;
+    }
+    p.white_to_move_ = fields[1] == "w";
+    if (fields[2] != "-") {
+        for (const char c : fields[2]) {
+            const std::size_t at = std::string_view("KQkq").find(c);
+            if (at == std::string_view::npos) {
+                reason = "a FEN's castling rights are letters of KQkq or -";
+                return std::nullopt;
+            }
+            p.castling_[at] = true;
+        }
+    }
+    const char home[4][2] = {{'K', 'R'}, {'K', 'R'}, {'k', 'r'}, {'k', 'r'}};
+    const int rook_file[4] = {7, 0, 7, 0};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int r = i < 2 ? 0 : 7;
+        if (p.board_[SquareAt(4, r)] != home[i][0] ||
+            p.board_[SquareAt(rook_file[i], r)] != home[i][1])
+            p.castling_[i] = false;
+    }
+    const std::string_view ep = fields[3];
+    if (ep != "-") {
+        if (ep.size() != 2 || !IsFileChar(ep[0]) || (ep[1] != '3' && ep[1] != '6')) {
+            reason = "a FEN's en passant square is on the third or sixth rank, or -";
+            return std::nullopt;
+        }
+        p.en_passant_ = SquareAt(ep[0] - 'a', ep[1] - '1');
+        // Kept only where a pawn of the side to move could take on it.
+        std::vector<Move> takes;
+        p.AddPseudoMovesTo('P', p.en_passant_, takes);
+        bool any = false;
+        for (const Move& m : takes)
+            any = any || m.en_passant;
+        if (!any) p.en_passant_ = -1;
+    }
+    const int other_king = p.KingSquare(!p.white_to_move_);
+    if (p.Attacked(other_king, p.white_to_move_)) {
+        reason = "in a FEN the side not to move is in check";
+        return std::nullopt;
+    }
+    int number = 1;
+    if (fields.size() == 6) {
+        number = 0;
+        for (const char c : fields[5]) {
+            if (c < '0' || c > '9' || number > 100000) {
+                reason = "a FEN's move number is a number";
+                return std::nullopt;
+            }
+            number = number * 10 + (c - '0');
+        }
+        if (number == 0) number = 1;
+    }
+    if (move_number) *move_number = number;
     return p;
 }
 
@@ -387,6 +498,72 @@ void Position::PseudoMoves(std::vector<Move>& out) const {
     AddCastling(out);
 }
 
+void Position::AddPseudoMovesTo(char kind, int to, std::vector<Move>& out) const {
+    const bool white = white_to_move_;
+    const char target = board_[to];
+    if (IsOwn(target, white)) return;
+    const char own = white ? kind : Black(kind);
+    const int f = FileOf(to), r = RankOf(to);
+    auto add = [&](int from, bool en_passant) {
+        const bool capture = target != ' ' || en_passant;
+        if (kind == 'P' && r == (white ? 7 : 0)) {
+            for (char promo : {'Q', 'R', 'B', 'N'})
+                out.push_back({from, to, promo, capture, false, false});
+        } else {
+            out.push_back({from, to, 0, capture, en_passant, false});
+        }
+    };
+    switch (kind) {
+    case 'P': {
+        const int back = white ? -1 : 1;
+        if (!OnBoard(f, r + back)) return;
+        if (target == ' ') {
+            const int one = SquareAt(f, r + back);
+            if (board_[one] == own) {
+                add(one, false);
+            } else if (board_[one] == ' ' && r == (white ? 3 : 4) &&
+                       board_[SquareAt(f, r + 2 * back)] == own) {
+                add(SquareAt(f, r + 2 * back), false);
+            }
+        }
+        const bool takes = IsEnemy(target, white) || to == en_passant_;
+        for (int df : {-1, 1})
+            if (takes && OnBoard(f + df, r + back) && board_[SquareAt(f + df, r + back)] == own)
+                add(SquareAt(f + df, r + back), target == ' ');
+        return;
+    }
+    case 'N':
+    case 'K':
+        for (const auto& step : kind == 'N' ? kKnightSteps : kKingSteps) {
+            const int nf = f + step[0], nr = r + step[1];
+            if (OnBoard(nf, nr) && board_[SquareAt(nf, nr)] == own) add(SquareAt(nf, nr), false);
+        }
+        return;
+    default:
+        break;
+    }
+    auto rays = [&](const int(&dirs)[4][2]) {
+        for (const auto& ray : dirs) {
+            for (int nf = f + ray[0], nr = r + ray[1]; OnBoard(nf, nr);
+                 nf += ray[0], nr += ray[1]) {
+                const char p = board_[SquareAt(nf, nr)];
+                if (p == ' ') continue;
+                if (p == own) add(SquareAt(nf, nr), false);
+                break;
+            }
+        }
+    };
+    if (kind == 'R' || kind == 'Q') rays(kRookRays);
+    if (kind == 'B' || kind == 'Q') rays(kBishopRays);
+}
+
+std::vector<Move> Position::LegalMovesTo(char kind, int to) const {
+    std::vector<Move> moves;
+    AddPseudoMovesTo(kind, to, moves);
+    std::erase_if(moves, [&](const Move& m) { return !IsLegal(m); });
+    return moves;
+}
+
 bool Position::IsLegal(const Move& m) const {
     Position next = *this;
     next.Apply(m);
@@ -423,7 +600,7 @@ void Position::Apply(const Move& m) {
         board_[rook_to] = board_[rook_from];
         board_[rook_from] = ' ';
     }
-    if (m.promotion) piece = white ? m.promotion : static_cast<char>(std::tolower(m.promotion));
+    if (m.promotion) piece = white ? m.promotion : Black(m.promotion);
     board_[m.to] = piece;
     board_[m.from] = ' ';
     // A king or rook that moves, or a rook taken at home, ends a right.
@@ -443,22 +620,23 @@ void Position::Apply(const Move& m) {
 }
 
 std::optional<Move> Position::Find(const WrittenMove& w, std::string& reason) const {
-    std::vector<Move> pseudo;
-    PseudoMoves(pseudo);
     std::vector<Move> matches;
-    for (const Move& m : pseudo) {
-        if (w.castle_short || w.castle_long) {
-            if (m.castle && (FileOf(m.to) == 6) == w.castle_short && IsLegal(m))
-                matches.push_back(m);
-            continue;
+    if (w.castle_short || w.castle_long) {
+        std::vector<Move> castling;
+        AddCastling(castling);
+        for (const Move& m : castling)
+            if ((FileOf(m.to) == 6) == w.castle_short && IsLegal(m)) matches.push_back(m);
+    } else if (w.to >= 0 && w.to < 64) {
+        std::vector<Move> candidates;
+        AddPseudoMovesTo(w.piece, w.to, candidates);
+        for (const Move& m : candidates) {
+            if (w.from_file >= 0 && FileOf(m.from) != w.from_file) continue;
+            if (w.from_rank >= 0 && RankOf(m.from) != w.from_rank) continue;
+            // A pawn named without its file moves straight ahead.
+            if (w.piece == 'P' && w.from_file < 0 && FileOf(m.from) != FileOf(m.to)) continue;
+            if (m.promotion != w.promotion || !IsLegal(m)) continue;
+            matches.push_back(m);
         }
-        if (m.castle || Kind(board_[m.from]) != w.piece || m.to != w.to) continue;
-        if (w.from_file >= 0 && FileOf(m.from) != w.from_file) continue;
-        if (w.from_rank >= 0 && RankOf(m.from) != w.from_rank) continue;
-        // A pawn named without its file moves straight ahead.
-        if (w.piece == 'P' && w.from_file < 0 && FileOf(m.from) != FileOf(m.to)) continue;
-        if (m.promotion != w.promotion || !IsLegal(m)) continue;
-        matches.push_back(m);
     }
     if (matches.size() == 1) return matches.front();
     if (matches.empty())

@@ -60,6 +60,11 @@ class Position {
     std::vector<Move> LegalMoves() const;
     bool HasLegalMove() const;
     void Apply(const Move& move);
+    // A null move ("--"): the other side moves, no pawn may be taken en passant.
+    void PassTurn() {
+        white_to_move_ = !white_to_move_;
+        en_passant_ = -1;
+    }
 
     // The one legal move that a written move names, whatever its capture,
     // check and mate marks say; otherwise the reason in `reason`.
@@ -76,6 +81,19 @@ class Position {
     // letters ("KQkq" or "-") and en passant square ("e3" or "-").
     static Position FromFen(std::string_view fen);
 
+    // A FEN as a game's start: eight ranks of eight squares, one king a
+    // side, no pawn on the first or last rank, the side not to move not in
+    // check; castling rights without their king and rook at home and an en
+    // passant square no pawn could take on are dropped. The move counters
+    // may be missing; `move_number` gets the full move number (1 without).
+    static std::optional<Position> ReadFen(std::string_view fen, std::string& reason,
+                                           int* move_number = nullptr);
+
+    // The legal moves of a piece of `kind` ('K' ... 'P') to a square,
+    // castling left out: what a written move may name, found without
+    // generating every move of the position.
+    std::vector<Move> LegalMovesTo(char kind, int to) const;
+
     // The position as FEN, with the move counters left at "0 1": a text's
     // sequence does not keep them, and an engine does not need them.
     std::string ToFen() const;
@@ -87,6 +105,7 @@ class Position {
     void PseudoMoves(std::vector<Move>& out) const;
     void AddPawnMoves(int from, std::vector<Move>& out) const;
     void AddCastling(std::vector<Move>& out) const;
+    void AddPseudoMovesTo(char kind, int to, std::vector<Move>& out) const;
 
     std::array<char, 64> board_{};
     bool white_to_move_ = true;

@@ -14,6 +14,7 @@
 #include "base/cp437.h"
 #include "base/memory_budget.h"
 #include "openings/catalogue.h"
+#include "openings/dialogs/catalogue_commands.h"
 #include "tests/child_process.h"
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"

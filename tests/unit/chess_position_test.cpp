@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -53,6 +56,88 @@ TEST(ChessPosition, MoveCountsMatchKnownPerftResults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         EXPECT_EQ(Perft(Position::FromFen(c.fen), c.depth), c.nodes);
+    }
+}
+
+// The moves to one square, found from that square, are exactly the legal
+// moves of the position that go there, in every position of a short tree.
+void ExpectMovesToAgree(const Position& p, int depth) {
+    const auto all = p.LegalMoves();
+    for (int to = 0; to < 64; ++to) {
+        for (char kind : {'K', 'Q', 'R', 'B', 'N', 'P'}) {
+            std::vector<std::pair<int, char>> want, got;
+            for (const auto& m : all) {
+                const char piece = p.PieceAt(m.from);
+                const char k = piece >= 'a' ? static_cast<char>(piece - 'a' + 'A') : piece;
+                if (m.to == to && !m.castle && k == kind) want.emplace_back(m.from, m.promotion);
+            }
+            for (const auto& m : p.LegalMovesTo(kind, to))
+                got.emplace_back(m.from, m.promotion);
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, want) << p.ToFen() << " " << kind << " to " << to;
+        }
+    }
+    if (depth == 0) return;
+    for (const auto& m : all) {
+        Position next = p;
+        next.Apply(m);
+        ExpectMovesToAgree(next, depth - 1);
+    }
+}
+
+TEST(ChessPosition, MovesToASquareAreTheLegalMovesThere) {
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+                            "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+                            "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
+                            "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -"}) {
+        SCOPED_TRACE(fen);
+        ExpectMovesToAgree(Position::FromFen(fen), 1);
+    }
+}
+
+TEST(ChessPosition, ReadsAFenAsAGameStartOrSaysWhyNot) {
+    struct Case {
+        const char* fen;
+        const char* reason; // nullptr: read
+        const char* read_back;
+        int move_number;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", nullptr,
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 1},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 23", nullptr, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 23},
+        {"4k3/8/8/8/8/8/8/4K2R w KQkq -", nullptr, "4k3/8/8/8/8/8/8/4K2R w K - 0 1", 1},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0", "a FEN has four or six fields", nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K3/8 w - -", "a FEN's board must have eight ranks of eight squares",
+         nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K2 w - -", "a FEN's board must have eight ranks of eight squares",
+         nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4X3 w - -", "a FEN's board must have eight ranks of eight squares",
+         nullptr, 0},
+        {"8/8/8/8/8/8/8/4K3 w - -", "a FEN needs one king of each side", nullptr, 0},
+        {"P3k3/8/8/8/8/8/8/4K3 w - -", "a FEN with a pawn on the first or last rank", nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K3 x - -", "a FEN's side to move is w or b", nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w X -", "a FEN's castling rights are letters of KQkq or -", nullptr,
+         0},
+        {"4k3/8/8/8/8/8/8/4K3 w - e4",
+         "a FEN's en passant square is on the third or sixth rank, or -", nullptr, 0},
+        {"4k3/4R3/8/8/8/8/8/4K3 w - -", "in a FEN the side not to move is in check", nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 x", "a FEN's move number is a number", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        std::string reason;
+        int number = 0;
+        const auto p = Position::ReadFen(c.fen, reason, &number);
+        if (!c.reason) {
+            ASSERT_TRUE(p) << reason;
+            EXPECT_EQ(p->ToFen(), c.read_back);
+            EXPECT_EQ(number, c.move_number);
+        } else {
+            EXPECT_FALSE(p);
+            EXPECT_EQ(reason, c.reason);
+        }
     }
 }
 

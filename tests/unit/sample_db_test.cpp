@@ -1,9 +1,9 @@
 // The committed sample database is what its readable source makes of it,
 // and every game in it has its own game file with the game of partien.dat.
 #include "base/cp437.h"
+#include "chess/move_text.h"
 #include "games/database_file.h"
 #include "games/game_record.h"
-#include "move_text_checker.h"
 #include "shipped_texts.h"
 #include "tools/sample_source.h"
 
@@ -39,13 +39,13 @@ TEST(SampleDatabase, EveryGameHasItsGameFileWithTheGameOfPartien) {
     const auto source = shipped_texts::ReadDataFile("beispiel.src");
     const auto partien = shipped_texts::ReadDataFile("partien.dat");
     ASSERT_TRUE(source && partien);
-    const auto all_games = chess_check::CheckMoveText(*partien).games;
+    const auto all_games = chess::ReadMoveText(*partien).games;
     for (const games::TGameRecord& record : ParseSampleSource(*source).records) {
         const std::string file = record.GameFile.Str();
         SCOPED_TRACE(base::cp437::ToUtf8(file));
         const auto text = shipped_texts::ReadDataFile(file);
         ASSERT_TRUE(text.has_value()) << "no game file in data/";
-        const auto games_in_file = chess_check::CheckMoveText(*text).games;
+        const auto games_in_file = chess::ReadMoveText(*text).games;
         ASSERT_FALSE(games_in_file.empty());
         const std::string& game = games_in_file.front();
         EXPECT_NE(std::find(all_games.begin(), all_games.end(), game), all_games.end())
