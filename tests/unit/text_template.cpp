@@ -142,8 +142,10 @@ std::vector<Kind> Kinds(const std::vector<std::string>& lines) {
             kind = Kind::kBlank;
         else if (IsRule(line))
             kind = Kind::kRule;
+        // The tests' order decides a line's kind, so the two ways to a title
+        // stand apart.
         else if (i + 1 < lines.size() && IsRule(lines[i + 1]))
-            kind = Kind::kTitle;
+            kind = Kind::kTitle; // NOLINT(bugprone-branch-clone)
         else if (IsMoveLine(line, !kinds.empty() && kinds.back() == Kind::kMoves))
             kind = Kind::kMoves;
         else if (line.compare(IndentOf(line), 2, "- ") == 0)
