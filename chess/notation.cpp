@@ -41,17 +41,17 @@ std::string SquareName(int square) {
 // What must stand between the piece letter and the target square so that
 // no other piece of the same kind could make the move.
 std::string Disambiguation(const Position& position, const Move& move) {
-    bool rivals = false, same_file = false, same_rank = false;
+    bool rivals = false, sameFile = false, sameRank = false;
     for (const Move& other : position.LegalMovesTo(KindAt(position, move.from), move.to)) {
         if (other.from == move.from) continue;
         rivals = true;
-        same_file = same_file || other.from % 8 == move.from % 8;
-        same_rank = same_rank || other.from / 8 == move.from / 8;
+        sameFile = sameFile || other.from % 8 == move.from % 8;
+        sameRank = sameRank || other.from / 8 == move.from / 8;
     }
     if (!rivals) return {};
     const std::string from = SquareName(move.from);
-    if (!same_file) return from.substr(0, 1);
-    if (!same_rank) return from.substr(1, 1);
+    if (!sameFile) return from.substr(0, 1);
+    if (!sameRank) return from.substr(1, 1);
     return from;
 }
 
@@ -67,18 +67,18 @@ std::optional<WrittenMove> ParseSanMove(std::string_view s) {
     WrittenMove move;
     while (!s.empty() &&
            (s.back() == '!' || s.back() == '?' || s.back() == '+' || s.back() == '#')) {
-        if (s.back() == '+') move.check_mark = true;
-        if (s.back() == '#') move.mate_mark = true;
+        if (s.back() == '+') move.checkMark = true;
+        if (s.back() == '#') move.mateMark = true;
         s.remove_suffix(1);
     }
     if (s == "O-O" || s == "0-0") {
         move.piece = 'K';
-        move.castle_short = true;
+        move.castleShort = true;
         return move;
     }
     if (s == "O-O-O" || s == "0-0-0") {
         move.piece = 'K';
-        move.castle_long = true;
+        move.castleLong = true;
         return move;
     }
     if (s.empty()) return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<WrittenMove> ParseSanMove(std::string_view s) {
     }
     if (!ReadTargetAndOrigin(s, 'x', move)) return std::nullopt;
     // A pawn's capture names the file it comes from.
-    if (move.piece == 'P' && move.capture_mark && move.from_file < 0) return std::nullopt;
+    if (move.piece == 'P' && move.captureMark && move.fromFile < 0) return std::nullopt;
     return move;
 }
 
@@ -103,9 +103,9 @@ namespace {
 // stands, and how castling and promotion are written.
 struct Notation {
     char (*letter)(char kind);
-    std::string_view castle_short, castle_long;
-    bool capture_after_target; // German "ed5:", English "exd5"
-    std::string_view promotion_sign;
+    std::string_view castleShort, castleLong;
+    bool captureAfterTarget; // German "ed5:", English "exd5"
+    std::string_view promotionSign;
 };
 
 constexpr Notation kEnglish{EnglishLetter, "O-O", "O-O-O", false, "="};
@@ -114,7 +114,7 @@ constexpr Notation kGerman{GermanLetter, "0-0", "0-0-0", true, ""};
 std::string Write(const Notation& notation, const Position& position, const Move& move) {
     std::string out;
     if (move.castle) {
-        out = move.to % 8 == 6 ? notation.castle_short : notation.castle_long;
+        out = move.to % 8 == 6 ? notation.castleShort : notation.castleLong;
         return out + CheckSuffix(position, move);
     }
     const char kind = KindAt(position, move.from);
@@ -124,12 +124,12 @@ std::string Write(const Notation& notation, const Position& position, const Move
         out += notation.letter(kind);
         out += Disambiguation(position, move);
     }
-    const char capture = notation.capture_after_target ? ':' : 'x';
-    if (move.capture && !notation.capture_after_target) out += capture;
+    const char capture = notation.captureAfterTarget ? ':' : 'x';
+    if (move.capture && !notation.captureAfterTarget) out += capture;
     out += SquareName(move.to);
-    if (move.capture && notation.capture_after_target) out += capture;
+    if (move.capture && notation.captureAfterTarget) out += capture;
     if (move.promotion) {
-        out += notation.promotion_sign;
+        out += notation.promotionSign;
         out += notation.letter(move.promotion);
     }
     return out + CheckSuffix(position, move);

@@ -69,12 +69,10 @@ std::string PlainWord(std::string_view cp437) {
     std::string out;
     for (char byte : cp437) {
         const char32_t c = base::cp437::ToUnicode(static_cast<std::uint8_t>(byte));
-        if (c >= U'a' && c <= U'z')
+        if ((c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9'))
             out += static_cast<char>(c);
         else if (c >= U'A' && c <= U'Z')
             out += static_cast<char>(c - U'A' + U'a');
-        else if (c >= U'0' && c <= U'9')
-            out += static_cast<char>(c);
         else
             out += Plain(c);
     }
