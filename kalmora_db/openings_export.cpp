@@ -10,12 +10,11 @@
 #include "base/cp437.h"
 #include "chess/move_text.h"
 #include "kalmora_db/opening_eco.h"
+#include "kalmora_db/opening_name.h"
 #include "kalmora_db/openings_text.h"
 #include "kalmora_db/openings_tree.h"
 #include "kalmora_db/pgn_writer.h"
 #include "openings/catalogue.h"
-#include "openings/classifier.h"
-#include "openings/move_record.h"
 
 namespace kalmora_db {
 namespace {
@@ -60,10 +59,9 @@ std::string BareMove(std::string_view written) {
 
 // What the classifier names for the first moves of a line.
 std::string ClassifierName(const PlayedSequence& line) {
-    openings::TMoveRecord record;
-    for (std::size_t i = 0; i < line.played.size() && i < record.Moves.size(); ++i)
-        record.Moves[i] = BareMove(line.played[i].written);
-    return std::string(openings::ClassifyOpening(record).OpeningName);
+    std::vector<std::string> moves;
+    for (const auto& played : line.played) moves.push_back(BareMove(played.written));
+    return OpeningFromMoves(moves);
 }
 
 // One game being built: its tags, its tree and its result.
