@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "games/database_file.h"
 #include "games/dialogs/game_database.h"
+#include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
 #include "tests/screen/failing_allocation.h"
 #include "ui/views/desktop.h"
+#include "ui/views/history_list.h"
 
 namespace kalmora::testing {
 namespace {
@@ -47,6 +50,11 @@ class FailingApp : public app::TOpeningApp {
 
 class AllocationFailureTest : public AppFixture {
   protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch_.Ok());
+        ui::ClearHistory();
+        AppFixture::SetUp();
+    }
     std::unique_ptr<app::TOpeningApp> MakeApp(ui::Driver& driver) override {
         return std::make_unique<FailingApp>(driver);
     }
@@ -107,6 +115,8 @@ class AllocationFailureTest : public AppFixture {
         }
         return forms == fields;
     }
+
+    ScratchDirectory scratch_{"kalmora-failing-allocation"};
 };
 
 TEST_F(AllocationFailureTest, EntryLeavesNoBlankGameUnlessItsFormWasShown) {
@@ -178,6 +188,57 @@ TEST_F(AllocationFailureTest, SearchOkLeavesTheListAndADialogThatWorks) {
             Settle();
         },
         [&](long n) { EXPECT_EQ(Games().Count(), 3u) << n; });
+}
+
+TEST_F(AllocationFailureTest, LoadGivesTheWholeFileOrKeepsTheWholeList) {
+    std::vector<games::TGameRecord> records(100);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].Event = "Geladen " + std::to_string(i);
+    ASSERT_EQ(games::WriteDatabaseFile("hundert.dat", records), games::DatabaseWrite::Written);
+    AddGames(2);
+    const std::vector<std::string> before = Events();
+    Sweep([] {},
+          [&] {
+              Command(app::cmDatabaseLoad);
+              if (Shows("Daten laden")) {
+                  Type("hundert.dat");
+                  Key(ui::kbEnter, 13);
+              }
+          },
+          [&](long n) {
+              CloseBoxes();
+              if (Shows("Daten laden")) Key(ui::kbEsc, 27);
+              CloseBoxes();
+              const std::size_t count = Games().Count();
+              ASSERT_TRUE(count == 100u ? Events()[99] == "Geladen 99" : Events() == before) << n;
+              if (count == 100u) {
+                  games::GameList old;
+                  for (const std::string& e : before)
+                      old.AppendGame()->Event = e;
+                  Db().ReplaceGames(old);
+              }
+          });
+}
+
+TEST_F(AllocationFailureTest, SaveWritesTheWholeListOrSaysItDidNot) {
+    AddGames(3);
+    Sweep([] { std::filesystem::remove("drei.dat"); },
+          [&] {
+              Command(app::cmDatabaseSave);
+              if (Shows("Daten speichern")) {
+                  Type("drei.dat");
+                  Key(ui::kbEnter, 13);
+              }
+          },
+          [&](long n) {
+              CloseBoxes();
+              if (Shows("Daten speichern")) Key(ui::kbEsc, 27);
+              CloseBoxes();
+              EXPECT_EQ(Games().Count(), 3u) << n;
+              std::error_code ec;
+              const auto size = std::filesystem::file_size("drei.dat", ec);
+              EXPECT_TRUE(ec || size == 3 * games::kGameRecordSize) << n;
+          });
 }
 
 } // namespace
