@@ -241,5 +241,24 @@ TEST_F(AllocationFailureTest, SaveWritesTheWholeListOrSaysItDidNot) {
           });
 }
 
+// Handled by nothing: it only arms the failure before a resize.
+constexpr std::uint16_t cmTestArm = 2998;
+
+TEST_F(AllocationFailureTest, AResizeWithoutMemoryKeepsTheScreenWhole) {
+    Command(app::cmAbout);
+    Sweep([] {},
+          [&] {
+              Command(cmTestArm);
+              Resize(120, 40);
+          },
+          [&](long n) {
+              Key(ui::kbEsc, 27); // the about box
+              Resize(80, 25);
+              EXPECT_EQ(Char(79, 23), 0xB2) << "allocation " << n;
+              EXPECT_EQ(Row(0).find("e4"), 2u) << "allocation " << n;
+              Command(app::cmAbout);
+          });
+}
+
 } // namespace
 } // namespace kalmora::testing

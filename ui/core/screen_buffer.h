@@ -21,10 +21,15 @@ class ScreenBuffer {
     ScreenBuffer() = default;
     ScreenBuffer(int width, int height) { Resize(width, height); }
 
+    // The cells come first: when there is no memory for them, the buffer
+    // keeps its old size and cells.
     void Resize(int width, int height) {
-        width_ = width < 0 ? 0 : width;
-        height_ = height < 0 ? 0 : height;
-        cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{});
+        const int w = width < 0 ? 0 : width;
+        const int h = height < 0 ? 0 : height;
+        std::vector<Cell> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        cells_.swap(cells);
+        width_ = w;
+        height_ = h;
     }
     int Width() const { return width_; }
     int Height() const { return height_; }
