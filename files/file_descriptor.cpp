@@ -1,5 +1,7 @@
 #include "files/file_descriptor.h"
 
+#include "files/folder_names.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -103,13 +105,10 @@ std::filesystem::path FindFile(const std::filesystem::path& folder, const std::s
     const std::filesystem::path exact = folder / name;
     if (IsRegularFile(exact) || name.find('/') != std::string::npos) return exact;
     std::vector<std::string> found;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (EqualIgnoringAsciiCase(entry, name) && IsRegularFile(it->path()))
-            found.push_back(std::move(entry));
-    }
+    ForEachNameIn(folder.string(), [&](const char* entry) {
+        if (EqualIgnoringAsciiCase(entry, name) && IsRegularFile(folder / entry))
+            found.emplace_back(entry);
+    });
     if (found.empty()) return exact;
     return folder / *std::min_element(found.begin(), found.end());
 }

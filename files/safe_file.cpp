@@ -1,5 +1,7 @@
 #include "files/safe_file.h"
 
+#include "files/folder_names.h"
+
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -172,17 +174,14 @@ bool FinalTarget(const std::filesystem::path& path, std::filesystem::path& targe
 
 // Removes what killed saves of this file left in its folder.
 void RemoveStaleTemporaries(const std::filesystem::path& folder, std::string_view fileName) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    ForEachNameIn(folder.string(), [&](const char* name) {
         long pid = 0;
-        const std::string name = it->path().filename().string();
-        if (!IsTemporaryOf(name, fileName, pid)) continue;
+        if (!IsTemporaryOf(name, fileName, pid)) return;
         // A save that still runs keeps its file.
         if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
-            continue;
-        ::unlink(it->path().c_str());
-    }
+            return;
+        ::unlink((folder / name).c_str());
+    });
 }
 
 ReplaceOutcome Failed(FileReplace result, int error, bool existed) {

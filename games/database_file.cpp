@@ -21,10 +21,10 @@ std::string Quoted(std::string_view name) {
     return "Datei " + std::string(name);
 }
 
-// Hands every record of the file to `take`, in file order and numbered by
-// position; `take` answers false to stop for want of memory.
-DatabaseProblem ReadRecords(const std::filesystem::path& path,
-                            const std::function<bool(const TGameRecord&)>& take) {
+} // namespace
+
+DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
+                                const std::function<bool(const TGameRecord&)>& take) {
     const files::FileDescriptor fd = files::OpenRegularFile(path);
     struct stat st {};
     if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) return DatabaseProblem::CannotOpen;
@@ -56,10 +56,12 @@ DatabaseProblem ReadRecords(const std::filesystem::path& path,
         have = rest;
         if (*n == 0) break;
     }
-    // The file grew or shrank while it was read.
-    if (have != 0) return DatabaseProblem::BadLength;
+    // The file grew or shrank while it was read: someone writes it in place.
+    if (have != 0 || count != size / kGameRecordSize) return DatabaseProblem::ReadFailed;
     return DatabaseProblem::None;
 }
+
+namespace {
 
 // Gathers record images into a chunk and writes each full chunk.
 class ChunkWriter {
@@ -140,7 +142,7 @@ std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records) {
 
 DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
     DatabaseRead out;
-    out.problem = ReadRecords(path, [&out](const TGameRecord& record) {
+    out.problem = ReadGameRecords(path, [&out](const TGameRecord& record) {
         out.records.push_back(record);
         return true;
     });
@@ -149,7 +151,7 @@ DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
 }
 
 DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into) {
-    return ReadRecords(path, [&into](const TGameRecord& record) {
+    return ReadGameRecords(path, [&into](const TGameRecord& record) {
         if (base::MemoryBudget::LowMemory() || into.Full()) return false;
         into.AppendGame(record);
         return true;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ DatabaseRead ParseDatabase(std::span<const std::uint8_t> bytes);
 // The file image of records in this order, numbered by position.
 std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records);
 
+// Hands every record of the file to `take`, in file order and numbered by
+// position; `take` answers false to stop for want of memory (NoMemory). A
+// file that changes its length while it is read is refused (ReadFailed).
+DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
+                                const std::function<bool(const TGameRecord&)>& take);
 // Opens for reading only and never blocks: a FIFO or a device counts as a
 // file that cannot be opened. Reads at most one record more than the list
 // may hold.

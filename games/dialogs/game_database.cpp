@@ -46,15 +46,25 @@ void GameDatabase::NewGame() {
     // Too little memory for one more record, or a full list: nothing at all.
     if (Games.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
     // The entry form is the handler's own: the browse and found dialogs keep
-    // their fields, their games and their edits beside it. It is built
-    // before its blank record is appended, so that memory running out while
-    // it is built leaves no record behind.
+    // their fields, their games and their edits beside it. It is built and
+    // filled before its blank record is appended, and a form that cannot be
+    // run takes its record out again: memory running out leaves no record
+    // behind that the person never saw.
     auto form = BuildGameForm(kEntryTitle, kEntryButtons);
+    form->Fill(TGameRecord{});
     TGameRecord* record = Games.AppendGame();
-    form->Fill(*record);
-    // Run by the application itself: the menu bar is unusable meanwhile and
-    // no other dialog can touch the appended record.
-    const std::uint16_t result = program_.ExecView(form);
+    std::uint16_t result = app::cmCancel;
+    try {
+        // Run by the application itself: the menu bar is unusable meanwhile
+        // and no other dialog can touch the appended record.
+        result = program_.ExecView(form);
+    } catch (...) {
+        TGameRecord* current = Games.CurrentGame;
+        Games.CurrentGame = record;
+        Games.DeleteCurrentGame();
+        Games.CurrentGame = current;
+        throw;
+    }
     if (result == app::cmOK && form->Valid(app::cmOK)) {
         form->Store(*record);
         Games.RenumberGames();

@@ -118,6 +118,27 @@ TEST_F(DatabaseFileOnDisk, WriteThenReadGivesTheSameGames) {
     EXPECT_EQ(EntryCount(), 1u); // no temporary file left behind
 }
 
+// Another program writes the file in place while it is loaded: what was
+// read is neither the old file nor the new one, so nothing of it is taken.
+TEST_F(DatabaseFileOnDisk, AFileThatChangesWhileItIsReadIsRefused) {
+    constexpr std::size_t kGames = 130; // more than one piece of reading
+    const struct {
+        const char* name;
+        std::uintmax_t sizeAfterFirstRecord;
+    } cases[] = {{"truncated", 0},
+                 {"shrunk", 70 * kGameRecordSize},
+                 {"grown", (kGames + 1) * kGameRecordSize}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(games::WriteDatabaseFile("x.dat", Games(kGames)), DatabaseWrite::Written);
+        std::size_t taken = 0;
+        const DatabaseProblem problem = games::ReadGameRecords("x.dat", [&](const TGameRecord&) {
+            if (++taken == 1) std::filesystem::resize_file("x.dat", c.sizeAfterFirstRecord);
+            return true;
+        });
+        EXPECT_EQ(problem, DatabaseProblem::ReadFailed) << c.name << ", " << taken << " taken";
+    }
+}
+
 TEST_F(DatabaseFileOnDisk, WhatIsNoRegularFileCannotBeOpened) {
     ASSERT_EQ(::mkfifo("fifo", 0600), 0);
     std::filesystem::create_directory("ordner");

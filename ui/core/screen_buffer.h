@@ -46,12 +46,18 @@ class ScreenBuffer {
         return *this;
     }
 
+    // The cells come first: when there is no memory for them, the buffer
+    // keeps its old size and cells.
     void Resize(int width, int height) {
-        width_ = width < 0 ? 0 : width;
-        height_ = height < 0 ? 0 : height;
-        cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell{});
+        const int w = width < 0 ? 0 : width;
+        const int h = height < 0 ? 0 : height;
+        std::vector<Cell> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        std::vector<std::uint64_t> stamps(static_cast<std::size_t>(h), 0);
+        cells_.swap(cells);
+        stamps_.swap(stamps);
+        width_ = w;
+        height_ = h;
         id_ = NewId();
-        stamps_.assign(static_cast<std::size_t>(height_), 0);
         stamp_ = 0;
     }
     int Width() const { return width_; }

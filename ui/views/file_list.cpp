@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
+#include "files/folder_names.h"
 #include "ui/core/keys.h"
 #include "ui/views/file_names.h"
 #include "ui/views/group.h"
@@ -47,18 +46,20 @@ void TFileList::Sort(std::vector<FileEntry>& entries) {
 }
 
 void TFileList::ReadDirectory(const std::string& directory, std::string_view wildcard) {
-    namespace fs = std::filesystem;
-    directory_ = directory;
-    wildcard_ = wildcard;
-    entries_.clear();
-    if (directory != "/") entries_.push_back(Describe(JoinPath(directory, ".."), ".."));
-    std::error_code ec;
-    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string real = it->path().filename().string();
-        FileEntry e = Describe(it->path().string(), real);
-        if (e.directory || WildcardMatch(wildcard, e.name)) entries_.push_back(std::move(e));
-    }
-    Sort(entries_);
+    // Read whole before anything changes: memory running out on a large
+    // folder leaves the list as it was.
+    std::vector<FileEntry> entries;
+    if (directory != "/") entries.push_back(Describe(JoinPath(directory, ".."), ".."));
+    files::ForEachNameIn(directory, [&](const char* name) {
+        FileEntry e = Describe(JoinPath(directory, name), name);
+        if (e.directory || WildcardMatch(wildcard, e.name)) entries.push_back(std::move(e));
+    });
+    Sort(entries);
+    std::string folder = directory;
+    std::string pattern(wildcard);
+    entries_.swap(entries);
+    directory_.swap(folder);
+    wildcard_.swap(pattern);
     typed_.clear();
     topItem = 0;
     focused = 0;

@@ -19,11 +19,13 @@ void DisposeLater(std::unique_ptr<TView> view) {
     Graveyard().push_back(std::move(view));
 }
 void FreeDisposedViews() {
-    // Freeing a view may dispose of more; take the list out first.
-    while (!Graveyard().empty()) {
-        auto views = std::move(Graveyard());
-        Graveyard().clear();
-        views.clear();
+    // Freeing a view may dispose of more. One at a time, so that the list
+    // keeps its room and disposing seldom needs memory.
+    std::vector<std::unique_ptr<TView>>& views = Graveyard();
+    while (!views.empty()) {
+        std::unique_ptr<TView> view = std::move(views.back());
+        views.pop_back();
+        view.reset();
     }
 }
 int ModalDepth() {
@@ -62,10 +64,17 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> view, TView* before) {
                            [&](const auto& v) { return v.get() == before; });
     }
     subviews_.insert(pos, std::move(view));
-    if (wasVisible) p->Show();
-    if (GetState(sfActive)) p->SetState(sfActive, true);
-    if ((p->options & ofSelectable) && p->GetState(sfVisible) && !before)
-        SetCurrent(p, normalSelect);
+    try {
+        if (wasVisible) p->Show();
+        if (GetState(sfActive)) p->SetState(sfActive, true);
+        if ((p->options & ofSelectable) && p->GetState(sfVisible) && !before)
+            SetCurrent(p, normalSelect);
+    } catch (...) {
+        // Inserted whole or not at all: a view half shown would be on the
+        // screen without anyone knowing it is there.
+        Remove(p);
+        throw;
+    }
     RequestRepaint();
     return p;
 }
@@ -107,14 +116,6 @@ std::unique_ptr<TView> TGroup::Remove(TView* view) {
 
 void TGroup::Dispose(TView* view) {
     if (auto p = Remove(view)) DisposeLater(std::move(p));
-}
-
-void TGroup::ForEach(const std::function<void(TView*)>& action) const {
-    std::vector<TView*> snapshot;
-    for (const auto& v : subviews_)
-        snapshot.push_back(v.get());
-    for (TView* v : snapshot)
-        if (Owns(v)) action(v);
 }
 
 TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) const {
@@ -426,18 +427,30 @@ std::uint16_t TGroup::ExecHeld(std::unique_ptr<TView>& held) {
     TView* saveCurrent = current;
     p->options &= static_cast<std::uint16_t>(~ofSelectable);
     p->SetState(sfModal, true);
+    // Run or not run at all: a modal view left standing without its loop
+    // would take no answer.
     TView* raw = Insert(std::move(held));
-    SetCurrent(raw, normalSelect);
+    try {
+        SetCurrent(raw, normalSelect);
+    } catch (...) {
+        held = Remove(raw);
+        throw;
+    }
     const std::uint16_t result = raw->Execute();
     held = Remove(raw);
     if (held) {
         held->SetState(sfModal, false);
         held->options = saveOptions;
     }
-    if (saveCurrent && Owns(saveCurrent))
-        SetCurrent(saveCurrent, leaveSelect);
-    else
-        ResetCurrent();
+    // The answer stands even when the focus cannot be given back for want
+    // of memory.
+    try {
+        if (saveCurrent && Owns(saveCurrent))
+            SetCurrent(saveCurrent, leaveSelect);
+        else
+            ResetCurrent();
+    } catch (const std::bad_alloc&) {
+    }
     RequestRepaint();
     return result;
 }

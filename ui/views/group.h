@@ -3,6 +3,7 @@
 // post-process phases, and runs modal loops.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,7 +39,28 @@ class TGroup : public TView {
 
     // Subviews from back to front.
     const std::vector<std::unique_ptr<TView>>& Subviews() const { return subviews_; }
-    void ForEach(const std::function<void(TView*)>& action) const;
+    // Calls `action` on the subviews back to front, passing over any that an
+    // earlier call took out. It needs no memory for a group of up to
+    // kSnapshotOnStack subviews, so that focus and state still change when
+    // memory has run out.
+    template <class Action> void ForEach(Action&& action) const {
+        const std::size_t n = subviews_.size();
+        if (n <= kSnapshotOnStack) {
+            std::array<TView*, kSnapshotOnStack> snapshot{};
+            for (std::size_t i = 0; i < n; ++i)
+                snapshot[i] = subviews_[i].get();
+            for (std::size_t i = 0; i < n; ++i)
+                if (Owns(snapshot[i])) action(snapshot[i]);
+            return;
+        }
+        std::vector<TView*> snapshot;
+        snapshot.reserve(n);
+        for (const auto& v : subviews_)
+            snapshot.push_back(v.get());
+        for (TView* v : snapshot)
+            if (Owns(v)) action(v);
+    }
+    static constexpr std::size_t kSnapshotOnStack = 64;
     TView* FirstThat(const std::function<bool(TView*)>& test) const; // front to back
 
     void MakeFirst(TView* view);

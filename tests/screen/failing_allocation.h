@@ -1,0 +1,13 @@
+// Makes one chosen allocation of the calling thread fail with std::bad_alloc,
+// as it would when memory runs out at that very point.
+#pragma once
+
+namespace kalmora::testing {
+
+// The allocation after `n` more on this thread fails; a negative n fails
+// none.
+void FailAllocationAfter(long n);
+// Whether the chosen allocation has failed since it was chosen.
+bool AllocationFailed();
+
+} // namespace kalmora::testing
