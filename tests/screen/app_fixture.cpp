@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/memory_budget.h"
+#include "tests/screen/failing_allocation.h"
 
 namespace kalmora::testing {
 namespace {
@@ -16,6 +17,7 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
   public:
     using HeadlessDriver::HeadlessDriver;
     void Flush(const ui::ScreenBuffer& screen) override {
+        const UncountedAllocations testsOwn;
         if (ui::TProgram::application != nullptr) {
             const ui::ScreenBuffer drawn = screen;
             ui::TProgram::application->DrawWhole();

@@ -10,4 +10,18 @@ void FailAllocationAfter(long n);
 // Whether the chosen allocation has failed since it was chosen.
 bool AllocationFailed();
 
+// While one lives, the thread's allocations are the test's own (the screen
+// tests' repaint check and the copy of the screen they read): they neither
+// count towards the chosen one nor fail.
+class UncountedAllocations {
+  public:
+    UncountedAllocations();
+    ~UncountedAllocations();
+    UncountedAllocations(const UncountedAllocations&) = delete;
+    UncountedAllocations& operator=(const UncountedAllocations&) = delete;
+
+  private:
+    long saved_;
+};
+
 } // namespace kalmora::testing
