@@ -19,6 +19,14 @@ bool AllocationFailed() {
     return Failed;
 }
 
+AllocationsUncounted::AllocationsUncounted() : saved_(Countdown) {
+    Countdown = -1;
+}
+
+AllocationsUncounted::~AllocationsUncounted() {
+    Countdown = saved_;
+}
+
 } // namespace kalmora::testing
 
 namespace {

@@ -10,4 +10,17 @@ void FailAllocationAfter(long n);
 // Whether the chosen allocation has failed since it was chosen.
 bool AllocationFailed();
 
+// While it lives, the thread's allocations neither count nor fail: for a
+// test's own checks in the middle of the program's work.
+class AllocationsUncounted {
+  public:
+    AllocationsUncounted();
+    ~AllocationsUncounted();
+    AllocationsUncounted(const AllocationsUncounted&) = delete;
+    AllocationsUncounted& operator=(const AllocationsUncounted&) = delete;
+
+  private:
+    long saved_;
+};
+
 } // namespace kalmora::testing
