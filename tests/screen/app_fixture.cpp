@@ -17,9 +17,8 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
   public:
     using HeadlessDriver::HeadlessDriver;
     void Flush(const ui::ScreenBuffer& screen) override {
+        const UncountedAllocations testsOwn;
         if (ui::TProgram::application != nullptr) {
-            // The check's own allocations are not the program's.
-            const AllocationsUncounted uncounted;
             const ui::ScreenBuffer drawn = screen;
             ui::TProgram::application->DrawWhole();
             std::lock_guard lock(mutex_);

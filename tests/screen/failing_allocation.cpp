@@ -19,11 +19,10 @@ bool AllocationFailed() {
     return Failed;
 }
 
-AllocationsUncounted::AllocationsUncounted() : saved_(Countdown) {
+UncountedAllocations::UncountedAllocations() : saved_(Countdown) {
     Countdown = -1;
 }
-
-AllocationsUncounted::~AllocationsUncounted() {
+UncountedAllocations::~UncountedAllocations() {
     Countdown = saved_;
 }
 

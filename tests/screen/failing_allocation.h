@@ -10,14 +10,15 @@ void FailAllocationAfter(long n);
 // Whether the chosen allocation has failed since it was chosen.
 bool AllocationFailed();
 
-// While it lives, the thread's allocations neither count nor fail: for a
-// test's own checks in the middle of the program's work.
-class AllocationsUncounted {
+// While one lives, the thread's allocations are the test's own (the screen
+// tests' repaint check and the copy of the screen they read): they neither
+// count towards the chosen one nor fail.
+class UncountedAllocations {
   public:
-    AllocationsUncounted();
-    ~AllocationsUncounted();
-    AllocationsUncounted(const AllocationsUncounted&) = delete;
-    AllocationsUncounted& operator=(const AllocationsUncounted&) = delete;
+    UncountedAllocations();
+    ~UncountedAllocations();
+    UncountedAllocations(const UncountedAllocations&) = delete;
+    UncountedAllocations& operator=(const UncountedAllocations&) = delete;
 
   private:
     long saved_;
