@@ -25,7 +25,7 @@ std::uint8_t* TTextLineCollection::Reserve(std::size_t size) {
 }
 
 bool TTextLineCollection::AppendLine(std::string_view line) {
-    if (Count() >= ui::TCollection::MaxCollectionSize) return false;
+    if (Count() >= ui::TCollection::kMaxCollectionSize) return false;
     if (line.empty()) return Insert(nullptr);
     const std::size_t length = std::min(line.size(), base::kMaxStringLength);
     std::uint8_t* copy = Reserve(length + 1);

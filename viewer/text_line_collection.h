@@ -32,8 +32,8 @@ class TTextLineCollection : public ui::TCollection {
     std::string_view LineAt(int index) const;
 
     // The first block's size; later ones double up to the largest.
-    static constexpr std::size_t kFirstBlock = 4 * 1024;
-    static constexpr std::size_t kLargestBlock = 64 * 1024;
+    static constexpr std::size_t kFirstBlock = std::size_t{4} * 1024;
+    static constexpr std::size_t kLargestBlock = std::size_t{64} * 1024;
 
   private:
     // Room for size bytes at the end of the newest block.

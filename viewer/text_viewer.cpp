@@ -42,7 +42,7 @@ int TTextViewer::Load(std::string_view fileName) {
     // Memory is tested before every line; past the collection's limit the
     // rest of the file is left unread and what was read is shown.
     while (!reader.AtEnd() && !ui::LowMemory() &&
-           Lines->Count() < ui::TCollection::MaxCollectionSize) {
+           Lines->Count() < ui::TCollection::kMaxCollectionSize) {
         if (!reader.NextLine(line)) break;
         longest = std::max(longest, static_cast<int>(line.size()));
         Lines->AppendLine(line);

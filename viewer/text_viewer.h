@@ -38,7 +38,7 @@ class TTextViewer : public ui::TScroller {
 
   private:
     // The file is read in pieces of this size.
-    static constexpr std::size_t kReadChunk = 64 * 1024;
+    static constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
     // Reads lines until the end of the text, low memory or a full
     // collection; gives the length of the longest line.

@@ -57,37 +57,18 @@ double NowUs() {
 }
 
 // 16,380 lines of 0 to 120 characters: chess moves and German words with
-// code page 437 umlauts, CR LF; the same file on every run.
+// code page 437 umlauts, CR LF; the same file on every run. Octal escapes
+// end after three digits, so a letter may follow them.
 void WriteText(const std::string& path) {
-    static const char* const words[] = {"Sf3",
-                                        "Sc6",
-                                        "Lb5",
-                                        "a6",
-                                        "O-O",
-                                        "Te1",
-                                        "d4",
-                                        "exd4",
-                                        "Dxd4",
-                                        "Wei\xE1",
-                                        "Schwarz",
-                                        "L\x84"
-                                        "ufer",
-                                        "K\x94"
-                                        "nig",
-                                        "Zug",
-                                        "Er\x94"
-                                        "ffnung",
-                                        "Gambit",
-                                        "Stellung",
-                                        "vorteilhaft",
-                                        "!",
-                                        "?",
-                                        "+",
-                                        "Fianchetto",
-                                        "Bauernopfer",
-                                        "Vierspringerspiel",
-                                        "\x81"
-                                        "berlegen"};
+    static const char* const words[] = {"Sf3",         "Sc6",         "Lb5",
+                                        "a6",          "O-O",         "Te1",
+                                        "d4",          "exd4",        "Dxd4",
+                                        "Wei\xE1",     "Schwarz",     "L\x84ufer",
+                                        "K\x94nig",    "Zug",         "Er\224ffnung",
+                                        "Gambit",      "Stellung",    "vorteilhaft",
+                                        "!",           "?",           "+",
+                                        "Fianchetto",  "Bauernopfer", "Vierspringerspiel",
+                                        "\201berlegen"};
     std::mt19937 random(20240614);
     std::ofstream out(path, std::ios::binary);
     for (int i = 0; i < kLines; ++i) {

@@ -16,11 +16,11 @@ constexpr std::string_view kOutputTitle = "Ausgabe";
 bool GameDatabase::SentBy(const ui::TViewPtr<TGameForm>& dialog, const void* sender) {
     // Compared, never followed: the sender may be anything.
     return dialog &&
-           (sender == dialog.get() || dialog->Owns(static_cast<const ui::TView*>(sender)));
+           (sender == dialog.Get() || dialog->Owns(static_cast<const ui::TView*>(sender)));
 }
 
 void GameDatabase::Discard(ui::TViewPtr<TGameForm>& dialog) {
-    TGameForm* form = dialog.get();
+    TGameForm* form = dialog.Get();
     dialog = nullptr;
     if (form && form->owner) form->owner->Dispose(form);
 }

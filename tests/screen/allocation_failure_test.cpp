@@ -111,7 +111,7 @@ class AllocationFailureTest : public AppFixture {
              {&Db().GameDialog, &Db().SearchDialog, &Db().FoundDialog}) {
             if (!*field) continue;
             ++fields;
-            if (!ui::TProgram::deskTop->Owns(field->get())) return false;
+            if (!ui::TProgram::deskTop->Owns(field->Get())) return false;
         }
         return forms == fields;
     }
@@ -155,7 +155,7 @@ TEST_F(AllocationFailureTest, BrowseButtonsLeaveTheListAndADialogThatWorks) {
                 // The button's own command, sent as its button sends it.
                 ui::TEvent e;
                 e.what = ui::evCommand;
-                e.message = {command, Db().GameDialog.get()};
+                e.message = {command, Db().GameDialog.Get()};
                 Send(e);
                 Settle();
             },
@@ -183,7 +183,7 @@ TEST_F(AllocationFailureTest, SearchOkLeavesTheListAndADialogThatWorks) {
         [&] {
             ui::TEvent e;
             e.what = ui::evCommand;
-            e.message = {app::cmSearchOk, Db().SearchDialog.get()};
+            e.message = {app::cmSearchOk, Db().SearchDialog.Get()};
             Send(e);
             Settle();
         },

@@ -59,7 +59,7 @@ TEST(CollectionTest, WithoutAStepItStaysFull) {
 
 TEST(CollectionTest, HoldsAtMost16380Items) {
     TCollection c(5, 5);
-    for (int i = 0; i < TCollection::MaxCollectionSize; ++i)
+    for (int i = 0; i < TCollection::kMaxCollectionSize; ++i)
         ASSERT_TRUE(c.Insert(Item(i + 1))) << i;
     EXPECT_FALSE(c.Insert(Item(1)));
     EXPECT_FALSE(c.AtInsert(0, Item(1)));

@@ -24,7 +24,7 @@ TEST(ViewPtr, TurnsNullWhenTheViewIsDestroyedAnyWay) {
     group->Remove(first).reset(); // taken out and freed
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
-    EXPECT_EQ(c.get(), second);
+    EXPECT_EQ(c.Get(), second);
     group.reset(); // the owner torn down with its subviews
     EXPECT_FALSE(c);
 }
@@ -40,7 +40,7 @@ TEST(ViewPtr, ReassignedOrGoneFirstItNoLongerWatches) {
     } // the watch goes before the view: the view forgets it
     kept = other.get();
     view.reset();
-    EXPECT_EQ(kept.get(), other.get());
+    EXPECT_EQ(kept.Get(), other.get());
     kept = nullptr;
     other.reset();
     EXPECT_FALSE(kept);

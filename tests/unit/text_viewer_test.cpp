@@ -138,12 +138,12 @@ TEST(TextLineCollectionTest, PacksTheCopiesIntoBlocksAndChargesEachLine) {
 
 TEST(TextLineCollectionTest, AFullCollectionTakesNoMoreAndChargesNothing) {
     TTextLineCollection lines(5, 5);
-    for (int i = 0; i < ui::TCollection::MaxCollectionSize; ++i)
+    for (int i = 0; i < ui::TCollection::kMaxCollectionSize; ++i)
         ASSERT_TRUE(lines.AppendLine(i % 2 ? "" : "a"));
     const std::size_t used = base::MemoryBudget::Used();
     EXPECT_FALSE(lines.AppendLine("b"));
     EXPECT_FALSE(lines.AppendLine(""));
-    EXPECT_EQ(lines.Count(), ui::TCollection::MaxCollectionSize);
+    EXPECT_EQ(lines.Count(), ui::TCollection::kMaxCollectionSize);
     EXPECT_EQ(base::MemoryBudget::Used(), used);
 }
 

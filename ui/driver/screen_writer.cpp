@@ -330,7 +330,7 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::Vote(const Shown& shown) const
     const int h = height_;
     // Every row that changed votes for each distance at which it stood
     // before; the distance with the most votes is the scroll.
-    const auto distances = static_cast<std::size_t>(2 * h);
+    const auto distances = 2 * static_cast<std::size_t>(h);
     votes_.assign(distances, 0);
     first_.assign(distances, h);
     last_.assign(distances, -1);
@@ -348,7 +348,8 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::Vote(const Shown& shown) const
              it != shownByHash_.end() && it->first == hash; ++it) {
             const int from = it->second;
             if (from == y || !RowShown(shown, from, y)) continue;
-            const auto d = static_cast<std::size_t>(from - y + h);
+            const int distance = from - y + h;
+            const auto d = static_cast<std::size_t>(distance);
             ++votes_[d];
             first_[d] = std::min(first_[d], y);
             last_[d] = std::max(last_[d], y);
@@ -357,13 +358,16 @@ std::optional<ScreenWriter::Scroll> ScreenWriter::Vote(const Shown& shown) const
     int best = 0;
     for (int d = 1; d < h; ++d)
         for (const int signedD : {d, -d}) {
-            const auto i = static_cast<std::size_t>(signedD + h);
+            const int index = signedD + h;
+            const auto i = static_cast<std::size_t>(index);
             if (votes_[i] > 0 &&
-                (best == 0 || votes_[i] > votes_[static_cast<std::size_t>(best + h)]))
+                (best == 0 ||
+                 votes_[i] > votes_[static_cast<std::size_t>(best) + static_cast<std::size_t>(h)]))
                 best = signedD;
         }
     if (best == 0) return std::nullopt;
-    const auto bi = static_cast<std::size_t>(best + h);
+    const int bestIndex = best + h;
+    const auto bi = static_cast<std::size_t>(bestIndex);
     int lo = first_[bi], hi = last_[bi];
     Widen(shown, best, lo, hi);
     // The region: the rows that moved, where they were and where they go.

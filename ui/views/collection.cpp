@@ -55,13 +55,13 @@ void TCollection::DeleteAll() {
 }
 
 void TCollection::SetLimit(int aLimit) {
-    limit_ = std::clamp(aLimit, Count(), MaxCollectionSize);
+    limit_ = std::clamp(aLimit, Count(), kMaxCollectionSize);
     // The table itself grows at least geometrically, so that a long list
     // built by small steps is not copied again at every step.
     const std::size_t wanted = static_cast<std::size_t>(limit_);
     if (wanted > items_.capacity())
         items_.reserve(std::min(std::max(wanted, 2 * items_.capacity()),
-                                static_cast<std::size_t>(MaxCollectionSize)));
+                                static_cast<std::size_t>(kMaxCollectionSize)));
 }
 
 void TCollection::FreeItem(void*) {}

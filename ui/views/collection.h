@@ -11,7 +11,7 @@ namespace ui {
 class TCollection {
   public:
     // The most items a collection holds.
-    static constexpr int MaxCollectionSize = 16380;
+    static constexpr int kMaxCollectionSize = 16380;
 
     // Room for aLimit items at first, growing by aDelta when full (never,
     // when aDelta is 0).
@@ -42,7 +42,7 @@ class TCollection {
     // Empties the list without freeing the items.
     void DeleteAll();
     // Changes the room of the item table, never below Count() nor above
-    // MaxCollectionSize.
+    // kMaxCollectionSize.
     void SetLimit(int aLimit);
 
     // Releases one item. The plain collection does not own its items and

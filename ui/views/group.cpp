@@ -12,7 +12,7 @@ std::vector<std::unique_ptr<TView>>& Graveyard() {
     static std::vector<std::unique_ptr<TView>> views;
     return views;
 }
-int modalDepth = 0;
+int RunningModalLoops = 0;
 } // namespace
 
 void DisposeLater(std::unique_ptr<TView> view) {
@@ -29,7 +29,7 @@ void FreeDisposedViews() {
     }
 }
 int ModalDepth() {
-    return modalDepth;
+    return RunningModalLoops;
 }
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
@@ -388,7 +388,7 @@ bool TGroup::Valid(std::uint16_t command) {
 }
 
 std::uint16_t TGroup::Execute() {
-    ++modalDepth;
+    ++RunningModalLoops;
     do {
         endState = 0;
         do {
@@ -405,7 +405,7 @@ std::uint16_t TGroup::Execute() {
             if (e.what != evNothing) EventError(e);
         } while (endState == 0);
     } while (!Valid(endState));
-    --modalDepth;
+    --RunningModalLoops;
     return endState;
 }
 

@@ -4,44 +4,44 @@
 
 namespace ui {
 namespace {
-ScreenBuffer screen;
-bool repaint = true;
-bool draw = false;
+ScreenBuffer TheGrid;
+bool RepaintWanted = true;
+bool DrawWanted = false;
 constexpr int kEverywhere = std::numeric_limits<int>::max() / 2;
 constexpr TRect kNoClip(-kEverywhere, -kEverywhere, kEverywhere, kEverywhere);
-TRect clip = kNoClip;
+TRect CurrentDrawClip = kNoClip;
 } // namespace
 
 ScreenBuffer& TheScreen() {
-    return screen;
+    return TheGrid;
 }
 void RequestRepaint() {
-    repaint = true;
+    RepaintWanted = true;
 }
 bool RepaintRequested() {
-    return repaint;
+    return RepaintWanted;
 }
 void ClearRepaintRequest() {
-    repaint = false;
+    RepaintWanted = false;
 }
 void RequestDraw() {
-    draw = true;
+    DrawWanted = true;
 }
 bool DrawRequested() {
-    return draw;
+    return DrawWanted;
 }
 void ClearDrawRequest() {
-    draw = false;
+    DrawWanted = false;
 }
 
 const TRect& DrawClip() {
-    return clip;
+    return CurrentDrawClip;
 }
 void SetDrawClip(const TRect& r) {
-    clip = r;
+    CurrentDrawClip = r;
 }
 void ResetDrawClip() {
-    clip = kNoClip;
+    CurrentDrawClip = kNoClip;
 }
 
 } // namespace ui

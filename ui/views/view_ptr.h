@@ -31,10 +31,10 @@ template <class T> class TViewPtr : public TViewWatch {
         Watch(view);
         return *this;
     }
-    T* get() const { return static_cast<T*>(Watched()); }
-    T* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    friend bool operator==(const TViewPtr& p, const T* v) { return p.get() == v; }
+    T* Get() const { return static_cast<T*>(Watched()); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    friend bool operator==(const TViewPtr& p, const T* v) { return p.Get() == v; }
 };
 
 } // namespace ui
