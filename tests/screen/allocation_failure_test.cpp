@@ -101,11 +101,16 @@ class AllocationFailureTest : public AppFixture {
         FAIL() << "the command never got past its allocations";
     }
 
-    // Every game form on the desktop is the one its field designates.
+    // Every game form on the desktop is the one its field designates, no
+    // modal dialog stands there without its loop, and the program's own
+    // loop is the only one running.
     bool DialogsReachable() {
+        if (ui::ModalDepth() != 1) return false;
         int forms = 0;
-        for (const auto& view : ui::TProgram::deskTop->Subviews())
+        for (const auto& view : ui::TProgram::deskTop->Subviews()) {
             if (view->ClassName() == "TGameForm") ++forms;
+            if (view->ClassName() == "TFileDialog") return false;
+        }
         int fields = 0;
         for (const ui::TViewPtr<games::TGameForm>* field :
              {&Db().GameDialog, &Db().SearchDialog, &Db().FoundDialog}) {
@@ -245,18 +250,18 @@ TEST_F(AllocationFailureTest, SaveWritesTheWholeListOrSaysItDidNot) {
 constexpr std::uint16_t cmTestArm = 2998;
 
 TEST_F(AllocationFailureTest, AResizeWithoutMemoryKeepsTheScreenWhole) {
-    Command(app::cmAbout);
+    AddGames(1);
+    Command(app::cmGameBrowse);
     Sweep([] {},
           [&] {
               Command(cmTestArm);
               Resize(120, 40);
           },
           [&](long n) {
-              Key(ui::kbEsc, 27); // the about box
               Resize(80, 25);
               EXPECT_EQ(Char(79, 23), 0xB2) << "allocation " << n;
               EXPECT_EQ(Row(0).find("e4"), 2u) << "allocation " << n;
-              Command(app::cmAbout);
+              EXPECT_TRUE(Shows(" Ausgabe ")) << "allocation " << n;
           });
 }
 
