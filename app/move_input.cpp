@@ -1,6 +1,6 @@
 // "Zugeingabe" and its result box; the dialog itself belongs to the openings.
 #include "app/opening_app.h"
-#include "openings/move_dialog.h"
+#include "openings/dialogs/move_dialog.h"
 
 namespace app {
 

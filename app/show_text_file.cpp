@@ -1,7 +1,7 @@
 // Opening a text window on a file of the catalogue or a game's file.
 #include "viewer/show_text_file.h"
 #include "app/opening_app.h"
-#include "openings/catalogue.h"
+#include "openings/dialogs/catalogue_commands.h"
 #include "viewer/view_file_name.h"
 
 namespace app {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds Kalmora for speed and measures it against less, dialog --textbox and
-# mcview in pseudo-terminals (see docs/PERFORMANCE.md). As root it installs
-# the peers first; otherwise it prints the line to run. Optional argument:
-# the number of runs (3).
+# mcview in pseudo-terminals of 80x25 and 200x60, and counts its
+# instructions per Down with callgrind (see docs/PERFORMANCE.md). As root it
+# installs the peers and valgrind first; otherwise it prints the line to
+# run. Optional argument: the number of runs (3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-peers=(less dialog mc)
+peers=(less dialog mc valgrind)
 missing=()
 for p in "${peers[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,6 @@
 #include "chess/notation.h"
 
-#include <cctype>
+#include <string_view>
 #include <vector>
 
 namespace chess {
@@ -11,7 +11,12 @@ bool IsSanPiece(char c) {
 }
 
 char KindAt(const Position& position, int square) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(position.PieceAt(square))));
+    const char p = position.PieceAt(square);
+    return p >= 'a' && p <= 'z' ? static_cast<char>(p - 'a' + 'A') : p;
+}
+
+char EnglishLetter(char kind) {
+    return kind;
 }
 
 char GermanLetter(char kind) {
@@ -36,19 +41,17 @@ std::string SquareName(int square) {
 // What must stand between the piece letter and the target square so that
 // no other piece of the same kind could make the move.
 std::string Disambiguation(const Position& position, const Move& move) {
-    const char kind = KindAt(position, move.from);
-    bool rivals = false, same_file = false, same_rank = false;
-    for (const Move& other : position.LegalMoves()) {
-        if (other.to != move.to || other.from == move.from || other.castle) continue;
-        if (KindAt(position, other.from) != kind) continue;
+    bool rivals = false, sameFile = false, sameRank = false;
+    for (const Move& other : position.LegalMovesTo(KindAt(position, move.from), move.to)) {
+        if (other.from == move.from) continue;
         rivals = true;
-        same_file = same_file || other.from % 8 == move.from % 8;
-        same_rank = same_rank || other.from / 8 == move.from / 8;
+        sameFile = sameFile || other.from % 8 == move.from % 8;
+        sameRank = sameRank || other.from / 8 == move.from / 8;
     }
     if (!rivals) return {};
     const std::string from = SquareName(move.from);
-    if (!same_file) return from.substr(0, 1);
-    if (!same_rank) return from.substr(1, 1);
+    if (!sameFile) return from.substr(0, 1);
+    if (!sameRank) return from.substr(1, 1);
     return from;
 }
 
@@ -64,18 +67,18 @@ std::optional<WrittenMove> ParseSanMove(std::string_view s) {
     WrittenMove move;
     while (!s.empty() &&
            (s.back() == '!' || s.back() == '?' || s.back() == '+' || s.back() == '#')) {
-        if (s.back() == '+') move.check_mark = true;
-        if (s.back() == '#') move.mate_mark = true;
+        if (s.back() == '+') move.checkMark = true;
+        if (s.back() == '#') move.mateMark = true;
         s.remove_suffix(1);
     }
     if (s == "O-O" || s == "0-0") {
         move.piece = 'K';
-        move.castle_short = true;
+        move.castleShort = true;
         return move;
     }
     if (s == "O-O-O" || s == "0-0-0") {
         move.piece = 'K';
-        move.castle_long = true;
+        move.castleLong = true;
         return move;
     }
     if (s.empty()) return std::nullopt;
@@ -90,43 +93,56 @@ std::optional<WrittenMove> ParseSanMove(std::string_view s) {
     }
     if (!ReadTargetAndOrigin(s, 'x', move)) return std::nullopt;
     // A pawn's capture names the file it comes from.
-    if (move.piece == 'P' && move.capture_mark && move.from_file < 0) return std::nullopt;
+    if (move.piece == 'P' && move.captureMark && move.fromFile < 0) return std::nullopt;
     return move;
 }
 
-std::string SanOf(const Position& position, const Move& move) {
-    if (move.castle) return (move.to % 8 == 6 ? "O-O" : "O-O-O") + CheckSuffix(position, move);
-    const char kind = KindAt(position, move.from);
+namespace {
+
+// The two notations differ in their letters, the capture sign and where it
+// stands, and how castling and promotion are written.
+struct Notation {
+    char (*letter)(char kind);
+    std::string_view castleShort, castleLong;
+    bool captureAfterTarget; // German "ed5:", English "exd5"
+    std::string_view promotionSign;
+};
+
+constexpr Notation kEnglish{EnglishLetter, "O-O", "O-O-O", false, "="};
+constexpr Notation kGerman{GermanLetter, "0-0", "0-0-0", true, ""};
+
+std::string Write(const Notation& notation, const Position& position, const Move& move) {
     std::string out;
+    if (move.castle) {
+        out = move.to % 8 == 6 ? notation.castleShort : notation.castleLong;
+        return out + CheckSuffix(position, move);
+    }
+    const char kind = KindAt(position, move.from);
     if (kind == 'P') {
         if (move.capture) out += static_cast<char>('a' + move.from % 8);
     } else {
-        out += kind;
+        out += notation.letter(kind);
         out += Disambiguation(position, move);
     }
-    if (move.capture) out += 'x';
+    const char capture = notation.captureAfterTarget ? ':' : 'x';
+    if (move.capture && !notation.captureAfterTarget) out += capture;
     out += SquareName(move.to);
+    if (move.capture && notation.captureAfterTarget) out += capture;
     if (move.promotion) {
-        out += '=';
-        out += move.promotion;
+        out += notation.promotionSign;
+        out += notation.letter(move.promotion);
     }
     return out + CheckSuffix(position, move);
 }
 
+} // namespace
+
+std::string SanOf(const Position& position, const Move& move) {
+    return Write(kEnglish, position, move);
+}
+
 std::string GermanOf(const Position& position, const Move& move) {
-    if (move.castle) return (move.to % 8 == 6 ? "0-0" : "0-0-0") + CheckSuffix(position, move);
-    const char kind = KindAt(position, move.from);
-    std::string out;
-    if (kind == 'P') {
-        if (move.capture) out += static_cast<char>('a' + move.from % 8);
-    } else {
-        out += GermanLetter(kind);
-        out += Disambiguation(position, move);
-    }
-    out += SquareName(move.to);
-    if (move.capture) out += ':';
-    if (move.promotion) out += GermanLetter(move.promotion);
-    return out + CheckSuffix(position, move);
+    return Write(kGerman, position, move);
 }
 
 } // namespace chess

@@ -1,6 +1,6 @@
 #include "chess/position.h"
 
-#include <cctype>
+#include <algorithm>
 
 namespace chess {
 namespace {
@@ -29,8 +29,12 @@ bool IsOwn(char p, bool white) {
 bool IsEnemy(char p, bool white) {
     return white ? IsBlackPiece(p) : IsWhitePiece(p);
 }
+// Letters only, so no locale lookup runs per square.
 char Kind(char p) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(p)));
+    return IsBlackPiece(p) ? static_cast<char>(p - 'a' + 'A') : p;
+}
+char Black(char kind) {
+    return static_cast<char>(kind - 'A' + 'a');
 }
 
 constexpr int kKnightSteps[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
@@ -73,12 +77,12 @@ std::string_view StripMarks(std::string_view s, WrittenMove& move) {
             changed = true;
         }
         if (!s.empty() && s.back() == '#') {
-            move.mate_mark = true;
+            move.mateMark = true;
             s.remove_suffix(1);
             changed = true;
         }
         while (!s.empty() && s.back() == '+') {
-            move.check_mark = true;
+            move.checkMark = true;
             s.remove_suffix(1);
             changed = true;
         }
@@ -93,12 +97,12 @@ std::optional<WrittenMove> ParseGermanMove(std::string_view token) {
     std::string_view s = StripMarks(token, move);
     if (s == "0-0") {
         move.piece = 'K';
-        move.castle_short = true;
+        move.castleShort = true;
         return move;
     }
     if (s == "0-0-0") {
         move.piece = 'K';
-        move.castle_long = true;
+        move.castleLong = true;
         return move;
     }
     if (s.empty()) return std::nullopt;
@@ -109,7 +113,7 @@ std::optional<WrittenMove> ParseGermanMove(std::string_view token) {
     // The capture colon stands behind the target square; for a pawn that
     // promotes it may also stand behind the new piece.
     if (!s.empty() && s.back() == ':') {
-        move.capture_mark = true;
+        move.captureMark = true;
         s.remove_suffix(1);
     }
     if (move.piece == 'P' && !s.empty()) {
@@ -117,8 +121,8 @@ std::optional<WrittenMove> ParseGermanMove(std::string_view token) {
             move.promotion = promoted;
             s.remove_suffix(1);
             if (!s.empty() && s.back() == '=') s.remove_suffix(1);
-            if (!move.capture_mark && !s.empty() && s.back() == ':') {
-                move.capture_mark = true;
+            if (!move.captureMark && !s.empty() && s.back() == ':') {
+                move.captureMark = true;
                 s.remove_suffix(1);
             }
         }
@@ -132,15 +136,15 @@ bool ReadTargetAndOrigin(std::string_view s, char captureMark, WrittenMove& move
     move.to = SquareAt(s[s.size() - 2] - 'a', s.back() - '1');
     s.remove_suffix(2);
     if (captureMark && !s.empty() && s.back() == captureMark) {
-        move.capture_mark = true;
+        move.captureMark = true;
         s.remove_suffix(1);
     }
     if (!s.empty() && IsFileChar(s.front())) {
-        move.from_file = s.front() - 'a';
+        move.fromFile = s.front() - 'a';
         s.remove_prefix(1);
     }
     if (!s.empty() && IsRankChar(s.front()) && move.piece != 'P') {
-        move.from_rank = s.front() - '1';
+        move.fromRank = s.front() - '1';
         s.remove_prefix(1);
     }
     return s.empty();
@@ -153,21 +157,21 @@ bool LooksLikeForeignMove(std::string_view token) {
     if (s.size() < 2 || !IsFileChar(s[s.size() - 2]) || !IsRankChar(s.back())) return false;
     // What may stand before the target square in some notation.
     std::string_view head = s.substr(0, s.size() - 2);
-    bool english_piece = false;
+    bool englishPiece = false;
     if (!head.empty() && std::string_view("NBRQK").find(head.front()) != std::string_view::npos) {
-        english_piece = head.front() != 'K';
+        englishPiece = head.front() != 'K';
         head.remove_prefix(1);
     } else if (!head.empty() && PieceFromGerman(head.front())) {
         head.remove_prefix(1);
     }
-    bool x_capture = false;
+    bool xCapture = false;
     if (!head.empty() && head.back() == 'x') {
-        x_capture = true;
+        xCapture = true;
         head.remove_suffix(1);
     }
     if (!head.empty() && IsFileChar(head.front())) head.remove_prefix(1);
     if (!head.empty() && IsRankChar(head.front())) head.remove_prefix(1);
-    return head.empty() && (english_piece || x_capture);
+    return head.empty() && (englishPiece || xCapture);
 }
 
 Position::Position() {
@@ -178,7 +182,7 @@ Position::Position() {
         for (int r = 2; r < 6; ++r)
             board_[SquareAt(f, r)] = ' ';
         board_[SquareAt(f, 6)] = 'p';
-        board_[SquareAt(f, 7)] = static_cast<char>(std::tolower(back[f]));
+        board_[SquareAt(f, 7)] = Black(back[f]);
     }
     castling_ = {true, true, true, true};
 }
@@ -203,7 +207,7 @@ Position Position::FromFen(std::string_view fen) {
         }
     }
     ++i;
-    p.white_to_move_ = i >= fen.size() || fen[i] != 'b';
+    p.whiteToMove_ = i >= fen.size() || fen[i] != 'b';
     i += 2;
     for (; i < fen.size() && fen[i] != ' '; ++i) {
         const std::string_view letters = "KQkq";
@@ -212,7 +216,114 @@ Position Position::FromFen(std::string_view fen) {
     }
     ++i;
     if (i + 1 < fen.size() && IsFileChar(fen[i]) && IsRankChar(fen[i + 1]))
-        p.en_passant_ = SquareAt(fen[i] - 'a', fen[i + 1] - '1');
+        p.enPassant_ = SquareAt(fen[i] - 'a', fen[i + 1] - '1');
+    return p;
+}
+
+std::optional<Position> Position::ReadFen(std::string_view fen, std::string& reason,
+                                          int* moveNumber) {
+    std::vector<std::string_view> fields;
+    for (std::size_t at = 0; at < fen.size();) {
+        const std::size_t end = std::min(fen.find(' ', at), fen.size());
+        if (end > at) fields.push_back(fen.substr(at, end - at));
+        at = end + 1;
+    }
+    if (fields.size() != 4 && fields.size() != 6) {
+        reason = "a FEN has four or six fields";
+        return std::nullopt;
+    }
+    Position p;
+    p.board_.fill(' ');
+    p.castling_ = {false, false, false, false};
+    int rank = 7, file = 0;
+    int kings[2] = {0, 0};
+    for (const char c : fields[0]) {
+        if (c == '/') {
+            if (file != 8 || rank == 0) {
+                file = 9;
+                break;
+            }
+            --rank;
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else if (std::string_view("KQRBNPkqrbnp").find(c) != std::string_view::npos && file < 8) {
+            if (Kind(c) == 'P' && (rank == 0 || rank == 7)) {
+                reason = "a FEN with a pawn on the first or last rank";
+                return std::nullopt;
+            }
+            if (Kind(c) == 'K') ++kings[IsBlackPiece(c) ? 1 : 0];
+            p.board_[SquareAt(file++, rank)] = c;
+        } else {
+            file = 9;
+            break;
+        }
+        if (file > 8) break;
+    }
+    if (rank != 0 || file != 8) {
+        reason = "a FEN's board must have eight ranks of eight squares";
+        return std::nullopt;
+    }
+    if (kings[0] != 1 || kings[1] != 1) {
+        reason = "a FEN needs one king of each side";
+        return std::nullopt;
+    }
+    if (fields[1] != "w" && fields[1] != "b") {
+        reason = "a FEN's side to move is w or b";
+        return std::nullopt;
+    }
+    p.whiteToMove_ = fields[1] == "w";
+    if (fields[2] != "-") {
+        for (const char c : fields[2]) {
+            const std::size_t at = std::string_view("KQkq").find(c);
+            if (at == std::string_view::npos) {
+                reason = "a FEN's castling rights are letters of KQkq or -";
+                return std::nullopt;
+            }
+            p.castling_[at] = true;
+        }
+    }
+    const char home[4][2] = {{'K', 'R'}, {'K', 'R'}, {'k', 'r'}, {'k', 'r'}};
+    const int rookFile[4] = {7, 0, 7, 0};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int r = i < 2 ? 0 : 7;
+        if (p.board_[SquareAt(4, r)] != home[i][0] ||
+            p.board_[SquareAt(rookFile[i], r)] != home[i][1])
+            p.castling_[i] = false;
+    }
+    const std::string_view ep = fields[3];
+    if (ep != "-") {
+        if (ep.size() != 2 || !IsFileChar(ep[0]) || (ep[1] != '3' && ep[1] != '6')) {
+            reason = "a FEN's en passant square is on the third or sixth rank, or -";
+            return std::nullopt;
+        }
+        p.enPassant_ = SquareAt(ep[0] - 'a', ep[1] - '1');
+        // Kept only where a pawn of the side to move could take on it.
+        std::vector<Move> takes;
+        p.AddPseudoMovesTo('P', p.enPassant_, takes);
+        bool any = false;
+        for (const Move& m : takes)
+            any = any || m.enPassant;
+        if (!any) p.enPassant_ = -1;
+    }
+    const int otherKing = p.KingSquare(!p.whiteToMove_);
+    if (p.Attacked(otherKing, p.whiteToMove_)) {
+        reason = "in a FEN the side not to move is in check";
+        return std::nullopt;
+    }
+    int number = 1;
+    if (fields.size() == 6) {
+        number = 0;
+        for (const char c : fields[5]) {
+            if (c < '0' || c > '9' || number > 100000) {
+                reason = "a FEN's move number is a number";
+                return std::nullopt;
+            }
+            number = number * 10 + (c - '0');
+        }
+        if (number == 0) number = 1;
+    }
+    if (moveNumber) *moveNumber = number;
     return p;
 }
 
@@ -233,52 +344,52 @@ std::string Position::ToFen() const {
         if (empty > 0) fen += static_cast<char>('0' + empty);
         if (rank > 0) fen += '/';
     }
-    fen += white_to_move_ ? " w " : " b ";
+    fen += whiteToMove_ ? " w " : " b ";
     const std::string_view letters = "KQkq";
     std::string rights;
     for (std::size_t i = 0; i < 4; ++i)
         if (castling_[i]) rights += letters[i];
     fen += rights.empty() ? "-" : rights;
     fen += ' ';
-    if (en_passant_ >= 0) {
-        fen += static_cast<char>('a' + FileOf(en_passant_));
-        fen += static_cast<char>('1' + RankOf(en_passant_));
+    if (enPassant_ >= 0) {
+        fen += static_cast<char>('a' + FileOf(enPassant_));
+        fen += static_cast<char>('1' + RankOf(enPassant_));
     } else {
         fen += '-';
     }
     return fen + " 0 1";
 }
 
-bool Position::Attacked(int square, bool by_white) const {
+bool Position::Attacked(int square, bool byWhite) const {
     const int f = FileOf(square);
     const int r = RankOf(square);
-    const int pawn_rank = by_white ? r - 1 : r + 1;
+    const int pawnRank = byWhite ? r - 1 : r + 1;
     for (int df : {-1, 1}) {
-        if (OnBoard(f + df, pawn_rank) &&
-            board_[SquareAt(f + df, pawn_rank)] == (by_white ? 'P' : 'p'))
+        if (OnBoard(f + df, pawnRank) &&
+            board_[SquareAt(f + df, pawnRank)] == (byWhite ? 'P' : 'p'))
             return true;
     }
     for (const auto& step : kKnightSteps) {
         const int nf = f + step[0], nr = r + step[1];
-        if (OnBoard(nf, nr) && board_[SquareAt(nf, nr)] == (by_white ? 'N' : 'n')) return true;
+        if (OnBoard(nf, nr) && board_[SquareAt(nf, nr)] == (byWhite ? 'N' : 'n')) return true;
     }
     for (const auto& step : kKingSteps) {
         const int nf = f + step[0], nr = r + step[1];
-        if (OnBoard(nf, nr) && board_[SquareAt(nf, nr)] == (by_white ? 'K' : 'k')) return true;
+        if (OnBoard(nf, nr) && board_[SquareAt(nf, nr)] == (byWhite ? 'K' : 'k')) return true;
     }
-    auto ray_hits = [&](const int(&rays)[4][2], char slider) {
+    auto rayHits = [&](const int(&rays)[4][2], char slider) {
         for (const auto& ray : rays) {
             for (int nf = f + ray[0], nr = r + ray[1]; OnBoard(nf, nr);
                  nf += ray[0], nr += ray[1]) {
                 const char p = board_[SquareAt(nf, nr)];
                 if (p == ' ') continue;
-                if (IsOwn(p, by_white) && (Kind(p) == slider || Kind(p) == 'Q')) return true;
+                if (IsOwn(p, byWhite) && (Kind(p) == slider || Kind(p) == 'Q')) return true;
                 break;
             }
         }
         return false;
     };
-    return ray_hits(kRookRays, 'R') || ray_hits(kBishopRays, 'B');
+    return rayHits(kRookRays, 'R') || rayHits(kBishopRays, 'B');
 }
 
 int Position::KingSquare(bool white) const {
@@ -288,28 +399,28 @@ int Position::KingSquare(bool white) const {
 }
 
 bool Position::InCheck() const {
-    const int king = KingSquare(white_to_move_);
-    return king >= 0 && Attacked(king, !white_to_move_);
+    const int king = KingSquare(whiteToMove_);
+    return king >= 0 && Attacked(king, !whiteToMove_);
 }
 
 void Position::AddPawnMoves(int from, std::vector<Move>& out) const {
-    const bool white = white_to_move_;
+    const bool white = whiteToMove_;
     const int dir = white ? 1 : -1;
     const int f = FileOf(from);
     const int r = RankOf(from);
-    const int last_rank = white ? 7 : 0;
-    auto add = [&](int to, bool capture, bool en_passant) {
-        if (RankOf(to) == last_rank) {
+    const int lastRank = white ? 7 : 0;
+    auto add = [&](int to, bool capture, bool enPassant) {
+        if (RankOf(to) == lastRank) {
             for (char promo : {'Q', 'R', 'B', 'N'})
                 out.push_back({from, to, promo, capture, false, false});
         } else {
-            out.push_back({from, to, 0, capture, en_passant, false});
+            out.push_back({from, to, 0, capture, enPassant, false});
         }
     };
     if (OnBoard(f, r + dir) && board_[SquareAt(f, r + dir)] == ' ') {
         add(SquareAt(f, r + dir), false, false);
-        const int start_rank = white ? 1 : 6;
-        if (r == start_rank && board_[SquareAt(f, r + 2 * dir)] == ' ')
+        const int startRank = white ? 1 : 6;
+        if (r == startRank && board_[SquareAt(f, r + 2 * dir)] == ' ')
             add(SquareAt(f, r + 2 * dir), false, false);
     }
     for (int df : {-1, 1}) {
@@ -317,13 +428,13 @@ void Position::AddPawnMoves(int from, std::vector<Move>& out) const {
         const int to = SquareAt(f + df, r + dir);
         if (IsEnemy(board_[to], white))
             add(to, true, false);
-        else if (to == en_passant_)
+        else if (to == enPassant_)
             add(to, true, true);
     }
 }
 
 void Position::AddCastling(std::vector<Move>& out) const {
-    const bool white = white_to_move_;
+    const bool white = whiteToMove_;
     const int rank = white ? 0 : 7;
     const int king = SquareAt(4, rank);
     if (board_[king] != (white ? 'K' : 'k') || Attacked(king, !white)) return;
@@ -339,13 +450,13 @@ void Position::AddCastling(std::vector<Move>& out) const {
 }
 
 void Position::PseudoMoves(std::vector<Move>& out) const {
-    const bool white = white_to_move_;
+    const bool white = whiteToMove_;
     for (int from = 0; from < 64; ++from) {
         const char p = board_[from];
         if (!IsOwn(p, white)) continue;
         const int f = FileOf(from);
         const int r = RankOf(from);
-        auto step_to = [&](int nf, int nr) {
+        auto stepTo = [&](int nf, int nr) {
             if (!OnBoard(nf, nr)) return false;
             const int to = SquareAt(nf, nr);
             if (IsOwn(board_[to], white)) return false;
@@ -354,7 +465,7 @@ void Position::PseudoMoves(std::vector<Move>& out) const {
         };
         auto slide = [&](const int(&rays)[4][2]) {
             for (const auto& ray : rays)
-                for (int nf = f + ray[0], nr = r + ray[1]; step_to(nf, nr);
+                for (int nf = f + ray[0], nr = r + ray[1]; stepTo(nf, nr);
                      nf += ray[0], nr += ray[1]) {
                 }
         };
@@ -364,7 +475,7 @@ void Position::PseudoMoves(std::vector<Move>& out) const {
             break;
         case 'N':
             for (const auto& step : kKnightSteps)
-                step_to(f + step[0], r + step[1]);
+                stepTo(f + step[0], r + step[1]);
             break;
         case 'B':
             slide(kBishopRays);
@@ -378,7 +489,7 @@ void Position::PseudoMoves(std::vector<Move>& out) const {
             break;
         case 'K':
             for (const auto& step : kKingSteps)
-                step_to(f + step[0], r + step[1]);
+                stepTo(f + step[0], r + step[1]);
             break;
         default:
             break;
@@ -387,11 +498,77 @@ void Position::PseudoMoves(std::vector<Move>& out) const {
     AddCastling(out);
 }
 
+void Position::AddPseudoMovesTo(char kind, int to, std::vector<Move>& out) const {
+    const bool white = whiteToMove_;
+    const char target = board_[to];
+    if (IsOwn(target, white)) return;
+    const char own = white ? kind : Black(kind);
+    const int f = FileOf(to), r = RankOf(to);
+    auto add = [&](int from, bool enPassant) {
+        const bool capture = target != ' ' || enPassant;
+        if (kind == 'P' && r == (white ? 7 : 0)) {
+            for (char promo : {'Q', 'R', 'B', 'N'})
+                out.push_back({from, to, promo, capture, false, false});
+        } else {
+            out.push_back({from, to, 0, capture, enPassant, false});
+        }
+    };
+    switch (kind) {
+    case 'P': {
+        const int back = white ? -1 : 1;
+        if (!OnBoard(f, r + back)) return;
+        if (target == ' ') {
+            const int one = SquareAt(f, r + back);
+            if (board_[one] == own) {
+                add(one, false);
+            } else if (board_[one] == ' ' && r == (white ? 3 : 4) &&
+                       board_[SquareAt(f, r + 2 * back)] == own) {
+                add(SquareAt(f, r + 2 * back), false);
+            }
+        }
+        const bool takes = IsEnemy(target, white) || to == enPassant_;
+        for (int df : {-1, 1})
+            if (takes && OnBoard(f + df, r + back) && board_[SquareAt(f + df, r + back)] == own)
+                add(SquareAt(f + df, r + back), target == ' ');
+        return;
+    }
+    case 'N':
+    case 'K':
+        for (const auto& step : kind == 'N' ? kKnightSteps : kKingSteps) {
+            const int nf = f + step[0], nr = r + step[1];
+            if (OnBoard(nf, nr) && board_[SquareAt(nf, nr)] == own) add(SquareAt(nf, nr), false);
+        }
+        return;
+    default:
+        break;
+    }
+    auto rays = [&](const int(&dirs)[4][2]) {
+        for (const auto& ray : dirs) {
+            for (int nf = f + ray[0], nr = r + ray[1]; OnBoard(nf, nr);
+                 nf += ray[0], nr += ray[1]) {
+                const char p = board_[SquareAt(nf, nr)];
+                if (p == ' ') continue;
+                if (p == own) add(SquareAt(nf, nr), false);
+                break;
+            }
+        }
+    };
+    if (kind == 'R' || kind == 'Q') rays(kRookRays);
+    if (kind == 'B' || kind == 'Q') rays(kBishopRays);
+}
+
+std::vector<Move> Position::LegalMovesTo(char kind, int to) const {
+    std::vector<Move> moves;
+    AddPseudoMovesTo(kind, to, moves);
+    std::erase_if(moves, [&](const Move& m) { return !IsLegal(m); });
+    return moves;
+}
+
 bool Position::IsLegal(const Move& m) const {
     Position next = *this;
     next.Apply(m);
-    const int king = next.KingSquare(white_to_move_);
-    return king >= 0 && !next.Attacked(king, !white_to_move_);
+    const int king = next.KingSquare(whiteToMove_);
+    return king >= 0 && !next.Attacked(king, !whiteToMove_);
 }
 
 std::vector<Move> Position::LegalMoves() const {
@@ -412,18 +589,18 @@ bool Position::HasLegalMove() const {
 }
 
 void Position::Apply(const Move& m) {
-    const bool white = white_to_move_;
+    const bool white = whiteToMove_;
     char piece = board_[m.from];
-    if (m.en_passant) board_[SquareAt(FileOf(m.to), RankOf(m.from))] = ' ';
+    if (m.enPassant) board_[SquareAt(FileOf(m.to), RankOf(m.from))] = ' ';
     if (m.castle) {
         const int rank = RankOf(m.from);
-        const bool short_side = FileOf(m.to) == 6;
-        const int rook_from = SquareAt(short_side ? 7 : 0, rank);
-        const int rook_to = SquareAt(short_side ? 5 : 3, rank);
-        board_[rook_to] = board_[rook_from];
-        board_[rook_from] = ' ';
+        const bool shortSide = FileOf(m.to) == 6;
+        const int rookFrom = SquareAt(shortSide ? 7 : 0, rank);
+        const int rookTo = SquareAt(shortSide ? 5 : 3, rank);
+        board_[rookTo] = board_[rookFrom];
+        board_[rookFrom] = ' ';
     }
-    if (m.promotion) piece = white ? m.promotion : static_cast<char>(std::tolower(m.promotion));
+    if (m.promotion) piece = white ? m.promotion : Black(m.promotion);
     board_[m.to] = piece;
     board_[m.from] = ' ';
     // A king or rook that moves, or a rook taken at home, ends a right.
@@ -435,35 +612,36 @@ void Position::Apply(const Move& m) {
         if (sq == SquareAt(7, 7)) castling_[2] = false;
         if (sq == SquareAt(0, 7)) castling_[3] = false;
     }
-    en_passant_ = -1;
+    enPassant_ = -1;
     if (Kind(piece) == 'P' &&
         (RankOf(m.to) - RankOf(m.from) == 2 || RankOf(m.from) - RankOf(m.to) == 2))
-        en_passant_ = (m.from + m.to) / 2;
-    white_to_move_ = !white_to_move_;
+        enPassant_ = (m.from + m.to) / 2;
+    whiteToMove_ = !whiteToMove_;
 }
 
 std::optional<Move> Position::Find(const WrittenMove& w, std::string& reason) const {
-    std::vector<Move> pseudo;
-    PseudoMoves(pseudo);
     std::vector<Move> matches;
-    for (const Move& m : pseudo) {
-        if (w.castle_short || w.castle_long) {
-            if (m.castle && (FileOf(m.to) == 6) == w.castle_short && IsLegal(m))
-                matches.push_back(m);
-            continue;
+    if (w.castleShort || w.castleLong) {
+        std::vector<Move> castling;
+        AddCastling(castling);
+        for (const Move& m : castling)
+            if ((FileOf(m.to) == 6) == w.castleShort && IsLegal(m)) matches.push_back(m);
+    } else if (w.to >= 0 && w.to < 64) {
+        std::vector<Move> candidates;
+        AddPseudoMovesTo(w.piece, w.to, candidates);
+        for (const Move& m : candidates) {
+            if (w.fromFile >= 0 && FileOf(m.from) != w.fromFile) continue;
+            if (w.fromRank >= 0 && RankOf(m.from) != w.fromRank) continue;
+            // A pawn named without its file moves straight ahead.
+            if (w.piece == 'P' && w.fromFile < 0 && FileOf(m.from) != FileOf(m.to)) continue;
+            if (m.promotion != w.promotion || !IsLegal(m)) continue;
+            matches.push_back(m);
         }
-        if (m.castle || Kind(board_[m.from]) != w.piece || m.to != w.to) continue;
-        if (w.from_file >= 0 && FileOf(m.from) != w.from_file) continue;
-        if (w.from_rank >= 0 && RankOf(m.from) != w.from_rank) continue;
-        // A pawn named without its file moves straight ahead.
-        if (w.piece == 'P' && w.from_file < 0 && FileOf(m.from) != FileOf(m.to)) continue;
-        if (m.promotion != w.promotion || !IsLegal(m)) continue;
-        matches.push_back(m);
     }
     if (matches.size() == 1) return matches.front();
     if (matches.empty())
         reason =
-            w.castle_short || w.castle_long ? "castling is not allowed here" : "no legal move fits";
+            w.castleShort || w.castleLong ? "castling is not allowed here" : "no legal move fits";
     else
         reason = "ambiguous: more than one piece can make this move";
     return std::nullopt;
@@ -486,14 +664,14 @@ std::optional<std::string> Position::Play(const WrittenMove& w) {
     const std::optional<Move> found = Find(w, reason);
     if (!found) return reason;
     const Move m = *found;
-    if (w.capture_mark && !m.capture) return std::string("marked ':' but captures nothing");
-    if (!w.capture_mark && m.capture) return std::string("captures but lacks the ':' mark");
+    if (w.captureMark && !m.capture) return std::string("marked ':' but captures nothing");
+    if (!w.captureMark && m.capture) return std::string("captures but lacks the ':' mark");
     Position next = *this;
     next.Apply(m);
     const bool check = next.InCheck();
     const bool mate = check && !next.HasLegalMove();
-    if (w.mate_mark && !mate) return std::string("marked '#' but is not mate");
-    if (w.check_mark && !check) return std::string("marked '+' but gives no check");
+    if (w.mateMark && !mate) return std::string("marked '#' but is not mate");
+    if (w.checkMark && !check) return std::string("marked '+' but gives no check");
     *this = next;
     return std::nullopt;
 }

@@ -17,7 +17,7 @@ struct Move {
     int to = 0;
     char promotion = 0; // 'Q', 'R', 'B', 'N' or 0
     bool capture = false;
-    bool en_passant = false;
+    bool enPassant = false;
     bool castle = false;
 };
 
@@ -25,14 +25,14 @@ struct Move {
 struct WrittenMove {
     char piece = 'P'; // 'K', 'Q', 'R', 'B', 'N', 'P'
     int to = -1;
-    int from_file = -1;
-    int from_rank = -1;
+    int fromFile = -1;
+    int fromRank = -1;
     char promotion = 0;
-    bool capture_mark = false;
-    bool castle_short = false;
-    bool castle_long = false;
-    bool check_mark = false;
-    bool mate_mark = false;
+    bool captureMark = false;
+    bool castleShort = false;
+    bool castleLong = false;
+    bool checkMark = false;
+    bool mateMark = false;
 };
 
 // The end both notations share: the target square, and before it the file
@@ -53,13 +53,18 @@ class Position {
   public:
     Position(); // the starting position
 
-    bool WhiteToMove() const { return white_to_move_; }
+    bool WhiteToMove() const { return whiteToMove_; }
     // 'K', 'Q', 'R', 'B', 'N', 'P' for White, lower case for Black, ' ' empty.
     char PieceAt(int square) const { return board_[square]; }
     bool InCheck() const;
     std::vector<Move> LegalMoves() const;
     bool HasLegalMove() const;
     void Apply(const Move& move);
+    // A null move ("--"): the other side moves, no pawn may be taken en passant.
+    void PassTurn() {
+        whiteToMove_ = !whiteToMove_;
+        enPassant_ = -1;
+    }
 
     // The one legal move that a written move names, whatever its capture,
     // check and mate marks say; otherwise the reason in `reason`.
@@ -76,23 +81,37 @@ class Position {
     // letters ("KQkq" or "-") and en passant square ("e3" or "-").
     static Position FromFen(std::string_view fen);
 
+    // A FEN as a game's start: eight ranks of eight squares, one king a
+    // side, no pawn on the first or last rank, the side not to move not in
+    // check; castling rights without their king and rook at home and an en
+    // passant square no pawn could take on are dropped. The move counters
+    // may be missing; `moveNumber` gets the full move number (1 without).
+    static std::optional<Position> ReadFen(std::string_view fen, std::string& reason,
+                                           int* moveNumber = nullptr);
+
+    // The legal moves of a piece of `kind` ('K' ... 'P') to a square,
+    // castling left out: what a written move may name, found without
+    // generating every move of the position.
+    std::vector<Move> LegalMovesTo(char kind, int to) const;
+
     // The position as FEN, with the move counters left at "0 1": a text's
     // sequence does not keep them, and an engine does not need them.
     std::string ToFen() const;
 
   private:
-    bool Attacked(int square, bool by_white) const;
+    bool Attacked(int square, bool byWhite) const;
     bool IsLegal(const Move& move) const;
     int KingSquare(bool white) const;
     void PseudoMoves(std::vector<Move>& out) const;
     void AddPawnMoves(int from, std::vector<Move>& out) const;
     void AddCastling(std::vector<Move>& out) const;
+    void AddPseudoMovesTo(char kind, int to, std::vector<Move>& out) const;
 
     std::array<char, 64> board_{};
-    bool white_to_move_ = true;
+    bool whiteToMove_ = true;
     // White short, white long, Black short, Black long.
     std::array<bool, 4> castling_{};
-    int en_passant_ = -1; // the square a pawn may take on, or -1
+    int enPassant_ = -1; // the square a pawn may take on, or -1
 };
 
 } // namespace chess

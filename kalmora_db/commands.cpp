@@ -4,25 +4,23 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string_view>
+#include <unistd.h>
 
 #include "base/cp437.h"
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "games/game_record.h"
 #include "kalmora_db/database_check.h"
+#include "kalmora_db/export_command.h"
 #include "kalmora_db/file_access.h"
-#include "kalmora_db/game_file_name.h"
-#include "kalmora_db/game_text.h"
-#include "kalmora_db/german_date.h"
-#include "kalmora_db/move_translation.h"
-#include "kalmora_db/pgn_reader.h"
-#include "kalmora_db/record_pgn.h"
-#include "kalmora_db/result_text.h"
+#include "kalmora_db/import_command.h"
+#include "kalmora_db/openings_command.h"
 
 namespace kalmora_db {
 namespace {
@@ -39,6 +37,7 @@ constexpr std::string_view kUsage =
     "  check FILE                     finds what is wrong with a database file\n"
     "  export FILE [-o OUT.pgn]       the games as PGN\n"
     "  import IN.pgn FILE [--force]   a database and game files from PGN\n"
+    "  openings [CODE...]             the opening texts as PGN\n"
     "\n"
     "kalmora-db COMMAND --help tells more. Exit status: 0 success, 1 bad data,\n"
     "2 bad usage.\n";
@@ -60,23 +59,32 @@ constexpr std::string_view kCheckHelp =
 constexpr std::string_view kExportHelp =
     "Usage: kalmora-db export FILE [-o OUT.pgn] [--games-dir DIR]\n"
     "Writes the games of the database FILE as PGN (UTF-8) to OUT.pgn, or to the\n"
-    "standard output. The moves come from each game's game file, read in German\n"
-    "notation from DIR (by default the folder of FILE) and written as SAN; a\n"
-    "game file without moves goes into a comment. DWZ ratings become the tags\n"
-    "WhiteDWZ and BlackDWZ.\n";
+    "standard output without -o or with -o -. Each game file, looked up in DIR\n"
+    "(by default the folder of FILE), gives the moves in German notation with\n"
+    "their comments, variations and NAGs, written as SAN, and the tags it keeps;\n"
+    "a game file whose moves do not play goes into a comment. DWZ ratings become\n"
+    "the tags WhiteDWZ and BlackDWZ, an Elo rating that filled the field WhiteElo\n"
+    "and BlackElo.\n";
 
 constexpr std::string_view kImportHelp =
     "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--force]\n"
-    "Makes the database FILE from the games of IN.pgn: one record per game, its\n"
-    "tags cut to the fields' sizes, and for each game with moves a game file in\n"
-    "German notation in DIR (by default the folder of FILE), named after the\n"
-    "players and the year. An existing FILE is replaced only with --force. At\n"
-    "most 32767 games fit into a database.\n";
+    "Makes the database FILE from the games of IN.pgn (- for the standard input):\n"
+    "one record per game, its tags cut to the fields' sizes, and for each game\n"
+    "with moves or other tags a game file in DIR (by default the folder of FILE)\n"
+    "that keeps the moves in German notation with comments, variations and NAGs\n"
+    "and every tag the record has no field for, named after the players and the\n"
+    "year. A game without an Opening tag is named from its first moves as the\n"
+    "move input names it. Both folders must exist. A game that cannot be read\n"
+    "or played is skipped with a message; the exit status is then 1. An existing\n"
+    "FILE is replaced only with --force. At most 32767 games fit into a database.\n";
+
+// A command that takes any number of arguments.
+constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 
 struct Command {
     std::string_view name;
     std::string_view help;
-    std::size_t positionals;
+    std::size_t positionals;           // or kAnyCount
     std::set<std::string_view> flags;  // options without a value
     std::set<std::string_view> valued; // options with one
 };
@@ -120,7 +128,8 @@ std::optional<Parsed> ParseArguments(const Command& command, const std::vector<s
             parsed.positionals.push_back(a);
         }
     }
-    if (!parsed.help && parsed.positionals.size() != command.positionals) {
+    if (!parsed.help && command.positionals != kAnyCount &&
+        parsed.positionals.size() != command.positionals) {
         status = UsageError(err, command.name,
                             parsed.positionals.size() < command.positionals ? "missing arguments"
                                                                             : "too many arguments");
@@ -179,7 +188,7 @@ int List(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     const std::string& file = parsed.positionals[0];
     const auto records = LoadDatabase(file, err);
     if (!records) return kBadData;
-    auto with_rating = [](std::string_view name, std::string_view rating) {
+    auto withRating = [](std::string_view name, std::string_view rating) {
         std::string text(name);
         if (!rating.empty()) text += " (" + std::string(rating) + ")";
         return text;
@@ -189,8 +198,8 @@ int List(const Parsed& parsed, std::ostream& out, std::ostream& err) {
         {"No", "Event", "Date", "Result", "White (DWZ)", "Black (DWZ)", "Opening", "Game file"});
     for (const games::TGameRecord& r : *records)
         rows.push_back({std::to_string(r.Number), r.Event.Str(), r.Date.Str(), r.Result.Str(),
-                        with_rating(r.WhiteName.View(), r.WhiteRating.View()),
-                        with_rating(r.BlackName.View(), r.BlackRating.View()), r.Opening.Str(),
+                        withRating(r.WhiteName.View(), r.WhiteRating.View()),
+                        withRating(r.BlackName.View(), r.BlackRating.View()), r.Opening.Str(),
                         r.GameFile.Str()});
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows)
@@ -227,196 +236,45 @@ int Check(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     return kSuccess;
 }
 
+// The error stream shows progress when it is the program's own and a terminal.
+bool ShowsProgress(const std::ostream& err) {
+    return &err == &std::cerr && ::isatty(STDERR_FILENO);
+}
+
 int Export(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     const std::string& file = parsed.positionals[0];
     const auto records = LoadDatabase(file, err);
     if (!records) return kBadData;
-    const fs::path dir = GamesDir(parsed, file);
-    std::string pgn;
-    for (const games::TGameRecord& record : *records) {
-        std::optional<std::string> text;
-        std::string where = file + ": record " + std::to_string(record.Number);
-        if (!record.GameFile.Empty()) {
-            const auto path = FindGameFile(dir, record.GameFile.View());
-            std::string reason;
-            if (path) text = ReadWholeFile(*path, reason);
-            if (!text)
-                Error(err) << where << ": game file " << ToUtf8(record.GameFile.View())
-                           << " not found in " << dir.string() << "; the game has no moves\n";
-            else
-                where = path->string();
-        }
-        const ExportedGame game =
-            RecordToPgn(record, text ? std::optional<std::string_view>(*text) : std::nullopt);
-        for (const std::string& warning : game.warnings)
-            Error(err) << where << ":" << warning << "\n";
-        pgn += WritePgn(game.pgn);
-    }
-    if (const auto it = parsed.options.find("-o"); it != parsed.options.end()) {
-        std::string reason;
-        if (!ReplaceFile(it->second, pgn, reason)) {
-            Error(err) << it->second << ": " << reason << "\n";
-            return kBadData;
-        }
-    } else {
-        out << pgn;
-    }
-    return kSuccess;
+    ExportRequest request;
+    request.database = file;
+    request.gamesDir = GamesDir(parsed, file);
+    if (const auto it = parsed.options.find("-o"); it != parsed.options.end())
+        request.output = it->second;
+    request.progress = ShowsProgress(err);
+    return ExportPgn(request, *records, out, err);
 }
-
-bool ValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80         ? 1
-                              : (c >> 5) == 6  ? 2
-                              : (c >> 4) == 14 ? 3
-                              : (c >> 3) == 30 ? 4
-                                               : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-        i += n;
-    }
-    return true;
-}
-
-std::string Latin1ToUtf8(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        base::cp437::AppendUtf8(out, static_cast<unsigned char>(c));
-    return out;
-}
-
-// A GameFile tag that names a plain file may name the game's file again.
-bool PlainFileName(std::string_view name) {
-    return !name.empty() && name.size() <= kMaxGameFileName && name.front() != '.' &&
-           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           std::all_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
-}
-
-struct PendingFile {
-    fs::path path;
-    std::string bytes;
-};
 
 int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
-    const std::string& in = parsed.positionals[0];
-    const std::string& file = parsed.positionals[1];
-    const bool force = parsed.options.count("--force") > 0;
+    ImportRequest request;
+    request.pgn = parsed.positionals[0];
+    request.database = parsed.positionals[1];
+    request.force = parsed.options.count("--force") > 0;
     std::error_code ec;
-    if (!force && fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec)
-        return UsageError(err, "import", file + " exists; --force replaces it");
-    std::string reason;
-    auto text = ReadWholeFile(in, reason);
-    if (!text) {
-        Error(err) << in << ": " << reason << "\n";
-        return kBadData;
-    }
-    if (!ValidUtf8(*text)) {
-        Error(err) << in << ": not UTF-8; read as Latin-1\n";
-        *text = Latin1ToUtf8(*text);
-    }
-    const PgnRead read = ReadPgn(*text);
-    if (read.error) {
-        Error(err) << in << ":" << read.error->line << ": " << read.error->message << "\n";
-        return kBadData;
-    }
-    const fs::path dir = GamesDir(parsed, file);
-    std::set<std::string> chosen;
-    auto taken = [&](const std::string& name) {
-        std::error_code e;
-        return chosen.count(name) > 0 ||
-               fs::symlink_status(dir / name, e).type() != fs::file_type::not_found;
-    };
-    std::vector<games::TGameRecord> records;
-    std::vector<PendingFile> files;
-    int status = kSuccess;
-    for (std::size_t i = 0; i < read.games.size(); ++i) {
-        const PgnGame& game = read.games[i];
-        const std::string where =
-            in + ":" + std::to_string(game.line) + ": game " + std::to_string(i + 1);
-        if (records.size() >= games::kMaxGames) {
-            Error(err) << where << ": a database holds at most " << games::kMaxGames
-                       << " games; this one and the " << read.games.size() - i - 1
-                       << " after it are left out\n";
-            status = kBadData;
-            break;
-        }
-        const std::string* setup = game.Tag("SetUp");
-        if (game.Tag("FEN") && !(setup && *setup == "0")) {
-            Error(err) << where
-                       << ": starts from a set-up position (FEN), which a game file cannot hold\n";
-            return kBadData;
-        }
-        ImportedGame imported = RecordFromPgn(game);
-        for (const std::string& note : imported.cut_notes)
-            Error(err) << where << ": " << note << "\n";
-        std::vector<WrittenToken> tokens;
-        for (const PgnMove& m : game.moves)
-            tokens.push_back({m.text, m.line});
-        const Translation german = SanToGerman(tokens);
-        if (german.fault) {
-            Error(err) << in << ":" << german.fault->line << ": game " << i + 1 << ": move "
-                       << german.fault->move << ": " << german.fault->reason << "\n";
-            return kBadData;
-        }
-        games::TGameRecord& record = imported.record;
-        if (!german.moves.empty() || !imported.notes.empty()) {
-            std::string name = imported.game_file;
-            if (!PlainFileName(name) || taken(ToUtf8(name))) {
-                const std::string* date = game.Tag("Date");
-                const auto pgn_date = date ? ReadPgnDate(*date) : std::nullopt;
-                name = MakeGameFileName(record.WhiteName.View(), record.BlackName.View(),
-                                        pgn_date ? pgn_date->year : 0, taken);
-            }
-            if (name.empty()) {
-                Error(err) << where << ": no free name for its game file in " << dir.string()
-                           << "\n";
-                return kBadData;
-            }
-            chosen.insert(ToUtf8(name));
-            record.GameFile = name;
-            const std::string* result = game.Tag("Result");
-            const std::string pgn_result = result ? *result : game.result;
-            const std::string file_result = RecordResult(pgn_result);
-            const GameFileHead head{record.WhiteName.Str(), record.BlackName.Str(),
-                                    record.Event.Str(),     record.Date.Str(),
-                                    record.Result.Str(),    record.Opening.Str()};
-            files.push_back(
-                {dir / ToUtf8(name),
-                 WriteGameFile(head, german.moves, file_result.empty() ? "*" : file_result,
-                               imported.notes)});
-        }
-        records.push_back(record);
-    }
-    fs::create_directories(dir, ec);
-    std::vector<fs::path> written;
-    auto undo = [&] {
-        for (const fs::path& p : written)
-            fs::remove(p, ec);
-    };
-    for (const PendingFile& f : files) {
-        if (!WriteNewFile(f.path, f.bytes, reason)) {
-            Error(err) << f.path.string() << ": " << reason << "\n";
-            undo();
-            return kBadData;
-        }
-        written.push_back(f.path);
-    }
-    const games::DatabaseWrite result = games::WriteDatabaseFile(file, records);
-    if (result != games::DatabaseWrite::Written) {
-        const char* what = "could not be written completely";
-        if (result == games::DatabaseWrite::CannotCreate) what = "cannot be created";
-        if (result == games::DatabaseWrite::InPlaceFailed)
-            what = "could not be written completely in place; its old contents may be lost";
-        Error(err) << file << ": " << what << "; nothing imported\n";
-        undo();
-        return kBadData;
-    }
-    out << file << ": " << records.size() << " games, " << files.size() << " game files in "
-        << dir.string() << "\n";
-    return status;
+    if (!request.force &&
+        fs::symlink_status(request.database, ec).type() != fs::file_type::not_found && !ec)
+        return UsageError(err, "import", request.database + " exists; --force replaces it");
+    request.gamesDir = GamesDir(parsed, request.database);
+    request.progress = ShowsProgress(err);
+    return ImportPgn(request, out, err);
+}
+
+int Openings(const Parsed& parsed, std::ostream& out, std::ostream& err) {
+    const auto output = parsed.options.find("-o");
+    const auto dir = parsed.options.find("--texts-dir");
+    return WriteOpenings(
+        parsed.positionals,
+        output == parsed.options.end() ? std::nullopt : std::optional<std::string>(output->second),
+        dir == parsed.options.end() ? fs::path(".") : fs::path(dir->second), out, err);
 }
 
 } // namespace
@@ -427,9 +285,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         {"check", kCheckHelp, 1, {}, {"--games-dir"}},
         {"export", kExportHelp, 1, {}, {"-o", "--games-dir"}},
         {"import", kImportHelp, 2, {"--force"}, {"--games-dir"}},
+        {"openings", kOpeningsHelp, kAnyCount, {}, {"-o", "--texts-dir"}},
     };
     using Handler = int (*)(const Parsed&, std::ostream&, std::ostream&);
-    static const Handler kHandlers[] = {List, Check, Export, Import};
+    static const Handler kHandlers[] = {List, Check, Export, Import, Openings};
     if (args.empty()) {
         err << kUsage;
         return kBadUsage;

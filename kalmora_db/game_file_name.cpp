@@ -69,12 +69,10 @@ std::string PlainWord(std::string_view cp437) {
     std::string out;
     for (char byte : cp437) {
         const char32_t c = base::cp437::ToUnicode(static_cast<std::uint8_t>(byte));
-        if (c >= U'a' && c <= U'z')
+        if ((c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9'))
             out += static_cast<char>(c);
         else if (c >= U'A' && c <= U'Z')
             out += static_cast<char>(c - U'A' + U'a');
-        else if (c >= U'0' && c <= U'9')
-            out += static_cast<char>(c);
         else
             out += Plain(c);
     }
@@ -99,8 +97,9 @@ std::string SurnameForFile(std::string_view name) {
     return plain;
 }
 
-std::string MakeGameFileName(std::string_view white, std::string_view black, int year,
-                             const std::function<bool(const std::string&)>& taken) {
+namespace {
+
+std::string BaseName(std::string_view white, std::string_view black, int year) {
     std::string base;
     for (const std::string& part : {SurnameForFile(white), SurnameForFile(black)}) {
         if (part.empty()) continue;
@@ -112,16 +111,42 @@ std::string MakeGameFileName(std::string_view white, std::string_view black, int
         base += '-';
         base += std::to_string(year);
     }
+    return base;
+}
+
+std::string Numbered(const std::string& base, long n) {
+    std::string name = base;
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
+    name += kExtension;
+    return name;
+}
+
+} // namespace
+
+std::string MakeGameFileName(std::string_view white, std::string_view black, int year,
+                             const std::function<bool(const std::string&)>& taken) {
+    const std::string base = BaseName(white, black, year);
     for (int n = 1; n < 10000; ++n) {
-        std::string name = base;
-        if (n > 1) {
-            name += '-';
-            name += std::to_string(n);
-        }
-        name += kExtension;
+        const std::string name = Numbered(base, n);
         if (name.size() <= kMaxGameFileName && !taken(name)) return name;
     }
     return {};
+}
+
+std::string GameFileNamer::Name(std::string_view white, std::string_view black, int year) {
+    const std::string base = BaseName(white, black, year);
+    long& n = next_.try_emplace(base, 1).first->second;
+    for (;; ++n) {
+        const std::string name = Numbered(base, n);
+        if (name.size() > kMaxGameFileName) return {};
+        if (!taken_(name)) {
+            ++n;
+            return name;
+        }
+    }
 }
 
 } // namespace kalmora_db

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace kalmora_db {
 
@@ -20,5 +21,21 @@ std::string SurnameForFile(std::string_view name);
 // it unique. Nothing (an empty name) when every try is taken.
 std::string MakeGameFileName(std::string_view white, std::string_view black, int year,
                              const std::function<bool(const std::string&)>& taken);
+
+// Names for many games at once in constant time per game: each base name
+// remembers the next number to try, so a thousand games of the same
+// players cost a thousand tries, not half a million.
+class GameFileNamer {
+  public:
+    explicit GameFileNamer(std::function<bool(const std::string&)> taken)
+        : taken_(std::move(taken)) {}
+
+    // Empty only when no numbered form fits into a game file field.
+    std::string Name(std::string_view white, std::string_view black, int year);
+
+  private:
+    std::function<bool(const std::string&)> taken_;
+    std::unordered_map<std::string, long> next_;
+};
 
 } // namespace kalmora_db

@@ -1,14 +1,22 @@
-// Plays a game's moves from the starting position and writes each again in
-// the other notation: German game files to SAN, PGN to German.
+// Plays a game's moves, its variations included, from its first position
+// and writes each again in the other notation: German game files to SAN,
+// PGN to German. A null move ("--", "Z0") passes the turn and is written
+// "--" in both.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "kalmora_db/game_text.h"
+#include "chess/position.h"
+#include "kalmora_db/move_tree.h"
 
 namespace kalmora_db {
+
+struct WrittenToken {
+    std::string text; // the move without its number, e.g. "Lc3:+"
+    int line = 0;     // counting from 1
+};
 
 struct MoveFault {
     int line = 0;
@@ -22,11 +30,20 @@ struct Translation {
         fault; // the first move that cannot be played; moves holds those before it
 };
 
+struct TreeTranslation {
+    PgnLine moves; // the whole tree in the other notation when there is no fault
+    std::optional<MoveFault> fault;
+};
+
 // German moves, with ":" or "x" for captures and "0-0" or "O-O" for
 // castling, to SAN. Capture, check and mate marks are written as the
 // position has them, whatever the text says.
-Translation GermanToSan(const std::vector<WrittenToken>& moves);
+TreeTranslation GermanTreeToSan(const PgnLine& moves, const chess::Position& start = {});
 // SAN moves to German notation.
+TreeTranslation SanTreeToGerman(const PgnLine& moves, const chess::Position& start = {});
+
+// The same for a main line alone, from the starting position.
+Translation GermanToSan(const std::vector<WrittenToken>& moves);
 Translation SanToGerman(const std::vector<WrittenToken>& moves);
 
 } // namespace kalmora_db

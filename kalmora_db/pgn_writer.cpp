@@ -1,11 +1,15 @@
 #include "kalmora_db/pgn_writer.h"
 
-#include <string_view>
+#include <algorithm>
+#include <array>
 
 namespace kalmora_db {
 namespace {
 
 constexpr std::size_t kLineWidth = 79;
+
+constexpr std::array<std::string_view, 7> kRoster = {"Event", "Site",  "Date",  "Round",
+                                                     "White", "Black", "Result"};
 
 std::string Escaped(std::string_view value) {
     std::string out;
@@ -16,66 +20,172 @@ std::string Escaped(std::string_view value) {
     return out;
 }
 
-// Collects words into lines no longer than the width where it can; a
-// word longer than a line stands on its own.
-class LineFiller {
+std::string_view GlyphOf(std::string_view nag) {
+    static constexpr std::array<std::string_view, 7> kGlyphs = {"",   "!",  "?", "!!",
+                                                                "??", "!?", "?!"};
+    if (nag.size() != 2 || nag[0] != '$' || nag[1] < '1' || nag[1] > '6') return {};
+    return kGlyphs[static_cast<std::size_t>(nag[1] - '0')];
+}
+
+class WordWriter {
   public:
-    void Add(std::string_view word) {
-        if (!line_.empty() && line_.size() + 1 + word.size() > kLineWidth) Break();
-        if (!line_.empty()) line_ += ' ';
-        line_ += word;
-    }
-    std::string Done() {
-        if (!line_.empty()) Break();
-        return std::move(text_);
+    WordWriter(const MovetextStyle& style, std::vector<std::string>& out)
+        : style_(style), out_(out) {}
+
+    void Line(const PgnLine& moves, int ply) {
+        bool numberDue = true;  // a Black move names its number after a break
+        bool moved = false;     // the line has a move that a variation replaces
+        bool afterMove = false; // a glyph may be glued to the word before
+        for (const PgnItem& item : moves) {
+            const bool glue = afterMove;
+            afterMove = false;
+            switch (item.kind) {
+            case PgnItem::Kind::Move: {
+                std::string word;
+                const int number = ply / 2 + 1;
+                if (ply % 2 == 0)
+                    word = std::to_string(number) + ".";
+                else if (numberDue)
+                    word = std::to_string(number) + "...";
+                if (!word.empty() && style_.blankAfterNumber) {
+                    Add(std::move(word));
+                    word.clear();
+                }
+                Add(word + item.text);
+                ++ply;
+                moved = true;
+                afterMove = true;
+                numberDue = false;
+                break;
+            }
+            case PgnItem::Kind::Nag: {
+                const std::string_view glyph = style_.glyphNags ? GlyphOf(item.text) : "";
+                if (!glyph.empty() && glue)
+                    out_.back() += glyph;
+                else
+                    Add(glyph.empty() ? item.text : std::string(glyph));
+                break;
+            }
+            case PgnItem::Kind::Comment:
+                Comment(item.text);
+                numberDue = true;
+                break;
+            case PgnItem::Kind::Variation: {
+                ++opening_;
+                Line(item.variation, moved ? ply - 1 : ply);
+                if (opening_ > 0) {
+                    --opening_;
+                    Add("()"); // an empty variation
+                } else {
+                    out_.back() += ')';
+                }
+                numberDue = true;
+                break;
+            }
+            }
+        }
     }
 
   private:
-    void Break() {
-        text_ += line_;
-        text_ += '\n';
-        line_.clear();
+    void Add(std::string word) {
+        word.insert(0, static_cast<std::size_t>(opening_), '(');
+        opening_ = 0;
+        out_.push_back(std::move(word));
     }
-    std::string text_;
-    std::string line_;
+
+    void Comment(std::string_view text) {
+        std::string words;
+        for (char c : text)
+            words += c == '}' ? ')' : c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+        std::size_t start = 0;
+        bool first = true;
+        for (;;) {
+            start = words.find_first_not_of(' ', start);
+            if (start == std::string::npos) break;
+            std::size_t end = words.find(' ', start);
+            if (end == std::string::npos) end = words.size();
+            // Appended, not joined with "+": GCC 12 warns falsely (-Wrestrict)
+            // on a literal joined to a temporary string.
+            std::string word = first ? "{" : "";
+            word.append(words, start, end - start);
+            Add(std::move(word));
+            first = false;
+            start = end;
+        }
+        if (first)
+            Add("{}");
+        else
+            out_.back() += '}';
+    }
+
+    const MovetextStyle& style_;
+    std::vector<std::string>& out_;
+    int opening_ = 0; // the "(" of variations that wait for their first word
 };
 
 } // namespace
 
+std::vector<std::string> MovetextWords(const PgnLine& moves, int firstPly,
+                                       const MovetextStyle& style) {
+    std::vector<std::string> words;
+    WordWriter(style, words).Line(moves, firstPly);
+    return words;
+}
+
+std::string FillLines(const std::vector<std::string>& words, std::size_t width,
+                      std::string_view lineEnd) {
+    std::string text, line;
+    for (const std::string& word : words) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            text += line;
+            text += lineEnd;
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) {
+        text += line;
+        text += lineEnd;
+    }
+    return text;
+}
+
+std::string WriteMovetext(const PgnLine& moves, std::string_view result, int firstPly) {
+    std::vector<std::string> words = MovetextWords(moves, firstPly);
+    words.emplace_back(result.empty() ? "*" : result);
+    return FillLines(words, kLineWidth);
+}
+
 std::string WritePgn(const PgnOut& game) {
     std::string out;
-    for (const auto& [name, value] : game.tags)
-        out += "[" + name + " \"" + Escaped(value) + "\"]\n";
-    out += '\n';
-    LineFiller movetext;
-    for (const std::string& comment : game.comments) {
-        std::string words;
-        for (char c : comment)
-            words += c == '}' ? ')' : c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
-        words.erase(0, words.find_first_not_of(' '));
-        words.erase(words.find_last_not_of(' ') + 1);
-        // Words of a comment wrap like moves; braces stay with their words.
-        std::size_t start = 0;
-        bool first = true;
-        while (start <= words.size()) {
-            std::size_t end = words.find(' ', start);
-            if (end == std::string::npos) end = words.size();
-            std::string word = words.substr(start, end - start);
-            if (first) word = "{" + word;
-            if (end >= words.size()) word += "}";
-            if (!word.empty()) movetext.Add(word);
-            first = false;
-            start = end + 1;
-        }
-    }
-    for (std::size_t i = 0; i < game.san.size(); ++i) {
-        if (i % 2 == 0)
-            movetext.Add(std::to_string(i / 2 + 1) + ". " + game.san[i]);
+    auto tag = [&](std::string_view name, std::string_view value) {
+        out += '[';
+        out += name;
+        out += " \"";
+        out += Escaped(value);
+        out += "\"]\n";
+    };
+    for (const std::string_view name : kRoster) {
+        const auto it = std::find_if(game.tags.begin(), game.tags.end(),
+                                     [&](const auto& t) { return t.first == name; });
+        if (it != game.tags.end())
+            tag(name, it->second);
+        else if (name == "Result")
+            tag(name, game.result.empty() ? "*" : game.result);
         else
-            movetext.Add(game.san[i]);
+            tag(name, name == "Date" ? "????.??.??" : "?");
     }
-    movetext.Add(game.result.empty() ? "*" : game.result);
-    out += movetext.Done();
+    std::vector<const std::pair<std::string, std::string>*> others;
+    for (const auto& t : game.tags)
+        if (std::find(kRoster.begin(), kRoster.end(), t.first) == kRoster.end())
+            others.push_back(&t);
+    std::stable_sort(others.begin(), others.end(),
+                     [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* t : others)
+        tag(t->first, t->second);
+    out += '\n';
+    out += WriteMovetext(game.moves, game.result, game.firstPly);
     out += '\n';
     return out;
 }

@@ -1,23 +1,56 @@
-// Writes one game as PGN text: the tag pairs, then the movetext in lines of
-// at most 79 characters with move numbers, comments in braces and the
-// result at the end.
+// Writes games as PGN text: the Seven Tag Roster in its order and the other
+// tags in ASCII order, then the movetext in lines of at most 79 characters
+// with move numbers, NAGs, comments in braces, variations in parentheses
+// and the result at the end. The movetext writer serves any text that
+// writes a move tree in lines (game files write German moves with it).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "kalmora_db/move_tree.h"
+
 namespace kalmora_db {
 
-struct PgnOut {
-    std::vector<std::pair<std::string, std::string>> tags; // UTF-8
-    std::vector<std::string> comments;                     // before the first move, UTF-8
-    std::vector<std::string> san;
-    std::string result;
+// Plies count from 0 for White's first move of a game from the start; a
+// game from a set-up position starts at the ply of its FEN.
+constexpr int PlyOf(int moveNumber, bool whiteToMove) {
+    return (moveNumber - 1) * 2 + (whiteToMove ? 0 : 1);
+}
+
+struct MovetextStyle {
+    bool blankAfterNumber = true; // "1. e4" rather than "1.e4"
+    bool glyphNags = false;       // "!?" rather than "$5" where a glyph says it
 };
 
-// The game followed by one empty line. A '}' inside a comment, which
-// would end it, becomes ')'.
+// The words of a move tree in order: move numbers glued to their moves'
+// front as "12." or "12...", comments split at blanks into "{first",
+// ..., "last}", a variation's words between "(" and ")". A '}' inside a
+// comment, which would end it, becomes ')'; line breaks become blanks.
+std::vector<std::string> MovetextWords(const PgnLine& moves, int firstPly,
+                                       const MovetextStyle& style = {});
+
+// The words in lines of at most `width` characters where a word fits; a
+// longer word stands on its own line. Each line ends with `line_end`.
+std::string FillLines(const std::vector<std::string>& words, std::size_t width,
+                      std::string_view lineEnd = "\n");
+
+// A PGN movetext: the moves, NAGs, comments and variations and the result
+// ("*" when empty), in lines of at most 79 characters.
+std::string WriteMovetext(const PgnLine& moves, std::string_view result, int firstPly = 0);
+
+struct PgnOut {
+    std::vector<std::pair<std::string, std::string>> tags; // UTF-8, any order
+    PgnLine moves;                                         // SAN
+    std::string result;
+    int firstPly = 0;
+};
+
+// The game followed by one empty line. Tags of the roster that `tags` lacks
+// are written as unknown ("?").
 std::string WritePgn(const PgnOut& game);
 
 } // namespace kalmora_db

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace openings {
@@ -63,8 +62,11 @@ inline constexpr std::array<CatalogueEntry, 35> kCatalogue = {{
      "Oran"},
 }};
 
-// The file name (an OpeningCode, or "partien.dat" for cmShowGames) for a
-// command; nothing for any other command.
-std::optional<std::string_view> CatalogueFileName(std::uint16_t command);
+// The entry whose text is the file `code`; nothing for any other name.
+constexpr const CatalogueEntry* CatalogueEntryFor(std::string_view code) {
+    for (const CatalogueEntry& entry : kCatalogue)
+        if (entry.file == code) return &entry;
+    return nullptr;
+}
 
 } // namespace openings

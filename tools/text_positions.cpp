@@ -1,8 +1,9 @@
-// Prints every move sequence of the given texts with the position after its
+// Prints every move line of the given texts with the position after its
 // last move, one tab-separated row each: file, first line, last line, FEN,
 // the moves as written (code page 437 letters kept as they are). The engine
-// script in this folder reads these rows.
-#include "move_text_checker.h"
+// script in this folder reads these rows. A line the reader cannot place is
+// reported on the error output.
+#include "chess/move_text.h"
 
 #include <fstream>
 #include <iostream>
@@ -20,14 +21,19 @@ int main(int argc, char** argv) {
         }
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        const auto report = chess_check::CheckMoveText(text);
+        const auto report = chess::ReadMoveText(text);
         if (report.error) {
             std::cerr << argv[i] << ":" << report.error->line << ": " << report.error->reason
                       << "\n";
             status = 1;
         }
+        for (const auto& u : report.unplaced) {
+            std::cerr << argv[i] << ":" << u.firstLine << ": " << u.moves
+                      << ": starts from a position no earlier line reaches\n";
+            status = 1;
+        }
         for (const auto& s : report.sequences)
-            std::cout << argv[i] << '\t' << s.first_line << '\t' << s.last_line << '\t' << s.fen
+            std::cout << argv[i] << '\t' << s.firstLine << '\t' << s.lastLine << '\t' << s.fen
                       << '\t' << s.moves << '\n';
     }
     return status;

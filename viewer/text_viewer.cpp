@@ -45,7 +45,7 @@ int TTextViewer::Load(std::string_view fileName) {
            Lines->Count() < ui::TCollection::MaxCollectionSize) {
         if (!reader.NextLine(line)) break;
         longest = std::max(longest, static_cast<int>(line.size()));
-        Lines->Insert(ui::NewStr(line));
+        Lines->AppendLine(line);
     }
     return longest;
 }
@@ -53,7 +53,9 @@ int TTextViewer::Load(std::string_view fileName) {
 void TTextViewer::Draw() {
     const std::uint8_t color = GetColor(kNormalText);
     const auto first = static_cast<std::size_t>(std::max(Delta.x, 0));
-    for (int row = 0; row < size.y; ++row) {
+    int firstRow = 0, endRow = 0;
+    RowsInDrawClip(firstRow, endRow);
+    for (int row = firstRow; row < endRow; ++row) {
         ui::TDrawBuffer b(size.x);
         b.MoveChar(0, ' ', color, size.x);
         const std::string_view text = Lines->LineAt(Delta.y + row);

@@ -33,6 +33,9 @@ class TTextViewer : public ui::TScroller {
     static constexpr int kLinesLimit = 5;
     static constexpr int kLinesDelta = 5;
 
+  protected:
+    bool RowsFollowDelta() const override { return true; }
+
   private:
     // The file is read in pieces of this size.
     static constexpr std::size_t kReadChunk = 64 * 1024;

@@ -1,11 +1,14 @@
 // Kalmora's text window against the viewers a person would use instead
 // (less, dialog --textbox, mcview), each run as the real program in an 80x25
-// pseudo-terminal on the same generated text, the programs taking turns run
-// after run. Prints the median of every figure and Kalmora's ratio to less.
+// and a 200x60 pseudo-terminal on the same generated text, the programs
+// taking turns run after run. Prints the median of every figure, Kalmora's
+// ratio to less and whether it holds its target; with valgrind installed
+// also the instructions per Down at both sizes (callgrind).
 //
 //   peer_bench KALMORA_BINARY [RUNS]
 //   peer_bench --text FILE          only writes the generated text
-//   peer_bench --session COMMAND    Kalmora's session alone, ended through
+//   peer_bench --session COMMAND [COLUMNSxROWS]
+//                                   Kalmora's session alone, ended through
 //                                   its menu: for running it under a profiler
 //
 // A figure is the median over the runs. Times are wall-clock from the input
@@ -30,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty/pty_terminal.h"
 
 namespace {
 
@@ -39,6 +42,13 @@ constexpr int kDownSteps = 100;
 constexpr int kPageSteps = 50;
 constexpr int kSettleMs = 300; // quiet this long: the screen is settled
 constexpr int kStepQuietMs = 30;
+
+struct ScreenSize {
+    int columns;
+    int rows;
+    std::string Name() const { return std::to_string(columns) + "x" + std::to_string(rows); }
+};
+constexpr ScreenSize kSizes[] = {{80, 25}, {200, 60}};
 
 double NowUs() {
     using namespace std::chrono;
@@ -132,14 +142,14 @@ double PeakRssMb(pid_t pid) {
 // Sends a key count times, each once the answer to the last has come; the
 // bytes and CPU per key, and how many keys got no answer.
 void Steps(e2e::PtyTerminal& term, const std::function<std::string()>& key, int count,
-           const std::string& name, Figures& f) {
+           const std::string& name, Figures& f, int answerMs = 1000) {
     const std::size_t bytes = term.OutputBytes();
     const double cpu = CpuUs(term.Pid());
     int unanswered = 0;
     for (int i = 0; i < count; ++i) {
         const std::size_t before = term.OutputBytes();
         term.SendBytes(key());
-        if (!term.WaitFor([&] { return term.OutputBytes() != before; }, 1000)) ++unanswered;
+        if (!term.WaitFor([&] { return term.OutputBytes() != before; }, answerMs)) ++unanswered;
         Settle(term, kStepQuietMs, NowUs());
     }
     f.values["bytes per " + name] = static_cast<double>(term.OutputBytes() - bytes) / count;
@@ -156,10 +166,13 @@ struct Viewer {
     std::string quitKeys;
 };
 
-e2e::Options OptionsFor(const std::vector<std::string>& argv, const std::string& dir) {
+e2e::Options OptionsFor(const std::vector<std::string>& argv, const std::string& dir,
+                        ScreenSize size = kSizes[0]) {
     e2e::Options options;
     options.argv = argv;
     options.workingDirectory = dir;
+    options.columns = size.columns;
+    options.rows = size.rows;
     return options;
 }
 
@@ -168,33 +181,44 @@ std::string Down(e2e::PtyTerminal& term) {
 }
 
 // One session: start, settle, open (if needed), scroll by lines and pages.
-Figures Session(const Viewer& viewer, const std::string& dir) {
+// A program run under a profiler gets longer to answer each key.
+// around, when given, is called with the program's process before the
+// Downs and after them.
+Figures Session(const Viewer& viewer, const std::string& dir, ScreenSize size,
+                int downs = kDownSteps, int pages = kPageSteps, int answerMs = 1000,
+                const std::function<void(pid_t, bool)>& around = {}) {
     Figures f;
     const double start = NowUs();
-    e2e::PtyTerminal term(OptionsFor(viewer.argv, dir));
+    e2e::PtyTerminal term(OptionsFor(viewer.argv, dir, size));
     if (!term.Started()) return f;
     f.values["first settled screen (ms)"] = (Settle(term, kSettleMs, start) - start) / 1000.0;
     if (!viewer.openKeys.empty()) {
         const double sent = NowUs();
         term.SendBytes(viewer.openKeys);
-        f.values["opening the file (ms)"] = (Settle(term, kSettleMs, sent) - sent) / 1000.0;
+        f.values["opening the file (ms)"] =
+            (Settle(term, kSettleMs, sent, 10 * answerMs + 10'000) - sent) / 1000.0;
     }
-    Steps(
-        term, [&] { return Down(term); }, kDownSteps, "Down", f);
-    Steps(
-        term, [] { return std::string("\033[6~"); }, kPageSteps, "PgDn", f);
+    if (around) around(term.Pid(), true);
+    if (downs > 0)
+        Steps(
+            term, [&] { return Down(term); }, downs, "Down", f, answerMs);
+    if (around) around(term.Pid(), false);
+    if (pages > 0)
+        Steps(
+            term, [] { return std::string("\033[6~"); }, pages, "PgDn", f, answerMs);
     f.values["peak resident memory (MB)"] = PeakRssMb(term.Pid());
     if (!viewer.quitKeys.empty()) {
         term.SendBytes(viewer.quitKeys);
-        term.WaitForExit(60'000);
+        term.WaitForExit(120'000);
     }
     return f;
 }
 
 // less +G: opening a file means reading all of it to show its end.
-double OpenWithLess(const std::string& less, const std::string& file, const std::string& dir) {
+double OpenWithLess(const std::string& less, const std::string& file, const std::string& dir,
+                    ScreenSize size) {
     const double start = NowUs();
-    e2e::PtyTerminal term(OptionsFor({less, "-f", "+G", file}, dir));
+    e2e::PtyTerminal term(OptionsFor({less, "-f", "+G", file}, dir, size));
     if (!term.Started()) return 0;
     return (Settle(term, kSettleMs, start) - start) / 1000.0;
 }
@@ -202,8 +226,8 @@ double OpenWithLess(const std::string& less, const std::string& file, const std:
 // Bytes written per character typed into an input line: a move in long
 // form, the six characters the first field of "Zugeingabe" takes.
 double Typing(const std::vector<std::string>& argv, const std::string& openKeys,
-              const std::string& dir) {
-    e2e::PtyTerminal term(OptionsFor(argv, dir));
+              const std::string& dir, ScreenSize size) {
+    e2e::PtyTerminal term(OptionsFor(argv, dir, size));
     if (!term.Started()) return 0;
     Settle(term, kSettleMs, NowUs());
     if (!openKeys.empty()) {
@@ -242,12 +266,115 @@ std::string Which(const std::string& program) {
     return {};
 }
 
+// Instructions Kalmora spends per Down at one size, counted by callgrind
+// from the opened text to the last Down (its counters zeroed before the
+// Downs and dumped after them); 0 when valgrind is missing.
+double InstructionsPerDown(const std::string& kalmora, const std::string& dir, ScreenSize size,
+                           const std::string& altE, const std::string& quit) {
+    const std::string valgrind = Which("valgrind"), control = Which("callgrind_control");
+    if (valgrind.empty() || control.empty()) return 0;
+    constexpr int kProfiledDowns = 150;
+    const std::string out = dir + "/callgrind";
+    const std::vector<std::string> argv = {valgrind, "--tool=callgrind", "-q",
+                                           "--callgrind-out-file=" + out, kalmora};
+    auto around = [&](pid_t pid, bool before) {
+        const std::string command =
+            control + (before ? " -z " : " -d ") + std::to_string(pid) + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "%s failed\n", command.c_str());
+    };
+    Session({"Kalmora", argv, altE, quit}, dir, size, kProfiledDowns, 0, 10'000, around);
+    double total = 0;
+    // The dump after the Downs is the first numbered one.
+    std::ifstream profile(out + ".1");
+    std::string line;
+    while (std::getline(profile, line))
+        if (line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + 8);
+    for (const char* suffix : {"", ".1"})
+        std::filesystem::remove(out + suffix);
+    return total / kProfiledDowns;
+}
+
+// What Kalmora's figure may be at most, as a ratio to less's.
+const std::map<std::string, double>& Targets() {
+    static const std::map<std::string, double> targets = {{"first settled screen (ms)", 1.5},
+                                                          {"opening the file (ms)", 1.5},
+                                                          {"bytes per Down", 1.1},
+                                                          {"bytes per PgDn", 1.25},
+                                                          {"CPU per Down (us)", 1.1},
+                                                          {"CPU per PgDn (us)", 0.7},
+                                                          {"peak resident memory (MB)", 1.4}};
+    return targets;
+}
+
+// Figure -> viewer -> one value per run.
+using Results = std::map<std::string, std::map<std::string, std::vector<double>>>;
+
+void PrintTable(const Results& all, const std::vector<Viewer>& viewers, ScreenSize size, int runs,
+                std::vector<std::string>& misses) {
+    const std::vector<std::string> order = {"first settled screen (ms)",
+                                            "opening the file (ms)",
+                                            "bytes per Down",
+                                            "bytes per PgDn",
+                                            "CPU per Down (us)",
+                                            "CPU per PgDn (us)",
+                                            "peak resident memory (MB)",
+                                            "bytes per typed character",
+                                            "unanswered Down",
+                                            "unanswered PgDn"};
+    std::printf("Medians of %d runs, %s, TERM=xterm-256color, %d lines\n\n", runs,
+                size.Name().c_str(), kLines);
+    std::printf("| figure |");
+    for (const Viewer& v : viewers)
+        std::printf(" %s |", v.name.c_str());
+    std::printf(" Kalmora / less | target |\n|---|");
+    for (std::size_t i = 0; i <= viewers.size() + 1; ++i)
+        std::printf("---|");
+    std::printf("\n");
+    const auto median = [&](const std::string& figure, const std::string& viewer) {
+        const auto f = all.find(figure);
+        if (f == all.end()) return -1.0;
+        const auto v = f->second.find(viewer);
+        return v == f->second.end() || v->second.empty() ? -1.0 : Median(v->second);
+    };
+    for (const std::string& figure : order) {
+        std::printf("| %s |", figure.c_str());
+        for (const Viewer& v : viewers) {
+            const double value = median(figure, v.name);
+            if (value < 0)
+                std::printf(" - |");
+            else
+                std::printf(" %.1f |", value);
+        }
+        const double ours = median(figure, "Kalmora"), theirs = median(figure, "less");
+        const auto target = Targets().find(figure);
+        if (ours >= 0 && theirs > 0) {
+            const double ratio = ours / theirs;
+            std::printf(" %.2f |", ratio);
+            if (target != Targets().end()) {
+                const bool holds = ratio <= target->second;
+                std::printf(" ≤ %g %s |\n", target->second, holds ? "holds" : "MISSES");
+                if (!holds)
+                    misses.push_back(size.Name() + ": " + figure + " " + std::to_string(ratio) +
+                                     " × less");
+            } else {
+                std::printf(" |\n");
+            }
+        } else {
+            std::printf(" - | |\n");
+        }
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 2 || ((mode == "--text" || mode == "--session") && argc != 3)) {
-        std::fprintf(stderr, "usage: %s KALMORA_BINARY [RUNS] | --text FILE | --session COMMAND\n",
+    if (argc < 2 || (mode == "--text" && argc != 3) ||
+        (mode == "--session" && (argc < 3 || argc > 4))) {
+        std::fprintf(stderr,
+                     "usage: %s KALMORA_BINARY [RUNS] | --text FILE | --session COMMAND "
+                     "[COLUMNSxROWS]\n",
                      argv[0]);
         return 2;
     }
@@ -257,7 +384,7 @@ int main(int argc, char** argv) {
     }
     const std::string kalmora =
         std::filesystem::absolute(mode == "--session" ? argv[2] : argv[1]).string();
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int runs = mode != "--session" && argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     char pattern[] = "/tmp/kalmora-peers-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const std::string dir = pattern;
@@ -272,78 +399,77 @@ int main(int argc, char** argv) {
     unsetenv("DIALOGRC");
 
     const std::string altE = std::string(e2e::keys::Alt('e')) + "\r";
+    // "Exit" in the menu "Kalmora".
+    const std::string quit =
+        std::string(e2e::keys::Alt('k')) + e2e::keys::Press(e2e::keys::Key::Down, 0, false) + "\r";
     if (mode == "--session") {
-        // "Exit" in the menu "Kalmora".
-        const std::string quit = std::string(e2e::keys::Alt('k')) +
-                                 e2e::keys::Press(e2e::keys::Key::Down, 0, false) + "\r";
-        Session({"Kalmora", {kalmora}, altE, quit}, dir);
+        ScreenSize size = kSizes[0];
+        if (argc == 4 && std::sscanf(argv[3], "%dx%d", &size.columns, &size.rows) != 2) return 2;
+        // A profiler slows every answer down.
+        Session({"Kalmora", {kalmora}, altE, quit}, dir, size, kDownSteps, kPageSteps, 10'000);
         std::filesystem::remove_all(dir);
         return 0;
     }
     const std::string less = Which("less"), dialog = Which("dialog"), mcview = Which("mcview");
-    std::vector<Viewer> viewers = {{"Kalmora", {kalmora}, altE, ""}};
-    // -f: no question whether a file with code page 437 bytes is binary.
-    if (!less.empty()) viewers.push_back({"less", {less, "-f", file}, "", ""});
-    if (!dialog.empty())
-        viewers.push_back({"dialog --textbox", {dialog, "--textbox", file, "25", "80"}, "", ""});
-    if (!mcview.empty()) viewers.push_back({"mcview", {mcview, file}, "", ""});
-    if (viewers.size() < 4) std::fprintf(stderr, "peers missing: run bench/peers.sh as root\n");
+    if (less.empty() || dialog.empty() || mcview.empty())
+        std::fprintf(stderr, "peers missing: run bench/peers.sh as root\n");
 
-    // figure -> viewer -> one value per run
-    std::map<std::string, std::map<std::string, std::vector<double>>> all;
-    for (int run = 0; run < runs; ++run) {
-        std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
-        for (const Viewer& viewer : viewers) {
-            for (const auto& [figure, value] : Session(viewer, dir).values)
-                all[figure][viewer.name].push_back(value);
-        }
-        if (!less.empty())
-            all["opening the file (ms)"]["less"].push_back(OpenWithLess(less, file, dir));
-        // Kalmora's input line: "Zugeingabe" in the menu "Sonstiges".
-        all["bytes per typed character"]["Kalmora"].push_back(
-            Typing({kalmora}, std::string(e2e::keys::Alt('s')) + "\r", dir));
+    std::vector<std::string> misses;
+    std::map<std::string, double> instructions;
+    for (const ScreenSize size : kSizes) {
+        std::vector<Viewer> viewers = {{"Kalmora", {kalmora}, altE, ""}};
+        // -f: no question whether a file with code page 437 bytes is binary.
+        if (!less.empty()) viewers.push_back({"less", {less, "-f", file}, "", ""});
         if (!dialog.empty())
-            all["bytes per typed character"]["dialog --textbox"].push_back(
-                Typing({dialog, std::string("--inputbox"), std::string("Text"), std::string("8"),
-                        std::string("40")},
-                       "", dir));
-    }
-
-    const std::vector<std::string> order = {"first settled screen (ms)",
-                                            "opening the file (ms)",
-                                            "bytes per Down",
-                                            "bytes per PgDn",
-                                            "CPU per Down (us)",
-                                            "CPU per PgDn (us)",
-                                            "peak resident memory (MB)",
-                                            "bytes per typed character",
-                                            "unanswered Down",
-                                            "unanswered PgDn"};
-    std::printf("Medians of %d runs, 80x25, TERM=xterm-256color, %d lines\n\n", runs, kLines);
-    std::printf("| figure |");
-    for (const Viewer& v : viewers)
-        std::printf(" %s |", v.name.c_str());
-    std::printf(" Kalmora / less |\n|---|");
-    for (std::size_t i = 0; i <= viewers.size(); ++i)
-        std::printf("---|");
-    std::printf("\n");
-    for (const std::string& figure : order) {
-        std::printf("| %s |", figure.c_str());
-        for (const Viewer& v : viewers) {
-            const auto& values = all[figure][v.name];
-            if (values.empty())
-                std::printf(" - |");
-            else
-                std::printf(" %.1f |", Median(values));
+            viewers.push_back({"dialog --textbox",
+                               {dialog, "--textbox", file, std::to_string(size.rows),
+                                std::to_string(size.columns)},
+                               "",
+                               ""});
+        if (!mcview.empty()) viewers.push_back({"mcview", {mcview, file}, "", ""});
+        Results all;
+        for (int run = 0; run < runs; ++run) {
+            std::fprintf(stderr, "%s: run %d of %d\n", size.Name().c_str(), run + 1, runs);
+            for (const Viewer& viewer : viewers) {
+                for (const auto& [figure, value] : Session(viewer, dir, size).values)
+                    all[figure][viewer.name].push_back(value);
+            }
+            if (!less.empty())
+                all["opening the file (ms)"]["less"].push_back(OpenWithLess(less, file, dir, size));
+            // Kalmora's input line: "Zugeingabe" in the menu "Sonstiges".
+            all["bytes per typed character"]["Kalmora"].push_back(
+                Typing({kalmora}, std::string(e2e::keys::Alt('s')) + "\r", dir, size));
+            if (!dialog.empty())
+                all["bytes per typed character"]["dialog --textbox"].push_back(
+                    Typing({dialog, std::string("--inputbox"), std::string("Text"),
+                            std::string("8"), std::string("40")},
+                           "", dir, size));
         }
-        const auto& ours = all[figure]["Kalmora"];
-        const auto& theirs = all[figure]["less"];
-        if (!ours.empty() && !theirs.empty() && Median(theirs) > 0)
-            std::printf(" %.2f |\n", Median(ours) / Median(theirs));
-        else
-            std::printf(" - |\n");
+        PrintTable(all, viewers, size, runs, misses);
+        std::fprintf(stderr, "%s: callgrind\n", size.Name().c_str());
+        instructions[size.Name()] = InstructionsPerDown(kalmora, dir, size, altE, quit);
     }
-    std::printf("\n(bytes per typed character: the dialog column is dialog --inputbox)\n");
+    std::printf("(bytes per typed character: the dialog column is dialog --inputbox)\n\n");
+
+    const double small = instructions[kSizes[0].Name()], big = instructions[kSizes[1].Name()];
+    if (small > 0 && big > 0) {
+        const double growth = big / small;
+        std::printf("instructions per Down (callgrind): %.0f at %s, %.0f at %s: %.2f × "
+                    "(target ≤ 1.3 %s)\n\n",
+                    small, kSizes[0].Name().c_str(), big, kSizes[1].Name().c_str(), growth,
+                    growth <= 1.3 ? "holds" : "MISSES");
+        if (growth > 1.3)
+            misses.push_back("instructions per Down grow " + std::to_string(growth) + " ×");
+    } else {
+        std::printf("instructions per Down: valgrind is not installed\n\n");
+    }
+    if (misses.empty()) {
+        std::printf("Every target holds in this run.\n");
+    } else {
+        std::printf("Targets missed in this run:\n");
+        for (const std::string& miss : misses)
+            std::printf("- %s\n", miss.c_str());
+    }
     std::filesystem::remove_all(dir);
     return 0;
 }

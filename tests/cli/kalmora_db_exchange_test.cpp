@@ -8,7 +8,7 @@
 #include "games/database_file.h"
 #include "games/game_fields.h"
 #include "games/game_list.h"
-#include "kalmora_db/game_text.h"
+#include "kalmora_db/game_file.h"
 #include "kalmora_db/move_translation.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +30,10 @@ const std::string kData = KALMORA_DATA_DIR;
 
 // The moves of a game file in SAN; empty when it holds none.
 std::vector<std::string> MovesOf(const fs::path& file) {
-    const auto found = kalmora_db::FindGameMoves(ReadFileBytes(file.string()));
-    const auto san = kalmora_db::GermanToSan(found.moves);
+    const auto found = kalmora_db::ReadGameFile(ReadFileBytes(file.string()));
+    const auto san = kalmora_db::GermanTreeToSan(found.moves);
     EXPECT_FALSE(san.fault) << file;
-    return san.moves;
+    return kalmora_db::MainLineMoves(san.moves);
 }
 
 std::vector<games::TGameRecord> Load(const std::string& file) {
@@ -44,8 +44,8 @@ std::vector<games::TGameRecord> Load(const std::string& file) {
 
 // The records of both files have the same nine fields, and their game
 // files the same moves.
-void ExpectSameGames(const std::string& a, const fs::path& a_dir, const std::string& b,
-                     const fs::path& b_dir) {
+void ExpectSameGames(const std::string& a, const fs::path& aDir, const std::string& b,
+                     const fs::path& bDir) {
     const auto left = Load(a), right = Load(b);
     ASSERT_EQ(left.size(), right.size());
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -53,8 +53,7 @@ void ExpectSameGames(const std::string& a, const fs::path& a_dir, const std::str
         for (const games::GameField& f : games::kGameFields)
             EXPECT_EQ(f.get(left[i]), f.get(right[i])) << base::cp437::ToUtf8(f.key);
         if (left[i].GameFile.Empty()) continue;
-        EXPECT_EQ(MovesOf(a_dir / left[i].GameFile.Str()),
-                  MovesOf(b_dir / right[i].GameFile.Str()));
+        EXPECT_EQ(MovesOf(aDir / left[i].GameFile.Str()), MovesOf(bDir / right[i].GameFile.Str()));
     }
 }
 
@@ -93,12 +92,13 @@ TEST(KalmoraDbExchange, RecordsGoOutAndComeBackWithTheirFieldsAndMoves) {
     EXPECT_EQ(out.err, "");
     const std::string pgn = ReadFileBytes("games.pgn");
     for (const char* part :
-         {"[Date \"1998.05.03\"]", "{Datum: 3.5.1998} {Ausgang: 1:0}", "[White \"Müller, Hans\"]",
-          "[WhiteDWZ \"1850\"]", "5. bxa8=Q Ngf6", "10. dxe5 Bxe5 11. Nxe5", "5. O-O-O O-O-O",
-          "8. dxe6 *", "[Date \"1998.05.??\"]",
-          "{Datum: Frühjahr 1998} {Ausgang: remis} {Nur ein Kommentar, keine Züge.}\n1/2-1/2"})
+         {"[Date \"1998.05.03\"]", "{Datum: 3.5.1998 | Ausgang: 1:0 | Eine Umwandlung} 1. e4",
+          "[White \"Müller, Hans\"]", "[WhiteDWZ \"1850\"]", "5. bxa8=Q Ngf6", "dxe5 Bxe5 11. Nxe5",
+          "5. O-O-O O-O-O", "8. dxe6 *", "[Date \"1998.05.??\"]",
+          "{Datum: Frühjahr 1998 | Ausgang: remis | Nur ein Kommentar, keine Züge.}\n1/2-1/2"})
         EXPECT_NE(pgn.find(part), std::string::npos) << part << "\n" << pgn;
 
+    fs::create_directory("back");
     const ToolRun in = RunKalmoraDb({"import", "games.pgn", "back/games.dat"});
     ASSERT_EQ(in.status, 0) << in.err;
     EXPECT_EQ(in.err, "");
@@ -115,8 +115,8 @@ TEST(KalmoraDbExchange, RecordsGoOutAndComeBackWithTheirFieldsAndMoves) {
 }
 
 TEST(KalmoraDbExchange, APgnProgramAcceptsEveryMoveOfTheSampleAndItsOutputComesBack) {
-    const std::string pgn_extract = PgnExtract();
-    if (pgn_extract.empty())
+    const std::string pgnExtract = PgnExtract();
+    if (pgnExtract.empty())
         GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
@@ -127,7 +127,7 @@ TEST(KalmoraDbExchange, APgnProgramAcceptsEveryMoveOfTheSampleAndItsOutputComesB
     // pgn-extract leaves out the moves it cannot play with only a message on
     // its error output, and exits 0 all the same: count the moves it kept.
     const ToolRun check =
-        RunProgram(pgn_extract, {"-s", "--keepbroken", "--plycount", "-oreread.pgn", "sample.pgn"});
+        RunProgram(pgnExtract, {"-s", "--keepbroken", "--plycount", "-oreread.pgn", "sample.pgn"});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.err, "");
     const std::string reread = ReadFileBytes("reread.pgn");
@@ -146,24 +146,32 @@ TEST(KalmoraDbExchange, APgnProgramAcceptsEveryMoveOfTheSampleAndItsOutputComesB
     }
     EXPECT_EQ(total, 577);
 
+    fs::create_directory("back");
     const ToolRun in = RunKalmoraDb({"import", "reread.pgn", "back/sample.dat"});
     ASSERT_EQ(in.status, 0) << in.err;
     ExpectSameGames(kData + "/beispiel.dat", kData, "back/sample.dat", "back");
 }
 
-TEST(KalmoraDbExchange, ImportWritesNothingOnBadDataAndNeverOverwritesUnasked) {
+TEST(KalmoraDbExchange, ImportSkipsTheGamesItCannotTakeAndNeverOverwritesUnasked) {
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
-    ScratchDirectory::Write("bad.pgn", "[White \"A\"]\n\n1. e4 e5\n2. Kxa1 *\n");
-    ToolRun run = RunKalmoraDb({"import", "bad.pgn", "db/x.dat"});
+    ScratchDirectory::Write("mixed.pgn", "[White \"A\"]\n\n1. e4 e5\n2. Kxa1 *\n\n"
+                                         "[White \"B\"]\n[Black \"C\n1. e4 *\n\n"
+                                         "[White \"D\"]\n\n1. d4 d5 *\n");
+    ToolRun run = RunKalmoraDb({"import", "mixed.pgn", "db/x.dat"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: bad.pgn:4: game 1: move Kxa1: no legal move fits\n");
+    EXPECT_EQ(run.err, "kalmora-db: db: no such folder\n");
     EXPECT_FALSE(fs::exists("db"));
-
-    ScratchDirectory::Write("broken.pgn", "[White \"A\"]\n[Black \"B\n1. e4 *\n");
-    run = RunKalmoraDb({"import", "broken.pgn", "x.dat"});
+    fs::create_directory("db");
+    run = RunKalmoraDb({"import", "mixed.pgn", "db/x.dat"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: broken.pgn:2: a tag value without its closing '\"'\n");
+    EXPECT_EQ(run.err, "kalmora-db: mixed.pgn:4: game 1: move Kxa1: no legal move fits; skipped\n"
+                       "kalmora-db: mixed.pgn:7: game 2: a tag value without its closing '\"'; "
+                       "skipped\n");
+    EXPECT_EQ(run.out, "db/x.dat: 1 games, 1 game files in db; 2 skipped\n");
+    const auto imported = Load("db/x.dat");
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported[0].WhiteName, "D");
 
     ScratchDirectory::Write("good.pgn",
                             "[White \"Anand, Viswanathan\"]\n[Black \"Carlsen, Magnus\"]\n"
@@ -182,11 +190,15 @@ TEST(KalmoraDbExchange, ImportWritesNothingOnBadDataAndNeverOverwritesUnasked) {
     const auto records = Load("x.dat");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].GameFile, "anand-carlsen-2013.txt");
-    EXPECT_EQ(records[0].Result, "\xAB-\xAB");
+    EXPECT_EQ(records[0].Result, "1/2-1/2");
     EXPECT_EQ(records[0].Date, "22.11.2013");
     // A second import beside it names its game file anew.
     run = RunKalmoraDb({"import", "good.pgn", "y.dat"});
     EXPECT_EQ(Load("y.dat")[0].GameFile, "anand-carlsen-2013-2.txt");
+    // The game file keeps the whole event, and export gives it back.
+    run = RunKalmoraDb({"export", "x.dat"});
+    EXPECT_NE(run.out.find("[Event \"" + std::string(30, 'W') + "\"]"), std::string::npos)
+        << run.out;
 }
 
 TEST(KalmoraDbExchange, ImportStopsAtTheLargestDatabase) {
@@ -218,3 +230,149 @@ TEST(KalmoraDbExchange, ExportGoesOnWithoutAMissingGameFileAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// Games of the kinds PGN files in the wild hold, written the way
+// pgn-extract normalises them, and the same with games that cannot be
+// imported among them.
+const std::string kGoodGames =
+    "[Event \"Open\"]\n[Site \"Beograd SRB\"]\n[Date \"2001.03.04\"]\n[Round \"3.1\"]\n"
+    "[White \"Ivanovic, Bozidar\"]\n[Black \"Karpov, Anatoly\"]\n[Result \"1/2-1/2\"]\n"
+    "[Annotator \"X\"]\n[BlackElo \"2690\"]\n[ECO \"C42\"]\n[TimeControl \"40/7200\"]\n"
+    "[WhiteElo \"2500\"]\n\n"
+    "{A comment before the first move} 1. e4 e5 2. Nf3 Nf6 $1 {Petrov} (2... Nc6 3.\n"
+    "Bb5 (3. Bc4 Bc5) 3... a6) 3. Nxe5 d6 4. Nf3 Nxe4 $14 5. d4 1/2-1/2\n\n"
+    "[Event \"Endgame\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n[Round \"?\"]\n[White \"?\"]\n"
+    "[Black \"?\"]\n[Result \"1-0\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 40\"]\n"
+    "[SetUp \"1\"]\n\n40... Kd7 41. e4 Ke6 42. Kf2 {wins} 1-0\n\n";
+const std::string kBadGames = "[Event \"Broken\"]\n[White \"A\"]\n\n1. e4 e5 2. Ke3 *\n\n"
+                              "[Event \"Broken tag\n1. d4 *\n\n";
+
+std::string Normalised(const std::string& pgnExtract, const std::string& file) {
+    const ToolRun run = RunProgram(pgnExtract, {"-s", "-onormalised.pgn", file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ReadFileBytes("normalised.pgn");
+}
+
+// Our PGN without the GameFile tags, which only say where a game was kept.
+void WithoutGameFileTags(const std::string& from, const std::string& to) {
+    const std::string text = ReadFileBytes(from);
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(start, 11, "[GameFile \"") != 0) out += text.substr(start, end - start);
+        start = end;
+    }
+    ScratchDirectory::Write(to, out);
+}
+
+} // namespace
+
+TEST(KalmoraDbExchange, PgnComesBackAsPgnExtractReadsItAndTheDatabaseAsItWas) {
+    const std::string pgnExtract = PgnExtract();
+    if (pgnExtract.empty())
+        GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    ScratchDirectory::Write("good.pgn", kGoodGames);
+    ScratchDirectory::Write("mixed.pgn", kBadGames + kGoodGames);
+    fs::create_directory("a");
+    ToolRun run = RunKalmoraDb({"import", "mixed.pgn", "a/x.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "a/x.dat: 2 games, 2 game files in a; 2 skipped\n");
+    // The game without an Opening tag is named as "Zugeingabe" names it.
+    const auto records = Load("a/x.dat");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Opening, "Russisch");
+    EXPECT_EQ(records[1].Opening, "");
+    run = RunKalmoraDb({"export", "a/x.dat", "-o", "a.pgn"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    WithoutGameFileTags("a.pgn", "plain.pgn");
+    EXPECT_EQ(Normalised(pgnExtract, "plain.pgn"), Normalised(pgnExtract, "good.pgn"));
+
+    // Database to PGN to database: the same bytes, records and game files.
+    fs::create_directory("b");
+    run = RunKalmoraDb({"import", "a.pgn", "b/x.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes("a/x.dat"), ReadFileBytes("b/x.dat"));
+    for (const auto& entry : fs::directory_iterator("a")) {
+        if (entry.path().extension() != ".txt") continue;
+        EXPECT_EQ(ReadFileBytes(entry.path().string()),
+                  ReadFileBytes(("b" / entry.path().filename()).string()))
+            << entry.path();
+    }
+}
+
+TEST(KalmoraDbExchange, FollowsTheConventionsOfACommandLineTool) {
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    ScratchDirectory::Write("good.pgn", kGoodGames);
+    const std::string tool = KALMORA_DB_BINARY;
+    // "-" is the standard input for import and the standard output for export.
+    ToolRun run = RunProgram("/bin/sh", {"-c", "'" + tool + "' import - x.dat < good.pgn"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Load("x.dat").size(), 2u);
+    run = RunKalmoraDb({"export", "x.dat", "-o", "-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, 15), "[Event \"Open\"]\n");
+    // Write errors and missing folders are named, never success.
+    run = RunProgram("/bin/sh", {"-c", "'" + tool + "' export x.dat > /dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n");
+    run = RunKalmoraDb({"export", "x.dat", "-o", "/dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n");
+    run = RunKalmoraDb({"export", "x.dat", "-o", "missing/x.pgn"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: missing/x.pgn: missing: no such folder\n");
+    run = RunKalmoraDb({"import", "good.pgn", "y.dat", "--games-dir", "missing"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: missing: no such folder\n");
+    EXPECT_FALSE(fs::exists("missing"));
+    EXPECT_FALSE(fs::exists("y.dat"));
+    // No progress line when the error stream is no terminal.
+    run = RunKalmoraDb({"import", "good.pgn", "z.dat"});
+    EXPECT_EQ(run.err.find('\r'), std::string::npos);
+}
+
+TEST(KalmoraDbExchange, TenThousandGamesWithoutNamesGetAGameFileEach) {
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    std::string pgn;
+    for (int i = 0; i < 10001; ++i)
+        pgn += "1. e4 *\n";
+    ScratchDirectory::Write("many.pgn", pgn);
+    fs::create_directory("games");
+    const ToolRun run = RunKalmoraDb({"import", "many.pgn", "many.dat", "--games-dir", "games"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto records = Load("many.dat");
+    ASSERT_EQ(records.size(), 10001u);
+    EXPECT_EQ(records.back().GameFile, "partie-10001.txt");
+    EXPECT_TRUE(fs::exists("games/partie-10001.txt"));
+}
+
+TEST(KalmoraDbExchange, PgnExtractsOwnOpeningFileComesBackAsItReadsIt) {
+    const std::string pgnExtract = PgnExtract();
+    const std::string eco = "/usr/share/pgn-extract/eco.pgn";
+    if (pgnExtract.empty() || !fs::exists(eco))
+        GTEST_SKIP() << "pgn-extract is not installed (scripts/install-deps.sh)";
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    fs::create_directory("db");
+    ToolRun run = RunKalmoraDb({"import", eco, "db/eco.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "db/eco.dat: 2014 games, 2014 game files in db\n");
+    run = RunKalmoraDb({"export", "db/eco.dat", "-o", "back.pgn"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    WithoutGameFileTags("back.pgn", "plain.pgn");
+    std::string back = Normalised(pgnExtract, "plain.pgn");
+    // The file's own opening comment, which pgn-extract leaves out, stays
+    // with the first game here.
+    const std::size_t comment = back.find("\n{ A PGN file of ECO");
+    ASSERT_NE(comment, std::string::npos) << back.substr(0, 800);
+    back.erase(comment + 1, back.find("}\n", comment) + 3 - (comment + 1));
+    EXPECT_EQ(back, Normalised(pgnExtract, eco));
+}

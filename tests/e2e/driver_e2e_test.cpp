@@ -9,7 +9,7 @@
 
 #include "base/cp437.h"
 #include "tests/e2e/probe/probe_layout.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty/pty_terminal.h"
 #include "tests/e2e/run_without_terminal.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -127,45 +128,85 @@ TEST(ScreenWriterTest, UnchangedGridSendsNothing) {
 }
 
 TEST(ScreenWriterTest, ScrolledTextCostsAScrollAndTheNewRow) {
-    ScreenWriter writer(XtermCodes());
-    Emulator terminal(80, 25);
-    ScreenBuffer grid(80, 25);
-    DrawTextWindow(grid, 0);
-    terminal.Feed(writer.Update(grid, 80, 25));
-    for (const int first : {1, 2, 22, 21, 20}) {
-        DrawTextWindow(grid, first);
-        const std::string bytes = writer.Update(grid, 80, 25);
-        terminal.Feed(bytes);
-        EXPECT_EQ(terminal.Difference(grid), "") << first;
-        if (first == 22) continue; // a page: some rows change anyway
-        EXPECT_TRUE(bytes.find("\033[1S") != std::string::npos ||
-                    bytes.find("\033[1T") != std::string::npos)
-            << first;
-        // The new row (at most 78 letters), the moved arrows and thumb, and
-        // a few moves and (here long-winded) colour changes.
-        EXPECT_LT(bytes.size(), 250u) << first << testing::PrintToString(bytes);
+    for (const auto& [w, h] : {std::pair{80, 25}, std::pair{200, 60}, std::pair{300, 100}}) {
+        ScreenWriter writer(XtermCodes());
+        Emulator terminal(w, h);
+        ScreenBuffer grid(w, h);
+        DrawTextWindow(grid, 0);
+        terminal.Feed(writer.Update(grid, w, h));
+        const int page = h - 4;
+        for (const int first : {1, 2, page + 2, page + 1, page}) {
+            DrawTextWindow(grid, first);
+            const std::string bytes = writer.Update(grid, w, h);
+            terminal.Feed(bytes);
+            EXPECT_EQ(terminal.Difference(grid), "") << w << "x" << h << " " << first;
+            if (first == page + 2) continue; // a page: some rows change anyway
+            EXPECT_TRUE(bytes.find("\033[1S") != std::string::npos ||
+                        bytes.find("\033[1T") != std::string::npos)
+                << w << "x" << h << " " << first;
+            // The new row (at most 89 letters), the moved arrows and thumb,
+            // and a few moves and (here long-winded) colour changes.
+            EXPECT_LT(bytes.size(), 250u)
+                << w << "x" << h << " " << first << testing::PrintToString(bytes);
+        }
     }
+}
+
+// Where the colours in force erase to the same background as the blanks
+// that come in want, the scroll goes out without a change of colour first.
+TEST(ScreenWriterTest, ScrollKeepsAColourThatErasesAlike) {
+    auto sent = [](bool alike) {
+        TerminalCodes codes = XtermCodes();
+        if (alike)
+            for (int a = 0; a < 256; ++a)
+                codes.eraseLook[static_cast<std::size_t>(a)] =
+                    static_cast<std::uint8_t>(1 + ((a >> 4) & 7));
+        ScreenWriter writer(codes);
+        Emulator terminal(80, 25);
+        ScreenBuffer grid(80, 25);
+        // The scroll bar on the text's background, as in the program.
+        auto draw = [&](int first) {
+            DrawTextWindow(grid, first);
+            for (int y = 0; y < 25; ++y)
+                if (grid.At(79, y).attr == 0x31) grid.At(79, y).attr = 0x13;
+        };
+        draw(0);
+        terminal.Feed(writer.Update(grid, 80, 25));
+        std::size_t bytes = 0;
+        for (int first = 1; first <= 30; ++first) {
+            draw(first);
+            const std::string out = writer.Update(grid, 80, 25);
+            terminal.Feed(out);
+            EXPECT_EQ(terminal.Difference(grid), "") << alike << " " << first;
+            bytes += out.size();
+        }
+        return bytes;
+    };
+    EXPECT_LT(sent(true), sent(false));
 }
 
 struct Mutation {
     bool backColourErase;
     unsigned seed;
+    int width = 40;
+    int height = 12;
 };
 
 class ScreenWriterRandomTest : public ::testing::TestWithParam<Mutation> {};
 
-// Random grids, each made from the last by moving blocks of rows, filling
-// rectangles and spraying cells: the emulator always ends up with the grid
-// and the cursor where the grid has it.
+// Random grids, each made from the last by moving blocks of rows (drawn
+// again, or moved by the grid itself), filling rectangles and spraying
+// cells, on screens up to 300x100: the emulator
+// always ends up with the grid and the cursor where the grid has it. The
+// grid is changed in place, so the writer looks only at the rows written.
 TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
-    const int w = 40, h = 12;
+    const int w = GetParam().width, h = GetParam().height;
     std::mt19937 random(GetParam().seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     ScreenWriter writer(XtermCodes(GetParam().backColourErase));
     Emulator terminal(w, h);
     ScreenBuffer grid(w, h);
-    for (int step = 0; step < 300; ++step) {
-        const int what = pick(5);
+    auto mutate = [&](int what) {
         if (what <= 1) {
             // A block of rows moves up or down.
             const int top = pick(h - 1), bottom = top + 1 + pick(h - top - 1);
@@ -187,11 +228,31 @@ TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
                     grid.At(x, y) = fill;
-        } else {
-            for (int i = pick(20); i > 0; --i)
+        } else if (what <= 4) {
+            for (int i = pick(w * h / 24); i > 0; --i)
                 grid.At(pick(w), pick(h)) = {static_cast<std::uint8_t>(pick(256)),
                                              static_cast<std::uint8_t>(pick(128))};
+        } else {
+            // The grid moves a rectangle's rows itself (a scrolled text),
+            // and the rows that came in are mostly written afterwards.
+            const int x0 = pick(w), y0 = pick(h - 1);
+            const TRect area(x0, y0, x0 + 1 + pick(w - x0), y0 + 2 + pick(h - y0 - 1));
+            const int dy = (1 + pick(std::max(1, area.Height() / 2))) * (pick(2) ? 1 : -1);
+            grid.MoveRows(area, dy);
+            if (pick(4) != 0) {
+                const int n = std::min(dy > 0 ? dy : -dy, area.Height());
+                const int first = dy > 0 ? area.b.y - n : area.a.y;
+                for (int y = first; y < first + n; ++y)
+                    for (int x = area.a.x; x < area.b.x; ++x)
+                        grid.At(x, y) = {static_cast<std::uint8_t>(pick(3) ? ' ' : 'a' + pick(26)),
+                                         static_cast<std::uint8_t>(pick(4) * 0x11)};
+            }
         }
+    };
+    for (int step = 0; step < 300; ++step) {
+        // One change, or two: a move may follow or precede other writes.
+        for (int changes = 1 + pick(2); changes > 0; --changes)
+            mutate(pick(8));
         grid.cursorVisible = pick(2) == 0;
         grid.cursor = {pick(w), pick(h)};
         if (step % 97 == 0) writer.Invalidate();
@@ -206,7 +267,11 @@ TEST_P(ScreenWriterRandomTest, EmulatorShowsEveryGrid) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScreenWriterRandomTest,
                          ::testing::Values(Mutation{true, 1}, Mutation{true, 2}, Mutation{true, 3},
-                                           Mutation{false, 4}, Mutation{false, 5}));
+                                           Mutation{false, 4}, Mutation{false, 5},
+                                           Mutation{true, 6, 80, 25}, Mutation{false, 7, 80, 25},
+                                           Mutation{true, 8, 200, 60}, Mutation{false, 9, 200, 60},
+                                           Mutation{true, 10, 300, 100},
+                                           Mutation{false, 11, 300, 100}));
 
 } // namespace
 } // namespace ui

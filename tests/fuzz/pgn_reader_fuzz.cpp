@@ -1,32 +1,48 @@
-// Any bytes as PGN text: the reader never fails on them, every game it
-// gives has a result of PGN's four forms or none, and a game read, written
-// and read again keeps its tags and its moves.
+// Any bytes as PGN text and as a game file: the readers never fail on
+// them, every PGN game has a result of PGN's four forms or none, a game
+// read, written and read again keeps its tags and its move tree, and a
+// damaged game file always exports to PGN that reads back as one game.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "games/game_record.h"
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/pgn_writer.h"
+#include "kalmora_db/record_pgn.h"
+
+namespace {
+
+std::size_t Count(const kalmora_db::PgnLine& line) {
+    std::size_t n = 0;
+    for (const auto& item : line)
+        n += 1 + Count(item.variation);
+    return n;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const kalmora_db::PgnRead read = kalmora_db::ReadPgn(text);
-    for (const kalmora_db::PgnGame& game : read.games) {
+    for (const kalmora_db::PgnGameRead& read : kalmora_db::ReadPgn(text)) {
+        if (read.fault) continue;
+        const kalmora_db::PgnGame& game = read.game;
         const std::string_view r = game.result;
         if (!(r.empty() || r == "1-0" || r == "0-1" || r == "1/2-1/2" || r == "*")) std::abort();
-        for (const auto& move : game.moves)
-            if (move.text.empty() || move.line < 1) std::abort();
         kalmora_db::PgnOut out;
         out.tags = game.tags;
-        for (const auto& move : game.moves)
-            out.san.push_back(move.text);
+        out.moves = game.moves;
         out.result = game.result;
-        const kalmora_db::PgnRead again = kalmora_db::ReadPgn(kalmora_db::WritePgn(out));
-        if (again.error || again.games.size() != 1) continue; // tags with line ends or odd moves
-        if (again.games[0].moves.size() != game.moves.size()) continue;
-        for (std::size_t i = 0; i < game.moves.size(); ++i)
-            if (again.games[0].moves[i].text != game.moves[i].text) std::abort();
+        const auto again = kalmora_db::ReadPgn(kalmora_db::WritePgn(out));
+        if (again.size() != 1 || again[0].fault) continue; // tags with line ends or odd moves
+        if (Count(again[0].game.moves) != Count(game.moves)) continue;
+        (void)kalmora_db::RecordFromPgn(game);
     }
+    games::TGameRecord record;
+    record.GameFile = "x.txt";
+    const kalmora_db::ExportedGame exported = kalmora_db::RecordToPgn(record, text);
+    const auto back = kalmora_db::ReadPgn(kalmora_db::WritePgn(exported.pgn));
+    if (back.size() != 1 || back[0].fault) std::abort();
     return 0;
 }

@@ -1,17 +1,54 @@
 #include "tests/screen/app_fixture.h"
 
 #include <chrono>
+#include <mutex>
+#include <string>
 
 #include "base/memory_budget.h"
 
 namespace kalmora::testing {
+namespace {
+
+// After every flush, draws the whole view tree again and compares: what the
+// program drew for the views that changed must be what a whole repaint
+// gives, or some change did not ask for its view to be drawn.
+class RepaintCheckingDriver : public ui::HeadlessDriver {
+  public:
+    using HeadlessDriver::HeadlessDriver;
+    void Flush(const ui::ScreenBuffer& screen) override {
+        if (ui::TProgram::application != nullptr) {
+            const ui::ScreenBuffer drawn = screen;
+            ui::TProgram::application->DrawWhole();
+            std::lock_guard lock(mutex_);
+            for (int y = 0; y < screen.Height() && difference_.empty(); ++y)
+                for (int x = 0; x < screen.Width() && difference_.empty(); ++x)
+                    if (!(drawn.At(x, y) == screen.At(x, y)))
+                        difference_ = "cell " + std::to_string(x) + "," + std::to_string(y) +
+                                      " drawn as " + std::to_string(drawn.At(x, y).ch) + "/" +
+                                      std::to_string(drawn.At(x, y).attr) + ", repainted as " +
+                                      std::to_string(screen.At(x, y).ch) + "/" +
+                                      std::to_string(screen.At(x, y).attr);
+        }
+        HeadlessDriver::Flush(screen);
+    }
+    std::string Difference() const {
+        std::lock_guard lock(mutex_);
+        return difference_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::string difference_;
+};
+
+} // namespace
 
 void AppFixture::SetUp() {
     if (start_) Start();
 }
 
 void AppFixture::Start(int width, int height) {
-    driver_ = std::make_unique<ui::HeadlessDriver>(width, height);
+    driver_ = std::make_unique<RepaintCheckingDriver>(width, height);
     base::MemoryBudget::ClearLimit();
     thread_ = std::thread([this] {
         app_ = MakeApp(*driver_);
@@ -27,6 +64,8 @@ void AppFixture::TearDown() {
     if (!driver_) return;
     driver_->Shutdown();
     if (thread_.joinable()) thread_.join();
+    EXPECT_EQ(static_cast<const RepaintCheckingDriver&>(*driver_).Difference(), "")
+        << "the first cell where drawing what changed and a repaint differ";
     app_.reset();
     base::MemoryBudget::ClearLimit();
 }

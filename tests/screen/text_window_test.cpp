@@ -14,6 +14,7 @@
 #include "base/cp437.h"
 #include "base/memory_budget.h"
 #include "openings/catalogue.h"
+#include "openings/dialogs/catalogue_commands.h"
 #include "tests/child_process.h"
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
@@ -121,7 +122,7 @@ class TextWindowTest : public AppFixture {
                     int h = kInnerH) {
         for (int r = 0; r < h; ++r) {
             std::string expected;
-            const auto index = static_cast<std::size_t>(dy + r);
+            const auto index = static_cast<std::size_t>(dy) + static_cast<std::size_t>(r);
             if (index < lines_.size() && static_cast<std::size_t>(dx) < lines_[index].size())
                 expected =
                     lines_[index].substr(static_cast<std::size_t>(dx), static_cast<std::size_t>(w));

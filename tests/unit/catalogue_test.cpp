@@ -1,4 +1,5 @@
 #include "openings/catalogue.h"
+#include "openings/dialogs/catalogue_commands.h"
 
 #include <gtest/gtest.h>
 

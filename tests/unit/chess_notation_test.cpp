@@ -62,13 +62,13 @@ TEST(ChessNotation, ReadsSanMarksAndRefusesOtherTokens) {
     const auto check = chess::ParseSanMove("Qxe7+!?");
     ASSERT_TRUE(check);
     EXPECT_EQ(check->piece, 'Q');
-    EXPECT_TRUE(check->capture_mark);
-    EXPECT_TRUE(check->check_mark);
+    EXPECT_TRUE(check->captureMark);
+    EXPECT_TRUE(check->checkMark);
     EXPECT_EQ(check->to, 4 + 6 * 8);
     const auto mate = chess::ParseSanMove("e8=R#");
     ASSERT_TRUE(mate);
     EXPECT_EQ(mate->promotion, 'R');
-    EXPECT_TRUE(mate->mate_mark);
+    EXPECT_TRUE(mate->mateMark);
     for (const char* token : {"", "Lc4", "Sf3", "xd5", "Nf", "e9", "1-0", "Kxe8=Q"})
         EXPECT_FALSE(chess::ParseSanMove(token)) << token;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -24,7 +27,7 @@ std::uint64_t Perft(const Position& p, int depth) {
 
 // Plays the tokens; the index and reason of the first one that fails.
 struct Outcome {
-    int failed_at = -1;
+    int failedAt = -1;
     std::string reason;
 };
 
@@ -56,13 +59,95 @@ TEST(ChessPosition, MoveCountsMatchKnownPerftResults) {
     }
 }
 
+// The moves to one square, found from that square, are exactly the legal
+// moves of the position that go there, in every position of a short tree.
+void ExpectMovesToAgree(const Position& p, int depth) {
+    const auto all = p.LegalMoves();
+    for (int to = 0; to < 64; ++to) {
+        for (char kind : {'K', 'Q', 'R', 'B', 'N', 'P'}) {
+            std::vector<std::pair<int, char>> want, got;
+            for (const auto& m : all) {
+                const char piece = p.PieceAt(m.from);
+                const char k = piece >= 'a' ? static_cast<char>(piece - 'a' + 'A') : piece;
+                if (m.to == to && !m.castle && k == kind) want.emplace_back(m.from, m.promotion);
+            }
+            for (const auto& m : p.LegalMovesTo(kind, to))
+                got.emplace_back(m.from, m.promotion);
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, want) << p.ToFen() << " " << kind << " to " << to;
+        }
+    }
+    if (depth == 0) return;
+    for (const auto& m : all) {
+        Position next = p;
+        next.Apply(m);
+        ExpectMovesToAgree(next, depth - 1);
+    }
+}
+
+TEST(ChessPosition, MovesToASquareAreTheLegalMovesThere) {
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+                            "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+                            "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
+                            "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -"}) {
+        SCOPED_TRACE(fen);
+        ExpectMovesToAgree(Position::FromFen(fen), 1);
+    }
+}
+
+TEST(ChessPosition, ReadsAFenAsAGameStartOrSaysWhyNot) {
+    struct Case {
+        const char* fen;
+        const char* reason; // nullptr: read
+        const char* readBack;
+        int moveNumber;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", nullptr,
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 1},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 23", nullptr, "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 23},
+        {"4k3/8/8/8/8/8/8/4K2R w KQkq -", nullptr, "4k3/8/8/8/8/8/8/4K2R w K - 0 1", 1},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0", "a FEN has four or six fields", nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K3/8 w - -", "a FEN's board must have eight ranks of eight squares",
+         nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K2 w - -", "a FEN's board must have eight ranks of eight squares",
+         nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4X3 w - -", "a FEN's board must have eight ranks of eight squares",
+         nullptr, 0},
+        {"8/8/8/8/8/8/8/4K3 w - -", "a FEN needs one king of each side", nullptr, 0},
+        {"P3k3/8/8/8/8/8/8/4K3 w - -", "a FEN with a pawn on the first or last rank", nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K3 x - -", "a FEN's side to move is w or b", nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w X -", "a FEN's castling rights are letters of KQkq or -", nullptr,
+         0},
+        {"4k3/8/8/8/8/8/8/4K3 w - e4",
+         "a FEN's en passant square is on the third or sixth rank, or -", nullptr, 0},
+        {"4k3/4R3/8/8/8/8/8/4K3 w - -", "in a FEN the side not to move is in check", nullptr, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 x", "a FEN's move number is a number", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        std::string reason;
+        int number = 0;
+        const auto p = Position::ReadFen(c.fen, reason, &number);
+        if (!c.reason) {
+            ASSERT_TRUE(p) << reason;
+            EXPECT_EQ(p->ToFen(), c.readBack);
+            EXPECT_EQ(number, c.moveNumber);
+        } else {
+            EXPECT_FALSE(p);
+            EXPECT_EQ(reason, c.reason);
+        }
+    }
+}
+
 TEST(GermanNotation, ReadsEveryFormOfTheConvention) {
     struct Case {
         const char* token;
         char piece;
         const char* to;
-        int from_file;
-        int from_rank;
+        int fromFile;
+        int fromRank;
         char promotion;
         bool capture;
     };
@@ -82,15 +167,15 @@ TEST(GermanNotation, ReadsEveryFormOfTheConvention) {
         ASSERT_TRUE(m.has_value());
         EXPECT_EQ(m->piece, c.piece);
         EXPECT_EQ(m->to, (c.to[1] - '1') * 8 + (c.to[0] - 'a'));
-        EXPECT_EQ(m->from_file, c.from_file);
-        EXPECT_EQ(m->from_rank, c.from_rank);
+        EXPECT_EQ(m->fromFile, c.fromFile);
+        EXPECT_EQ(m->fromRank, c.fromRank);
         EXPECT_EQ(m->promotion, c.promotion);
-        EXPECT_EQ(m->capture_mark, c.capture);
+        EXPECT_EQ(m->captureMark, c.capture);
     }
-    EXPECT_TRUE(ParseGermanMove("0-0")->castle_short);
-    EXPECT_TRUE(ParseGermanMove("0-0-0+")->castle_long);
-    EXPECT_TRUE(ParseGermanMove("Td8#")->mate_mark);
-    EXPECT_TRUE(ParseGermanMove("Dh5+!")->check_mark);
+    EXPECT_TRUE(ParseGermanMove("0-0")->castleShort);
+    EXPECT_TRUE(ParseGermanMove("0-0-0+")->castleLong);
+    EXPECT_TRUE(ParseGermanMove("Td8#")->mateMark);
+    EXPECT_TRUE(ParseGermanMove("Dh5+!")->checkMark);
 }
 
 TEST(GermanNotation, RejectsWordsResultsAndForeignNotation) {
@@ -137,45 +222,45 @@ TEST(ChessPosition, KingOrRookMovesAndRookCapturesEndCastlingRights) {
     // The king steps out and back.
     EXPECT_EQ(PlayAll(Position(),
                       {"e4", "e5", "Ke2", "Ke7", "Ke1", "Ke8", "Sf3", "Sf6", "Le2", "Le7", "0-0"})
-                  .failed_at,
+                  .failedAt,
               10);
     // The h1 rook steps out and back; the long side stays allowed.
     const char* fen = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
-    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"Th2", "Th7", "Th1", "Th8", "0-0"}).failed_at, 4);
-    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"Th2", "Th7", "Th1", "Th8", "0-0-0"}).failed_at, -1);
+    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"Th2", "Th7", "Th1", "Th8", "0-0"}).failedAt, 4);
+    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"Th2", "Th7", "Th1", "Th8", "0-0-0"}).failedAt, -1);
     // The rook taken at home is replaced by the other one: still no right.
     EXPECT_EQ(
         PlayAll(Position::FromFen("4k2b/8/8/8/8/8/R7/R3K3 b Q -"), {"La1:", "Ta1:", "Kd7", "0-0-0"})
-            .failed_at,
+            .failedAt,
         3);
 }
 
 TEST(ChessPosition, EnPassantOnlyAtOnce) {
-    EXPECT_EQ(PlayAll(Position(), {"e4", "a6", "e5", "d5", "ed6:"}).failed_at, -1);
-    EXPECT_EQ(PlayAll(Position(), {"e4", "a6", "e5", "d5", "h3", "h6", "ed6:"}).failed_at, 6);
+    EXPECT_EQ(PlayAll(Position(), {"e4", "a6", "e5", "d5", "ed6:"}).failedAt, -1);
+    EXPECT_EQ(PlayAll(Position(), {"e4", "a6", "e5", "d5", "h3", "h6", "ed6:"}).failedAt, 6);
     // Written without the colon, the capture is refused.
     const Outcome o = PlayAll(Position(), {"e4", "a6", "e5", "d5", "ed6"});
-    EXPECT_EQ(o.failed_at, 4);
+    EXPECT_EQ(o.failedAt, 4);
     EXPECT_EQ(o.reason, "captures but lacks the ':' mark");
     // Taking en passant may not uncover the own king.
-    EXPECT_EQ(PlayAll(Position::FromFen("8/8/8/KPp4r/8/8/8/7k w - c6"), {"bc6:"}).failed_at, 0);
+    EXPECT_EQ(PlayAll(Position::FromFen("8/8/8/KPp4r/8/8/8/7k w - c6"), {"bc6:"}).failedAt, 0);
 }
 
 TEST(ChessPosition, PinnedPiecesAndChecksRestrictMoves) {
     // After 2.Lb5+ Sd7 the knight on d7 is pinned; the g8 knight is free.
-    EXPECT_EQ(PlayAll(Position(), {"e4", "d6", "Lb5+", "Sd7", "d4", "Sf6"}).failed_at, -1);
-    EXPECT_EQ(PlayAll(Position(), {"e4", "d6", "Lb5+", "Sd7", "d4", "Sb6"}).failed_at, 5);
+    EXPECT_EQ(PlayAll(Position(), {"e4", "d6", "Lb5+", "Sd7", "d4", "Sf6"}).failedAt, -1);
+    EXPECT_EQ(PlayAll(Position(), {"e4", "d6", "Lb5+", "Sd7", "d4", "Sb6"}).failedAt, 5);
     // In check, only moves that answer it.
-    EXPECT_EQ(PlayAll(Position(), {"e4", "f5", "Dh5+", "Sf6"}).failed_at, 3);
-    EXPECT_EQ(PlayAll(Position(), {"e4", "f5", "Dh5+", "g6"}).failed_at, -1);
+    EXPECT_EQ(PlayAll(Position(), {"e4", "f5", "Dh5+", "Sf6"}).failedAt, 3);
+    EXPECT_EQ(PlayAll(Position(), {"e4", "f5", "Dh5+", "g6"}).failedAt, -1);
 }
 
 TEST(ChessPosition, PromotionMustNameThePiece) {
     const char* fen = "8/4P3/8/8/8/8/k7/7K w - -";
-    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"e8D"}).failed_at, -1);
-    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"e8S"}).failed_at, -1);
-    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"e8"}).failed_at, 0);
-    EXPECT_EQ(PlayAll(Position::FromFen("3r4/4P3/8/8/8/8/k7/7K w - -"), {"ed8:T"}).failed_at, -1);
+    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"e8D"}).failedAt, -1);
+    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"e8S"}).failedAt, -1);
+    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"e8"}).failedAt, 0);
+    EXPECT_EQ(PlayAll(Position::FromFen("3r4/4P3/8/8/8/8/k7/7K w - -"), {"ed8:T"}).failedAt, -1);
 }
 
 TEST(ChessPosition, DisambiguationAsInSan) {
@@ -186,15 +271,15 @@ TEST(ChessPosition, DisambiguationAsInSan) {
         return PlayAll(Position(), tokens);
     };
     EXPECT_EQ(with("Sd2").reason, "ambiguous: more than one piece can make this move");
-    EXPECT_EQ(with("Sbd2").failed_at, -1);
-    EXPECT_EQ(with("Sfd2").failed_at, -1);
-    EXPECT_EQ(with("Scd2").failed_at, 4);
+    EXPECT_EQ(with("Sbd2").failedAt, -1);
+    EXPECT_EQ(with("Sfd2").failedAt, -1);
+    EXPECT_EQ(with("Scd2").failedAt, 4);
     // Rooks on one file are told apart by their rank.
     const char* fen = "k7/8/8/8/8/8/R7/R6K w - -";
-    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"Ta3"}).failed_at, -1);
+    EXPECT_EQ(PlayAll(Position::FromFen(fen), {"Ta3"}).failedAt, -1);
     EXPECT_EQ(PlayAll(Position::FromFen("k7/8/R7/8/8/8/8/R6K w - -"), {"Ta3"}).reason,
               "ambiguous: more than one piece can make this move");
-    EXPECT_EQ(PlayAll(Position::FromFen("k7/8/R7/8/8/8/8/R6K w - -"), {"T1a3"}).failed_at, -1);
+    EXPECT_EQ(PlayAll(Position::FromFen("k7/8/R7/8/8/8/8/R6K w - -"), {"T1a3"}).failedAt, -1);
 }
 
 TEST(ChessPosition, MarksMustBeTrue) {
@@ -218,7 +303,7 @@ TEST(ChessPosition, MarksMustBeTrue) {
         const Outcome o = PlayAll(Position(), c.moves);
         EXPECT_EQ(o.reason, c.reason);
         if (!c.reason.empty()) {
-            EXPECT_EQ(o.failed_at, static_cast<int>(c.moves.size()) - 1);
+            EXPECT_EQ(o.failedAt, static_cast<int>(c.moves.size()) - 1);
         }
     }
 }

@@ -1,15 +1,18 @@
-// kalmora-db's PGN reader and writer, the move sequence of game files, and
-// a record's way to a PGN game and back.
-#include "kalmora_db/game_text.h"
+// kalmora-db's PGN reader and writer, its game files, the translation of
+// move trees, and a record's way to a PGN game and back.
+#include "kalmora_db/game_file.h"
 #include "kalmora_db/move_translation.h"
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/pgn_writer.h"
 #include "kalmora_db/record_pgn.h"
+#include "kalmora_db/text_encoding.h"
 
+#include "base/cp437.h"
 #include "games/game_fields.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,77 +20,127 @@ namespace {
 
 using namespace kalmora_db;
 
-std::string Moves(const PgnGame& game) {
+// A tree as one line of text: moves, "$n", {comments}, (variations).
+std::string Tree(const PgnLine& line) {
     std::string out;
-    for (const PgnMove& m : game.moves)
-        out += (out.empty() ? "" : " ") + m.text;
+    for (const PgnItem& item : line) {
+        if (!out.empty()) out += ' ';
+        switch (item.kind) {
+        case PgnItem::Kind::Move:
+        case PgnItem::Kind::Nag:
+            out += item.text;
+            break;
+        case PgnItem::Kind::Comment:
+            out += "{" + item.text + "}";
+            break;
+        case PgnItem::Kind::Variation:
+            out += "(" + Tree(item.variation) + ")";
+            break;
+        }
+    }
     return out;
 }
 
-TEST(PgnReader, ReadsTagsMovesAndResultsAndPassesOverTheRest) {
-    const PgnRead read = ReadPgn("\xEF\xBB\xBF% a line for some other program\n"
-                                 "[Event \"Wien \\\"1910\\\"\"]\n"
-                                 "[White \"R\xC3\xA9ti\"]\n"
-                                 "\n"
-                                 "{Datum: 1910} ; a line comment\n"
-                                 "1. e4 c6 2.d4 d5!? $1 (2... e5 {no} (2... g6)) 3... Nc3\n"
-                                 "{after the moves} dxe4 1-0\n"
-                                 "[Event \"two\"]\n"
-                                 "1. d4 *\n"
-                                 "[Event \"three: no result\"]\n"
-                                 "1. c4 e5\n"
-                                 "[Event \"four\"]\n");
-    ASSERT_FALSE(read.error) << read.error->line << ": " << read.error->message;
-    ASSERT_EQ(read.games.size(), 4u);
-    const PgnGame& first = read.games[0];
+TEST(PgnReader, ReadsWhatPgnFilesInTheWildHold) {
+    const auto games =
+        ReadPgn("\xEF\xBB\xBF% a line for some other program\r\n"
+                "[Event \"Wien \\\"1910\\\"\"]\r\n"
+                "[White \"R\xC3\xA9ti\"]\r\n"
+                "[Black \"M\xFCller\"]\r\n"
+                "\r\n"
+                "{Datum: 1910} ; a line comment\r\n"
+                "1. e4 c6 2.d4 d5!? $1 (2... e5 {no} (2... g6)) 3... Nc3\r\n"
+                "%escaped 4. h4\r\n"
+                "{after the\r\nextraction\r\n  program} dxe4 4. Nxe4 Bf5 5. exf6e.p. ! 1-0\r\n"
+                "[Event \"two\"]\n"
+                "1. d4 *\n"
+                "[Event \"three: no result\"]\n"
+                "1. c4 e5\n"
+                "[Event \"four\"]\n");
+    ASSERT_EQ(games.size(), 4u);
+    ASSERT_FALSE(games[0].fault) << games[0].fault->message;
+    const PgnGame& first = games[0].game;
     EXPECT_EQ(first.line, 2);
-    ASSERT_TRUE(first.Tag("Event"));
     EXPECT_EQ(*first.Tag("Event"), "Wien \"1910\"");
     EXPECT_EQ(*first.Tag("White"), "R\xC3\xA9ti");
-    EXPECT_FALSE(first.Tag("Black"));
-    EXPECT_EQ(first.leading_comments, (std::vector<std::string>{"Datum: 1910", "a line comment"}));
-    EXPECT_EQ(Moves(first), "e4 c6 d4 d5!? Nc3 dxe4");
-    EXPECT_EQ(first.moves.back().line, 7);
+    // A line that is not UTF-8 is Latin-1, beside UTF-8 lines.
+    EXPECT_EQ(*first.Tag("Black"), "M\xC3\xBCller");
+    EXPECT_EQ(Tree(first.moves), "{Datum: 1910} {a line comment} e4 c6 d4 d5 $5 $1 (e5 {no} (g6)) "
+                                 "Nc3 {after the extraction program} dxe4 Nxe4 Bf5 exf6 $1");
     EXPECT_EQ(first.result, "1-0");
-    EXPECT_EQ(Moves(read.games[1]), "d4");
-    EXPECT_EQ(read.games[1].result, "*");
-    EXPECT_EQ(Moves(read.games[2]), "c4 e5");
-    EXPECT_EQ(read.games[2].result, "");
-    EXPECT_EQ(*read.games[3].Tag("Event"), "four");
+    EXPECT_EQ(Tree(games[1].game.moves), "d4");
+    EXPECT_EQ(games[1].game.result, "*");
+    EXPECT_EQ(Tree(games[2].game.moves), "c4 e5");
+    EXPECT_EQ(games[2].game.result, "");
+    EXPECT_EQ(*games[3].game.Tag("Event"), "four");
 }
 
-TEST(PgnReader, NamesTheLineOfWhatItCannotRead) {
+TEST(PgnReader, ACommentBeforeTheTagsBelongsToTheGameTheyBegin) {
+    const auto games = ReadPgn("{A file of\nopenings}\n\n[Event \"a\"]\n; and a line\n"
+                               "[Site \"b\"]\n\n1. b4 *\n\n[Event \"c\"]\n1. e4 *\n");
+    ASSERT_EQ(games.size(), 2u);
+    ASSERT_FALSE(games[0].fault) << games[0].fault->message;
+    EXPECT_EQ(games[0].game.line, 1);
+    EXPECT_EQ(*games[0].game.Tag("Site"), "b");
+    EXPECT_EQ(Tree(games[0].game.moves), "{A file of openings} {and a line} b4");
+    EXPECT_EQ(Tree(games[1].game.moves), "e4");
+}
+
+TEST(PgnReader, AFaultCostsOnlyItsGameAndNamesItsLine) {
     struct Case {
         const char* text;
         int line;
         const char* message;
     };
     const Case cases[] = {
-        {"[Event \"a\"]\n[Site \"b]\n", 2, "a tag value without its closing '\"'"},
-        {"[Event]\n", 1, "a tag must read [Name \"value\"]"},
-        {"\n\n1. e4 {open\ncomment\n", 3, "a comment without its '}'"},
-        {"1. e4 e5 )\n", 1, "')' without its '('"},
-        {"1. e4 (1. d4\n", 1, "a variation without its ')'"},
-        {"1. e4\n2. -- e5\n", 2, "cannot read '--' as a move"},
-        {"1. e4 }\n", 1, "unexpected '}'"},
+        {"[Event \"a\"]\n[Site \"b]\n1. e4 *\n", 2, "a tag value without its closing '\"'"},
+        {"[Event]\n1. e4 *\n", 1, "a tag must read [Name \"value\"]"},
+        {"[Event \"a\"\n1. e4 *\n", 1, "a tag must read [Name \"value\"]"},
+        {"\n\n1. e4 {open\ncomment *\n", 3, "a comment without its '}'"},
+        {"1. e4 e5 ) *\n", 1, "')' without its '('"},
+        {"1. e4 (1. d4\n*\n", 1, "a variation without its ')'"},
+        {"1. e4 } *\n", 1, "unexpected '}'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const PgnRead read = ReadPgn(c.text);
-        ASSERT_TRUE(read.error);
-        EXPECT_EQ(read.error->line, c.line);
-        EXPECT_EQ(read.error->message, c.message);
+        const auto games = ReadPgn(std::string(c.text) + "\n[Event \"next\"]\n1. d4 d5 1-0\n");
+        ASSERT_EQ(games.size(), 2u);
+        ASSERT_TRUE(games[0].fault);
+        EXPECT_EQ(games[0].fault->line, c.line);
+        EXPECT_EQ(games[0].fault->message, c.message);
+        ASSERT_FALSE(games[1].fault) << games[1].fault->message;
+        EXPECT_EQ(Tree(games[1].game.moves), "d4 d5");
     }
 }
 
-TEST(PgnWriter, WritesLinesOfAtMost79CharactersThatReadBack) {
+TEST(PgnWriter, WritesTheTreeInLinesOfAtMost79CharactersThatReadBack) {
     PgnOut game;
-    game.tags = {{"Event", "a \"quoted\" \\ name"}, {"Result", "0-1"}};
-    game.comments = {"Datum: {Herbst} 1990", std::string(100, 'x')};
+    game.tags = {{"White", "W"},
+                 {"ECO", "C41"},
+                 {"Event", "a \"quoted\" \\ name"},
+                 {"Annotator", "X"},
+                 {"Result", "0-1"}};
+    game.moves = {CommentItem("Datum: {Herbst} 1990"),
+                  MoveItem("e4"),
+                  MoveItem("e5"),
+                  NagItem(1),
+                  VariationItem({MoveItem("c5"), CommentItem("Sizilianisch"),
+                                 VariationItem({MoveItem("c6")}), MoveItem("Nf3")}),
+                  MoveItem("Nf3"),
+                  CommentItem(std::string(100, 'x'))};
     for (int i = 0; i < 30; ++i)
-        game.san.push_back(i % 2 ? "Nf6" : "Nf3");
+        game.moves.push_back(MoveItem(i % 2 ? "Ng8" : "Ng1"));
     game.result = "0-1";
     const std::string text = WritePgn(game);
+    // The roster in its order, the other tags in ASCII order.
+    EXPECT_EQ(text.substr(0, text.find("\n\n")),
+              "[Event \"a \\\"quoted\\\" \\\\ name\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n"
+              "[Round \"?\"]\n[White \"W\"]\n[Black \"?\"]\n[Result \"0-1\"]\n"
+              "[Annotator \"X\"]\n[ECO \"C41\"]");
+    EXPECT_NE(text.find("{Datum: {Herbst) 1990} 1. e4 e5 $1 (1... c5 {Sizilianisch} (1... c6) "
+                        "2. Nf3) 2."),
+              std::string::npos)
+        << text;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = text.substr(start, end - start);
@@ -95,52 +148,86 @@ TEST(PgnWriter, WritesLinesOfAtMost79CharactersThatReadBack) {
             EXPECT_LE(line.size(), 79u) << line;
         }
     }
-    const PgnRead read = ReadPgn(text);
-    ASSERT_FALSE(read.error);
-    ASSERT_EQ(read.games.size(), 1u);
-    EXPECT_EQ(*read.games[0].Tag("Event"), "a \"quoted\" \\ name");
-    EXPECT_EQ(read.games[0].leading_comments.front(), "Datum: {Herbst) 1990");
-    EXPECT_EQ(read.games[0].moves.size(), 30u);
-    EXPECT_EQ(read.games[0].result, "0-1");
+    const auto read = ReadPgn(text);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_FALSE(read[0].fault);
+    EXPECT_EQ(*read[0].game.Tag("Event"), "a \"quoted\" \\ name");
+    PgnLine expected = game.moves;
+    expected[0].text = "Datum: {Herbst) 1990";
+    EXPECT_EQ(Tree(read[0].game.moves), Tree(expected));
+    EXPECT_EQ(read[0].game.result, "0-1");
 }
 
-TEST(GameText, FindsTheMoveSequenceAfterTheHeadAndStopsAtItsEnd) {
-    const std::string text = "Die Opernpartie\r\n"
-                             "Ergebnis:     1-0\r\n"
-                             "\r\n"
-                             "1.e4 e5 2.Sf3 d6 3.d4 Lg4 4.de5: Lf3:\r\n"
-                             "5.Df3: de5: 6.Lc4 1-0\r\n"
-                             "\r\n"
-                             "Mit 7.Db3 greift Wei\xE1 an.\r\n";
-    const GameMoves found = FindGameMoves(text);
-    ASSERT_TRUE(found.found);
-    ASSERT_EQ(found.moves.size(), 11u);
-    EXPECT_EQ(found.moves[7].text, "Lf3:");
-    EXPECT_EQ(found.moves[8].line, 5);
-    EXPECT_EQ(found.result, "1-0");
-    EXPECT_EQ(FindGameMoves("1.e4 e5 2.Sf3 Sc6 und so weiter 3.Lb5").moves.size(), 4u);
-    EXPECT_EQ(FindGameMoves("1...e5 2.Sf3").moves.size(), 2u);
-    EXPECT_FALSE(FindGameMoves("Eine Partie ohne Z\x81ge.\r\n1. Runde\r\n").found);
-    EXPECT_FALSE(FindGameMoves("").found);
+TEST(PgnWriter, NumbersMovesFromASetUpPosition) {
+    EXPECT_EQ(WriteMovetext({MoveItem("Kd7"), MoveItem("e5")}, "*", PlyOf(40, false)),
+              "40... Kd7 41. e5 *\n");
+    EXPECT_EQ(WriteMovetext({}, ""), "*\n");
+    // Empty variations and one that begins with another stay balanced.
+    EXPECT_EQ(WriteMovetext({MoveItem("e4"), VariationItem({}),
+                             VariationItem({VariationItem({MoveItem("c4")}), MoveItem("d4")})},
+                            "*"),
+              "1. e4 () ((1. c4) 1. d4) *\n");
 }
 
-TEST(GameText, WritesAGameFileThatReadsBackToTheSameMoves) {
-    std::vector<std::string> german;
-    for (int i = 0; i < 40; ++i)
-        german.push_back(i % 2 ? "Sf6" : "Sg1");
-    const std::string text =
-        WriteGameFile({"Paul Morphy", "", "Paris", "1858", "1-0", ""}, german, "1-0");
-    EXPECT_EQ(text.substr(0, 43), "Wei\xE1:          Paul Morphy\r\n"
-                                  "Veranstaltung: ");
-    EXPECT_EQ(text.find('\n') - 1, text.find('\r'));
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        EXPECT_LE(end - start, 76u);
-    EXPECT_EQ(text.substr(text.size() - 5), "1-0\r\n");
-    const GameMoves back = FindGameMoves(text);
-    ASSERT_EQ(back.moves.size(), german.size());
-    EXPECT_EQ(back.moves[39].text, "Sf6");
+TEST(GameFile, HoldsTagsCommentsVariationsAndNagsAndReadsThemBack) {
+    GameFileOut out;
+    out.tags = {{"White", "Paul Morphy"}, {"Event", "Paris"},         {"Site", "Paris FRA"},
+                {"WhiteElo", "2690"},     {"TimeControl", "40/7200"}, {"PlyCount", "3"}};
+    out.moves = {CommentItem("Vorher"), MoveItem("e4"),
+                 MoveItem("e5"),        NagItem(5),
+                 NagItem(14),           VariationItem({MoveItem("c5"), MoveItem("Sf3")}),
+                 MoveItem("Sf3"),       CommentItem("Nachher")};
+    out.result = "1-0";
+    const std::string text = WriteGameFile(out);
+    EXPECT_EQ(text, "Wei\xE1:          Paul Morphy\r\n"
+                    "Veranstaltung: Paris\r\n"
+                    "Ort:           Paris FRA\r\n"
+                    "Elo(Wei\xE1):     2690\r\n"
+                    "Bedenkzeit:    40/7200\r\n"
+                    "PlyCount:      3\r\n"
+                    "\r\n"
+                    "{Vorher} 1.e4 e5!? $14 (1...c5 2.Sf3) 2.Sf3 {Nachher} 1-0\r\n");
+    const GameFileRead back = ReadGameFile(text);
+    EXPECT_EQ(back.tags, (TagList{{"White", "Paul Morphy"},
+                                  {"Event", "Paris"},
+                                  {"Site", "Paris FRA"},
+                                  {"WhiteElo", "2690"},
+                                  {"TimeControl", "40/7200"},
+                                  {"PlyCount", "3"}}));
+    EXPECT_EQ(Tree(back.moves), "{Vorher} e4 e5 $5 $14 (c5 Sf3) Sf3 {Nachher}");
     EXPECT_EQ(back.result, "1-0");
+    EXPECT_EQ(back.before, "");
+    EXPECT_EQ(back.after, "");
+}
+
+TEST(GameFile, EveryWordOfAHandWrittenFileLandsSomewhere) {
+    struct Case {
+        std::string text;
+        const char* tree;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Die Opernpartie\r\nErgebnis:     1-0\r\n\r\n1.e4 e5 2.Sf3 d6 3.d4\r\nLg4 1-0\r\n\r\n"
+         "Mit 7.Db3 greift Wei\xE1 an.\r\n",
+         "e4 e5 Sf3 d6 d4 Lg4", "Die Opernpartie Ergebnis: 1-0",
+         "Mit 7.Db3 greift Wei\xC3\x9F an."},
+        {"1.e4 e5 2.Sf3 !? Sc6 3.Lb5 a6\r\n", "e4 e5 Sf3 $5 Sc6 Lb5 a6", "", ""},
+        {"1.e4 e5 2.Sf3 Sc6 und so weiter 3.Lb5", "e4 e5 Sf3 Sc6", "", "und so weiter 3.Lb5"},
+        {"1...e5 2.Sf3 \xAB:\xAB", "e5 Sf3", "", ""},
+        {"Eine Partie ohne Z\x81ge.\r\n1. Runde\r\n", "", "Eine Partie ohne Z\xC3\xBCge. 1. Runde",
+         ""},
+        {"1.e4 {offen e5\r\n", "", "1.e4 {offen e5", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const GameFileRead read = ReadGameFile(c.text);
+        EXPECT_EQ(Tree(read.moves), c.tree);
+        EXPECT_EQ(read.before, c.before);
+        EXPECT_EQ(read.after, c.after);
+    }
+    EXPECT_EQ(ReadGameFile("1.e4 {offen e5\r\n").fault, "a comment without its '}'");
 }
 
 TEST(MoveTranslation, GermanTextsBecomeSanAndBackWhateverTheirMarks) {
@@ -167,6 +254,61 @@ TEST(MoveTranslation, GermanTextsBecomeSanAndBackWhateverTheirMarks) {
     EXPECT_EQ(broken.moves.size(), 2u);
 }
 
+TEST(MoveTranslation, VariationsPlayFromThePositionBeforeTheirMove) {
+    const PgnLine san = {
+        MoveItem("e4"),
+        MoveItem("e5"),
+        VariationItem({MoveItem("c5"), MoveItem("Nf3"), VariationItem({MoveItem("Nc3")})}),
+        MoveItem("Nf3"),
+        MoveItem("--"),
+        MoveItem("Bc4")};
+    const TreeTranslation german = SanTreeToGerman(san);
+    ASSERT_FALSE(german.fault) << german.fault->move << ": " << german.fault->reason;
+    EXPECT_EQ(Tree(german.moves), "e4 e5 (c5 Sf3 (Sc3)) Sf3 -- Lc4");
+    const TreeTranslation back = GermanTreeToSan(german.moves);
+    ASSERT_FALSE(back.fault);
+    EXPECT_EQ(Tree(back.moves), Tree(san));
+    // Long algebraic notation, with and without its dash.
+    const TreeTranslation longForm =
+        SanTreeToGerman({MoveItem("e2-e4"), MoveItem("e7e5"), MoveItem("Ng1-f3"),
+                         MoveItem("Nb8xc6"), MoveItem("Bf1-b5")});
+    ASSERT_FALSE(longForm.fault) << longForm.fault->move << ": " << longForm.fault->reason;
+    EXPECT_EQ(Tree(longForm.moves), "e4 e5 Sf3 Sc6 Lb5");
+    EXPECT_EQ(
+        Tree(GermanTreeToSan({MoveItem("e2-e4"), MoveItem("e7-e5"), MoveItem("Sg1-f3")}).moves),
+        "e4 e5 Nf3");
+    // A variation's move that does not play costs the whole tree.
+    const TreeTranslation broken =
+        SanTreeToGerman({MoveItem("e4"), VariationItem({MoveItem("e5", 7)})});
+    ASSERT_TRUE(broken.fault);
+    EXPECT_EQ(broken.fault->line, 7);
+    EXPECT_TRUE(broken.moves.empty());
+}
+
+TEST(TextEncoding, SpellsLettersOutsideCodePage437InLatinOnes) {
+    struct Case {
+        const char* utf8;
+        const char* cp437;
+        bool transliterated;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"M\xC3\xBCller", "M\x81ller", false, false},
+        {"Ivanovi\xC4\x87, Bo\xC5\xBEidar", "Ivanovic, Bozidar", true, false},
+        {"\xD0\x9A\xD0\xB0\xD1\x81\xD0\xBF\xD0\xB0\xD1\x80\xD0\xbe\xD0\xb2", "Kasparov", true,
+         false},
+        {"\xD0\xA8\xD0\xB8\xD1\x80\xD0\xbe\xD0\xb2", "Shirov", true, false},
+        {"\xE4\xB8\xAD", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        const Cp437Text text = ToCp437Text(c.utf8);
+        EXPECT_EQ(text.text, c.cp437);
+        EXPECT_EQ(text.transliterated, c.transliterated);
+        EXPECT_EQ(text.lost, c.lost);
+    }
+}
+
 games::TGameRecord Record(const char* date, const char* result) {
     games::TGameRecord r;
     r.Event = "AVRO-Turnier, Rotterdam";
@@ -186,88 +328,232 @@ std::string Tag(const PgnOut& game, const std::string& name) {
     return "(none)";
 }
 
-TEST(RecordPgn, TagsTheFieldsAndKeepsWhatTheyCannotSayInComments) {
+PgnGame ReadOne(const std::string& text) {
+    const auto read = ReadPgn(text);
+    EXPECT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read.empty() || read[0].fault);
+    return read.empty() ? PgnGame{} : read[0].game;
+}
+
+TEST(RecordPgn, TagsTheFieldsAndKeepsWhatTheyCannotSayInOneComment) {
     struct Case {
         const char* date;
         const char* result;
-        const char* date_tag;
-        const char* result_tag;
-        std::vector<std::string> comments;
+        const char* dateTag;
+        const char* resultTag;
+        const char* comment;
     };
     const Case cases[] = {
-        {"22.11.1938", "1-0", "1938.11.22", "1-0", {}},
-        {"1938", "0-1", "1938.??.??", "0-1", {}},
-        {"", "", "????.??.??", "*", {}},
-        {"3.5.1938", "1:0", "1938.05.03", "1-0", {"Datum: 3.5.1938", "Ausgang: 1:0"}},
-        {"Herbst 1938",
-         "Wei\xE1 gewinnt",
-         "????.??.??",
-         "*",
-         {"Datum: Herbst 1938", "Ausgang: Wei\xC3\x9F gewinnt"}},
-        {"1938", "remis", "1938.??.??", "1/2-1/2", {"Ausgang: remis"}},
+        {"22.11.1938", "1-0", "1938.11.22", "1-0", ""},
+        {"1938", "1/2-1/2", "1938.??.??", "1/2-1/2", ""},
+        {"", "", "????.??.??", "*", ""},
+        {"3.5.1938", "1:0", "1938.05.03", "1-0", "{Datum: 3.5.1938 | Ausgang: 1:0}"},
+        {"Herbst 1938", "Wei\xE1 gewinnt", "????.??.??", "*",
+         "{Datum: Herbst 1938 | Ausgang: Wei\xC3\x9F gewinnt}"},
+        {"1938", "\xAB-\xAB", "1938.??.??", "1/2-1/2", "{Ausgang: \xC2\xBD-\xC2\xBD}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
         const games::TGameRecord record = Record(c.date, c.result);
         const ExportedGame out = RecordToPgn(record, std::nullopt);
-        EXPECT_EQ(Tag(out.pgn, "Date"), c.date_tag);
-        EXPECT_EQ(Tag(out.pgn, "Result"), c.result_tag);
-        EXPECT_EQ(out.pgn.result, c.result_tag);
-        EXPECT_EQ(out.pgn.comments, c.comments);
-        EXPECT_EQ(Tag(out.pgn, "Site"), "?");
+        EXPECT_EQ(Tag(out.pgn, "Date"), c.dateTag);
+        EXPECT_EQ(Tag(out.pgn, "Result"), c.resultTag);
+        EXPECT_EQ(out.pgn.result, c.resultTag);
+        EXPECT_EQ(Tree(out.pgn.moves), c.comment);
+        EXPECT_EQ(Tag(out.pgn, "Site"), "(none)");
         EXPECT_EQ(Tag(out.pgn, "Black"), "Jos\xC3\xA9 Ra\xC3\xBAl Capablanca");
         EXPECT_EQ(Tag(out.pgn, "WhiteDWZ"), "2650");
         EXPECT_EQ(Tag(out.pgn, "BlackDWZ"), "(none)");
         EXPECT_EQ(Tag(out.pgn, "WhiteElo"), "(none)");
 
-        const PgnRead read = ReadPgn(WritePgn(out.pgn));
-        ASSERT_EQ(read.games.size(), 1u);
-        const ImportedGame back = RecordFromPgn(read.games[0]);
-        EXPECT_TRUE(back.cut_notes.empty());
+        const ImportedGame back = RecordFromPgn(ReadOne(WritePgn(out.pgn)));
+        EXPECT_TRUE(back.notes.empty());
         games::TGameRecord expected = record;
         expected.GameFile = "";
         EXPECT_TRUE(games::SameTextFields(back.record, expected))
             << back.record.Date.Str() << " / " << back.record.Result.Str();
-        EXPECT_EQ(back.game_file, "avro1938.txt");
+        EXPECT_EQ(back.gameFile, "avro1938.txt");
     }
 }
 
-TEST(RecordPgn, ATextWithoutMovesBecomesAComment) {
-    const ExportedGame none =
-        RecordToPgn(Record("1938", "1-0"), std::string_view("Kein Zug,\r\nnur Text.\r\n"));
-    EXPECT_TRUE(none.pgn.san.empty());
-    EXPECT_EQ(none.pgn.comments, (std::vector<std::string>{"Kein Zug, nur Text."}));
-    const ExportedGame broken =
-        RecordToPgn(Record("1938", "1-0"), std::string_view("\r\n1.e4 e5 2.Ke3 1-0\r\n"));
-    EXPECT_TRUE(broken.pgn.san.empty());
+TEST(RecordPgn, ExportCarriesTheWholeGameFile) {
+    const games::TGameRecord record = Record("1938", "1-0");
+    const ExportedGame none = RecordToPgn(record, std::string_view("Kein Zug,\r\nnur Text.\r\n"));
+    EXPECT_EQ(Tree(none.pgn.moves), "{Kein Zug, nur Text.}");
+    const ExportedGame broken = RecordToPgn(record, std::string_view("\r\n1.e4 e5 2.Ke3 1-0\r\n"));
+    EXPECT_EQ(Tree(broken.pgn.moves), "{1.e4 e5 2.Ke3 1-0}");
     ASSERT_EQ(broken.warnings.size(), 1u);
     EXPECT_EQ(broken.warnings[0], "2: move Ke3: no legal move fits; the text goes into a comment");
-    const ExportedGame played = RecordToPgn(Record("1938", "1-0"), std::string_view("1.e4 e5 1-0"));
-    EXPECT_EQ(played.pgn.san, (std::vector<std::string>{"e4", "e5"}));
+    const ExportedGame played = RecordToPgn(
+        record, std::string_view("Vorweg\r\n\r\n1.e4 e5 2.Sf3 !? Sc6 1-0\r\n\r\nDanach.\r\n"));
+    EXPECT_EQ(Tree(played.pgn.moves), "{Vorweg} e4 e5 Nf3 $5 Nc6 {Danach.}");
+    // A set-up position that is no position: the whole text goes into the comment.
+    const ExportedGame badFen =
+        RecordToPgn(record, std::string_view("Stellung:      8/8/8 w - -\r\n\r\n1.e4 *\r\n"));
+    EXPECT_EQ(Tree(badFen.pgn.moves), "{Stellung:      8/8/8 w - - 1.e4 *}");
+    ASSERT_EQ(badFen.warnings.size(), 1u);
+    // A name that the record had to cut comes whole from the game file's head.
+    games::TGameRecord cut = record;
+    cut.WhiteName = std::string(30, 'W');
+    const ExportedGame whole = RecordToPgn(
+        cut, std::string_view("Wei\xE1:          " + std::string(30, 'W') + "\r\n\r\n1.e4 *\r\n"));
+    EXPECT_EQ(Tag(whole.pgn, "White"), std::string(30, 'W'));
+}
+
+TEST(RecordPgn, ImportTakesEachKindOfGame) {
+    struct Case {
+        const char* name;
+        std::string pgn;
+        const char* skip;    // the reason, or "" when it imports
+        const char* opening; // the record's field
+        const char* whiteDwz;
+        std::vector<std::string> notes;
+        const char* gameFile; // what the game file holds, or "" when skipped
+    };
+    const Case cases[] = {
+        {"set-up position",
+         "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 40\"]\n40... Kd7 41. e4 *\n",
+         "",
+         "",
+         "",
+         {},
+         "Stellung:      4k3/8/8/8/8/8/4P3/4K3 b - - 0 40\r\n\r\n40...Kd7 41.e4 *\r\n"},
+        {"broken FEN",
+         "[SetUp \"1\"]\n[FEN \"4k3/8/8 w - -\"]\n1. e4 *\n",
+         "a FEN's board must have eight ranks of eight squares",
+         "",
+         "",
+         {},
+         ""},
+        {"null move", "1. e4 -- 2. d4 Z0 3. c4 *\n", "", "", "", {}, "1.e4 -- 2.d4 -- 3.c4 *\r\n"},
+        {"suffixes and NAGs",
+         "1. e4!! e5?! 2. Nf3 $14 *\n",
+         "",
+         "",
+         "",
+         {},
+         "1.e4!! e5?! 2.Sf3 $14 *\r\n"},
+        {"variations",
+         "1. e4 e5 (1... c5 2. Nf3 (2. c3)) 2. Nf3 *\n",
+         "",
+         "",
+         "",
+         {},
+         "1.e4 e5 (1...c5 2.Sf3 (2.c3)) 2.Sf3 *\r\n"},
+        {"illegal move", "1. e4 e5 2. Ke3 *\n", "move Ke3: no legal move fits", "", "", {}, ""},
+        {"lowercase piece", "1. e4 e5 2. nf3 *\n", "move nf3: not a move", "", "", {}, ""},
+        {"Elo",
+         "[WhiteElo \"2700\"]\n[BlackElo \"2650\"]\n[BlackDWZ \"2400\"]\n1. e4 *\n",
+         "",
+         "",
+         "2700",
+         {},
+         "Elo(Schwarz):  2650\r\nElo(Wei\xE1):     2700\r\n\r\n1.e4 *\r\n"},
+        {"ECO", "[ECO \"C41\"]\n1. e4 *\n", "", "", "", {}, "ECO:           C41\r\n\r\n1.e4 *\r\n"},
+        {"transliteration",
+         "[Site \"Beograd \xD0\x91\xD0\xB5\xD0\xbe\xD0\xb3\xD1\x80\xD0\xb0\xD0\xb4\"]\n1. e4 *\n",
+         "",
+         "",
+         "",
+         {"Site spelled in Latin letters: Beograd Beograd"},
+         "Ort:           Beograd Beograd\r\n\r\n1.e4 *\r\n"},
+        {"comment outside code page 437",
+         "1. e4 {\xC4\x86"
+         "evapi} *\n",
+         "",
+         "",
+         "",
+         {"comments spelled in Latin letters where they had to be"},
+         "1.e4 {Cevapi} *\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportedGame game = RecordFromPgn(ReadOne(c.pgn));
+        EXPECT_EQ(game.skip ? game.skip->message : "", c.skip);
+        if (game.skip) continue;
+        EXPECT_EQ(game.record.Opening, c.opening);
+        EXPECT_EQ(game.record.WhiteRating, c.whiteDwz);
+        EXPECT_EQ(game.notes, c.notes);
+        EXPECT_EQ(WriteGameFile(game.file), c.gameFile);
+        EXPECT_EQ(game.eloAsDwz, std::string(c.name) == "Elo");
+    }
 }
 
 TEST(RecordPgn, ImportCutsToTheFieldsAndSaysSo) {
-    const PgnRead read = ReadPgn("[Event \"" + std::string(30, 'E') +
-                                 "\"]\n[Site \"Wien\"]\n"
-                                 "[White \"\xE2\x82\xAC Euro\"]\n[WhiteDWZ \"12345\"]\n"
-                                 "[Date \"1998.05.??\"]\n[Result \"1/2-1/2\"]\n"
-                                 "[ECO \"C41\"]\n[WhiteElo \"2800\"]\n*\n"
-                                 "[Event \"?\"]\n[Site \"Wien\"]\n[Date \"1998\"]\n*\n");
-    ASSERT_EQ(read.games.size(), 2u);
-    const ImportedGame game = RecordFromPgn(read.games[0]);
+    const ImportedGame game = RecordFromPgn(ReadOne("[Event \"" + std::string(30, 'E') +
+                                                    "\"]\n[Site \"Wien\"]\n"
+                                                    "[White \"\xE4\xB8\xAD Euro\"]\n"
+                                                    "[WhiteDWZ \"12345\"]\n"
+                                                    "[Date \"1998.05.??\"]\n"
+                                                    "[Result \"1/2-1/2\"]\n*\n"));
     EXPECT_EQ(game.record.Event, std::string(25, 'E'));
     EXPECT_EQ(game.record.WhiteName, " Euro");
     EXPECT_EQ(game.record.WhiteRating, "1234");
     EXPECT_EQ(game.record.Date, "Mai 1998");
-    EXPECT_EQ(game.record.Result, "\xAB-\xAB");
-    EXPECT_EQ(game.record.Opening, "C41");
-    EXPECT_EQ(game.cut_notes,
-              (std::vector<std::string>{"Event cut to 25 characters",
-                                        "White: characters without a code page 437 form left out",
-                                        "WhiteDWZ cut to 4 characters"}));
-    const ImportedGame second = RecordFromPgn(read.games[1]);
-    EXPECT_EQ(second.record.Event, "Wien");
-    EXPECT_EQ(second.record.Date, "1998");
+    EXPECT_EQ(game.record.Result, "1/2-1/2");
+    EXPECT_EQ(game.notes, (std::vector<std::string>{
+                              "White: characters without a code page 437 form left out",
+                              "Event cut to 25 characters", "WhiteDWZ cut to 4 characters"}));
 }
 
 } // namespace
+
+namespace {
+
+// A classifier that knows one opening.
+std::string Spanish(const std::vector<std::string>& moves) {
+    const std::vector<std::string> spanish = {"e4", "e5", "Sf3", "Sc6", "Lb5"};
+    if (moves.size() >= spanish.size() && std::equal(spanish.begin(), spanish.end(), moves.begin()))
+        return "Spanisch";
+    return {};
+}
+
+} // namespace
+
+TEST(RecordPgn, AGameWithoutOpeningTagIsNamedByItsMovesAndGoesOutWithoutOne) {
+    const std::string moves = "1. e4 e5 2. Nf3 Nc6 3. Bb5+ a6 *\n";
+    const ImportedGame named = RecordFromPgn(ReadOne("[White \"A\"]\n" + moves), Spanish);
+    EXPECT_EQ(named.record.Opening, "Spanisch");
+    const std::string file = WriteGameFile(named.file);
+    EXPECT_EQ(file.find("Er\x94"
+                        "ffnung:"),
+              std::string::npos);
+    EXPECT_EQ(Tag(RecordToPgn(named.record, std::string_view(file), Spanish).pgn, "Opening"),
+              "(none)");
+    // A name the user gave the game instead goes out.
+    games::TGameRecord edited = named.record;
+    edited.Opening = "Ruy Lopez";
+    EXPECT_EQ(Tag(RecordToPgn(edited, std::string_view(file), Spanish).pgn, "Opening"),
+              "Ruy Lopez");
+    // An Opening tag wins, and goes out again.
+    const ImportedGame tagged =
+        RecordFromPgn(ReadOne("[White \"A\"]\n[Opening \"Ruy Lopez\"]\n" + moves), Spanish);
+    EXPECT_EQ(tagged.record.Opening, "Ruy Lopez");
+    EXPECT_EQ(
+        Tag(RecordToPgn(tagged.record, std::string_view(WriteGameFile(tagged.file)), Spanish).pgn,
+            "Opening"),
+        "Ruy Lopez");
+    EXPECT_EQ(RecordFromPgn(ReadOne("1. d4 *\n"), Spanish).record.Opening, "");
+    // An empty field that the moves would fill goes out as an empty tag, and
+    // comes back empty.
+    games::TGameRecord cleared = named.record;
+    cleared.Opening = "";
+    const ExportedGame empty = RecordToPgn(cleared, std::string_view(file), Spanish);
+    EXPECT_EQ(Tag(empty.pgn, "Opening"), "");
+    EXPECT_EQ(RecordFromPgn(ReadOne(WritePgn(empty.pgn)), Spanish).record.Opening, "");
+}
+
+TEST(PgnReader, AGameTooLargeToBeOneCostsOnlyItself) {
+    std::string text = "[Event \"huge\"]\n1. e4 ";
+    for (int i = 0; i < 1'000'000; ++i)
+        text += "e5 "; // 3 MB on one line, then more lines
+    text += "\n";
+    text += text.substr(text.find('\n') + 1);
+    text += "*\n[Event \"next\"]\n1. d4 *\n";
+    const auto games = ReadPgn(text);
+    ASSERT_EQ(games.size(), 2u);
+    ASSERT_TRUE(games[0].fault);
+    EXPECT_EQ(games[0].fault->message, "longer than 4 MB: not a game");
+    ASSERT_FALSE(games[1].fault);
+    EXPECT_EQ(*games[1].game.Tag("Event"), "next");
+}

@@ -1,9 +1,9 @@
 // The committed sample database is what its readable source makes of it,
 // and every game in it has its own game file with the game of partien.dat.
 #include "base/cp437.h"
+#include "chess/move_text.h"
 #include "games/database_file.h"
 #include "games/game_record.h"
-#include "move_text_checker.h"
 #include "shipped_texts.h"
 #include "tools/sample_source.h"
 
@@ -25,11 +25,11 @@ TEST(SampleDatabase, RegeneratesByteForByteFromItsSource) {
     ASSERT_EQ(parsed.error, "") << "data/beispiel.src";
     ASSERT_FALSE(parsed.records.empty());
     const std::vector<std::uint8_t> made = games::EncodeDatabase(parsed.records);
-    const std::string made_bytes(made.begin(), made.end());
-    if (made_bytes != *committed) {
-        const auto diff = std::mismatch(made_bytes.begin(), made_bytes.end(), committed->begin(),
-                                        committed->end());
-        const auto at = static_cast<std::size_t>(diff.first - made_bytes.begin());
+    const std::string madeBytes(made.begin(), made.end());
+    if (madeBytes != *committed) {
+        const auto diff =
+            std::mismatch(madeBytes.begin(), madeBytes.end(), committed->begin(), committed->end());
+        const auto at = static_cast<std::size_t>(diff.first - madeBytes.begin());
         FAIL() << "data/beispiel.dat differs from its source at byte " << at << " (game "
                << at / games::kGameRecordSize + 1 << "); rebuild it with the target sample_db";
     }
@@ -39,16 +39,16 @@ TEST(SampleDatabase, EveryGameHasItsGameFileWithTheGameOfPartien) {
     const auto source = shipped_texts::ReadDataFile("beispiel.src");
     const auto partien = shipped_texts::ReadDataFile("partien.dat");
     ASSERT_TRUE(source && partien);
-    const auto all_games = chess_check::CheckMoveText(*partien).games;
+    const auto allGames = chess::ReadMoveText(*partien).games;
     for (const games::TGameRecord& record : ParseSampleSource(*source).records) {
         const std::string file = record.GameFile.Str();
         SCOPED_TRACE(base::cp437::ToUtf8(file));
         const auto text = shipped_texts::ReadDataFile(file);
         ASSERT_TRUE(text.has_value()) << "no game file in data/";
-        const auto games_in_file = chess_check::CheckMoveText(*text).games;
-        ASSERT_FALSE(games_in_file.empty());
-        const std::string& game = games_in_file.front();
-        EXPECT_NE(std::find(all_games.begin(), all_games.end(), game), all_games.end())
+        const auto gamesInFile = chess::ReadMoveText(*text).games;
+        ASSERT_FALSE(gamesInFile.empty());
+        const std::string& game = gamesInFile.front();
+        EXPECT_NE(std::find(allGames.begin(), allGames.end(), game), allGames.end())
             << "the game is not in partien.dat";
         const std::string result = " " + record.Result.Str();
         EXPECT_TRUE(game.size() > result.size() &&
@@ -95,8 +95,8 @@ TEST(SampleSource, ReadsBlocksIntoRecords) {
 }
 
 TEST(SampleSource, RefusesWhatWouldNotReachTheDatabaseExactly) {
-    const std::string good_tail = "Datum: 1\nAusgang: 1-0\nEröffnung: x\nName(Weiß): a\n"
-                                  "DWZ(Weiß):\nName(Schwarz): b\nDWZ(Schwarz):\nPartiedatei: f\n";
+    const std::string goodTail = "Datum: 1\nAusgang: 1-0\nEröffnung: x\nName(Weiß): a\n"
+                                 "DWZ(Weiß):\nName(Schwarz): b\nDWZ(Schwarz):\nPartiedatei: f\n";
     struct Case {
         const char* what;
         std::string source;
@@ -109,11 +109,11 @@ TEST(SampleSource, RefusesWhatWouldNotReachTheDatabaseExactly) {
          "line 2: the field Veranstaltung twice in one game"},
         {"an unknown field", "Turnier: a\n", "line 1: unknown field Turnier"},
         {"a line without a colon", "Veranstaltung a\n", "line 1: expected \"Field: value\""},
-        {"a value too long", "Veranstaltung: " + std::string(26, 'x') + "\n" + good_tail,
+        {"a value too long", "Veranstaltung: " + std::string(26, 'x') + "\n" + goodTail,
          "line 1: Veranstaltung holds at most 25 characters"},
         {"a rating too long", "Veranstaltung: a\nDWZ(Weiß): 12345\n",
          "line 2: DWZ(Weiß) holds at most 4 characters"},
-        {"a character outside code page 437", "Veranstaltung: Moskau \xE2\x82\xAC\n" + good_tail,
+        {"a character outside code page 437", "Veranstaltung: Moskau \xE2\x82\xAC\n" + goodTail,
          "line 1: a character without a code page 437 form"},
     };
     for (const Case& c : cases) {

@@ -123,6 +123,17 @@ std::optional<std::string> FirstFormProblem(std::string_view bytes) {
             return atLine("longer than " + std::to_string(kMaxLineLength) + " characters");
     }
     if (bytes.back() != '\n') return atLine("no line end after the last line");
+    // A line of a score that starts with Black's castling would read as a
+    // result: it carries its number ("8...0-0").
+    line = 1;
+    for (std::size_t start = 0; start < bytes.size(); ++line) {
+        const std::size_t end = bytes.find("\r\n", start);
+        const std::string_view text = bytes.substr(start, end - start);
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first != std::string_view::npos && text.substr(first).starts_with("0-0"))
+            return atLine("a line that begins with castling without its move number");
+        start = end + 2;
+    }
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "chess/position.h"
 #include "shipped_texts.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace text_template {
@@ -94,14 +95,36 @@ std::vector<std::string> Words(const std::string& line) {
 
 // A line of moves only; one of them carries its number unless the line
 // goes on from another line of moves.
-bool IsMoveLine(const std::string& line, bool after_moves) {
+bool IsMoveLine(const std::string& line, bool afterMoves) {
     const std::vector<std::string> words = Words(line);
     bool numbered = false;
     for (const std::string& word : words) {
         if (!IsMoveToken(word)) return false;
         numbered = numbered || StartsWithMoveNumber(word);
     }
-    return !words.empty() && (numbered || after_moves);
+    return !words.empty() && (numbered || afterMoves);
+}
+
+// "White - Black, Place 1900, 1-0": the players before the last two
+// commas, one " - " between them, the place ending in its year, and the
+// result as "1-0", "0-1" or "remis", with nothing after it.
+bool IsGameHeading(const std::string& line) {
+    const std::size_t last = line.rfind(", ");
+    if (last == std::string::npos || last == 0) return false;
+    const std::size_t middle = line.rfind(", ", last - 1);
+    if (middle == std::string::npos) return false;
+    const std::string players = line.substr(0, middle);
+    const std::string place = line.substr(middle + 2, last - middle - 2);
+    const std::string result = line.substr(last + 2);
+    const std::size_t dash = players.find(" - ");
+    const bool oneDash =
+        dash != std::string::npos && players.find(" - ", dash + 1) == std::string::npos;
+    const bool year = place.size() > 5 && place[place.size() - 5] == ' ' &&
+                      std::all_of(place.end() - 4, place.end(), [](char c) {
+                          return std::isdigit(static_cast<unsigned char>(c));
+                      });
+    return oneDash && dash > 0 && dash + 3 < players.size() && year &&
+           (result == "1-0" || result == "0-1" || result == "remis");
 }
 
 bool IsGameHeadingEnd(const std::string& word) {
@@ -119,8 +142,10 @@ std::vector<Kind> Kinds(const std::vector<std::string>& lines) {
             kind = Kind::kBlank;
         else if (IsRule(line))
             kind = Kind::kRule;
+        // The tests' order decides a line's kind, so the two ways to a title
+        // stand apart.
         else if (i + 1 < lines.size() && IsRule(lines[i + 1]))
-            kind = Kind::kTitle;
+            kind = Kind::kTitle; // NOLINT(bugprone-branch-clone)
         else if (IsMoveLine(line, !kinds.empty() && kinds.back() == Kind::kMoves))
             kind = Kind::kMoves;
         else if (line.compare(IndentOf(line), 2, "- ") == 0)
@@ -150,28 +175,35 @@ const std::vector<std::string>& SectionTitles() {
     return titles;
 }
 
-std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menu_name) {
+std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menuName) {
     const std::vector<std::string> lines = SplitLines(text);
     const std::string box(kRuleWidth, '=');
     if (lines.empty() || lines[0] != box) return AtLine(0, "the heading box does not open");
-    if (lines.size() < 2 || lines[1] != " " + std::string(menu_name))
+    // The menu's name begins with a capital here, as a title does.
+    std::string heading(menuName);
+    if (!heading.empty())
+        heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+    if (lines.size() < 2 || lines[1] != " " + heading)
         return AtLine(1, "the heading does not name the menu entry");
-    std::size_t i = 2;
-    for (; i < lines.size() && lines[i] != box; ++i) {
-        const std::string& line = lines[i];
-        const std::size_t colon = line.find(": ");
-        const std::string moves = line.substr(colon == std::string::npos ? 1 : colon + 2);
-        if (line.size() < 2 || line[0] != ' ' || line[1] == ' ' || moves.rfind("1.", 0) != 0)
-            return AtLine(i, "a heading line that gives no moves from move 1");
-    }
-    if (i == 2) return AtLine(2, "the heading gives no moves");
-    if (i >= lines.size()) return AtLine(i, "the heading box does not close");
+    // One line of moves: the defining ones, alternatives joined by "oder".
+    if (lines.size() < 3 || lines[2].size() < 2 || lines[2][0] != ' ' ||
+        lines[2].compare(1, 2, "1.") != 0)
+        return AtLine(2, "the heading gives no moves from move 1");
+    for (const std::string& word : Words(lines[2]))
+        if (word != "oder" && !IsMoveToken(word))
+            return AtLine(2, "the heading's line of moves holds \"" + word + "\"");
+    const std::size_t i = 3;
+    if (i >= lines.size() || lines[i] != box)
+        return AtLine(i, "the heading box does not close under its one line of moves");
     if (i + 1 >= lines.size() || !IsBlank(lines[i + 1]))
         return AtLine(i + 1, "no blank line after the heading");
 
     std::size_t section = 0;
-    std::size_t variants_begin = 0;
-    std::size_t variants_end = lines.size();
+    std::size_t variantsBegin = 0;
+    std::size_t variantsEnd = lines.size();
+    std::size_t trapsBegin = 0;
+    std::size_t trapsEnd = lines.size();
+    std::size_t rememberBegin = 0;
     for (std::size_t at = i + 1; at + 1 < lines.size(); ++at) {
         if (!IsRuleOf(lines[at + 1], '-') || IsBlank(lines[at])) continue;
         const std::string title = base::cp437::ToUtf8(lines[at]);
@@ -185,15 +217,14 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
         if (!IsBlank(lines[at - 1])) return AtLine(at - 1, "no blank line before a section");
         if (at + 2 >= lines.size() || IsBlank(lines[at + 2]))
             return AtLine(at + 2, "a section that does not start under its title");
-        if (title == "Musterpartie") {
-            const std::string& game = lines[at + 2];
-            if (game.find(" - ") == std::string::npos || game.find(", ") == std::string::npos ||
-                !IsGameHeadingEnd(LastWord(game)))
-                return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
-        }
-        if (title == "Hauptvarianten") variants_begin = at + 2;
-        if (variants_begin != 0 && variants_end == lines.size() && at > variants_begin)
-            variants_end = at;
+        if (title == "Musterpartie" && !IsGameHeading(lines[at + 2]))
+            return AtLine(at + 2, "the model game is not named as \"A - B, Ort 1900, 1-0\"");
+        if (title == "Hauptvarianten") variantsBegin = at + 2;
+        if (title == "Fallen und typische Fehler") trapsBegin = at + 2;
+        if (title == "Zum Merken") rememberBegin = at + 2;
+        if (trapsBegin != 0 && trapsEnd == lines.size() && at > trapsBegin) trapsEnd = at - 1;
+        if (variantsBegin != 0 && variantsEnd == lines.size() && at > variantsBegin)
+            variantsEnd = at;
         ++section;
     }
     if (section < SectionTitles().size())
@@ -205,14 +236,40 @@ std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string
             return AtLine(at, "a list item not indented by two blanks");
     }
     // A variation's title, its moves and their comment stand together.
-    for (std::size_t at = variants_begin; at < variants_end; ++at) {
+    for (std::size_t at = variantsBegin; at < variantsEnd; ++at) {
         const std::string& line = lines[at];
         const bool variation =
             line.size() > 3 && line[0] >= 'A' && line[0] <= 'Z' && line[1] == ')' && line[2] == ' ';
-        if (variation && (at + 1 >= variants_end || IsBlank(lines[at + 1])))
+        if (variation && (at + 1 >= variantsEnd || IsBlank(lines[at + 1])))
             return AtLine(at + 1, "a blank line under a variation's title");
         if (line.rfind("   Bewertung:", 0) == 0)
             return AtLine(at, "a comment set off with \"Bewertung:\"");
+        if (!IsBlank(line) && IndentOf(line) == 0 && !variation)
+            return AtLine(at, "a line among the variations that is no lettered variation");
+    }
+    // Traps in prose: a paragraph at the left edge leads to a trap's moves,
+    // set off by blank lines three columns in, and the comment on them
+    // stands at the same depth; no lists, no sub-headings.
+    for (std::size_t at = trapsBegin; at < trapsEnd; ++at) {
+        const std::string& line = lines[at];
+        if (IsBlank(line)) continue;
+        const std::size_t indent = IndentOf(line);
+        const bool moves = indent == 3 && IsMoveLine(line, false);
+        if (line.compare(indent, 2, "- ") == 0)
+            return AtLine(at, "a list among the traps; they are told in prose");
+        if (indent != 0 && indent != 3 && indent != 6)
+            return AtLine(at, "a trap's line at another depth than 0, 3 or 6");
+        if (moves && !IsBlank(lines[at - 1]))
+            return AtLine(at, "a trap's moves not set off by a blank line");
+        if (indent == 0 && at + 1 < trapsEnd && !IsBlank(lines[at + 1]) &&
+            IndentOf(lines[at + 1]) != 0)
+            return AtLine(at, "a heading among the traps; they are told in prose");
+    }
+    // What to remember is a list, and nothing else.
+    for (std::size_t at = rememberBegin; rememberBegin != 0 && at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        if (!IsBlank(line) && line.rfind("  - ", 0) != 0 && IndentOf(line) != 4)
+            return AtLine(at, "\"Zum Merken\" holds more than its list");
     }
     return std::nullopt;
 }

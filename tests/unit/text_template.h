@@ -2,8 +2,8 @@
 // things in the same places:
 //
 //   ========================================================================
-//    <the menu's name>
-//    <defining moves, "1.e4 e5 2.f4", or "Name: 1.e4 ..."; one or more lines>
+//    <the menu's name, its first letter a capital>
+//    <the defining moves on one line: "1.e4 e5 2.f4", "1.e4 d6 oder 1...g6">
 //   ========================================================================
 //
 //   Herkunft und Geschichte
@@ -30,7 +30,7 @@ const std::vector<std::string>& SectionTitles();
 
 // The first break of the layout, as "line N: ..."; nothing when the text
 // keeps it. Both texts are code page 437 bytes.
-std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menu_name);
+std::optional<std::string> FirstLayoutProblem(std::string_view text, std::string_view menuName);
 
 // The first line (counting from 1) of a prose paragraph that is not filled
 // toward the width; nothing when all are. Headings, rules and lines of

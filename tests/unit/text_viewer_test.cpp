@@ -115,5 +115,37 @@ TEST_F(TextViewerTest, FileThatDoesNotOpenMakesTheViewerInvalid) {
         EXPECT_TRUE(ok->Valid(command)) << command;
 }
 
+// The copies lie one after another in blocks: a long text is a few
+// allocations, not one per line, and a line longer than a block still fits.
+TEST(TextLineCollectionTest, PacksTheCopiesIntoBlocksAndChargesEachLine) {
+    base::MemoryBudget::ClearLimit();
+    const std::size_t before = base::MemoryBudget::Used();
+    {
+        TTextLineCollection lines(5, 5);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_TRUE(lines.AppendLine("Zug " + std::to_string(i % 10)));
+        ASSERT_TRUE(lines.AppendLine(std::string(300, 'x')));
+        EXPECT_EQ(base::MemoryBudget::Used() - before, 1000u * 6 + 256);
+        int contiguous = 0;
+        for (int i = 1; i < 1000; ++i)
+            if (lines.LineAt(i).data() == lines.LineAt(i - 1).data() + 6) ++contiguous;
+        EXPECT_GE(contiguous, 995);
+        EXPECT_EQ(lines.LineAt(999), "Zug 9");
+        EXPECT_EQ(lines.LineAt(1000), std::string(255, 'x'));
+    }
+    EXPECT_EQ(base::MemoryBudget::Used(), before);
+}
+
+TEST(TextLineCollectionTest, AFullCollectionTakesNoMoreAndChargesNothing) {
+    TTextLineCollection lines(5, 5);
+    for (int i = 0; i < ui::TCollection::MaxCollectionSize; ++i)
+        ASSERT_TRUE(lines.AppendLine(i % 2 ? "" : "a"));
+    const std::size_t used = base::MemoryBudget::Used();
+    EXPECT_FALSE(lines.AppendLine("b"));
+    EXPECT_FALSE(lines.AppendLine(""));
+    EXPECT_EQ(lines.Count(), ui::TCollection::MaxCollectionSize);
+    EXPECT_EQ(base::MemoryBudget::Used(), used);
+}
+
 } // namespace
 } // namespace viewer

@@ -27,6 +27,9 @@ TEST(TextFormRules, AcceptSoundTextsAndNameTheFirstBreak) {
         {"a NUL byte", std::string("a\0b\r\n", 5), "line 1: byte 0 does not survive code page 437"},
         {"no line end at the end", "a\r\nb", "line 2: no line end after the last line"},
         {"an empty file", "", "the file is empty"},
+        {"Black's castling opening a line", "1.e4 e5 2.Sf3 Sf6 3.Lc4 Lc5 4.0-0\r\n   0-0 5.d3\r\n",
+         "line 2: a line that begins with castling without its move number"},
+        {"Black's castling with its number", "1.e4 e5 4.0-0\r\n4...0-0 5.d3\r\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -37,10 +37,10 @@ bool ContainsSequence(std::string_view text, std::string_view sequence) {
     for (std::size_t at = collapsed.find(sequence); at != std::string::npos;
          at = collapsed.find(sequence, at + 1)) {
         const std::size_t end = at + sequence.size();
-        const bool starts_token = at == 0 || !IsMoveChar(collapsed[at - 1]);
-        const bool ends_token =
+        const bool startsToken = at == 0 || !IsMoveChar(collapsed[at - 1]);
+        const bool endsToken =
             end == collapsed.size() || !IsMoveChar(collapsed[end]) || collapsed[end] == '.';
-        if (starts_token && ends_token) return true;
+        if (startsToken && endsToken) return true;
     }
     return false;
 }

@@ -1,6 +1,6 @@
 // Every move written in a shipped text is legal, with true capture and
 // check marks; variations are played from the game they branch from.
-#include "move_text_checker.h"
+#include "chess/move_text.h"
 #include "shipped_texts.h"
 
 #include "base/cp437.h"
@@ -15,12 +15,20 @@ TEST_P(ShippedTextMoves, AreLegal) {
     const std::string& name = GetParam();
     const auto bytes = shipped_texts::ReadDataFile(name);
     ASSERT_TRUE(bytes.has_value()) << "data/" << name << " is missing";
-    const auto report = chess_check::CheckMoveText(*bytes);
+    const auto report = chess::ReadMoveText(*bytes);
     if (report.error) {
         ADD_FAILURE() << "data/" << name << ":" << report.error->line << ": '"
                       << base::cp437::ToUtf8(report.error->token) << "': " << report.error->reason;
     }
-    EXPECT_GT(report.moves_checked, 0) << "data/" << name << " holds no move sequence";
+    for (const auto& u : report.unplaced)
+        ADD_FAILURE() << "data/" << name << ":" << u.firstLine << ": '"
+                      << base::cp437::ToUtf8(u.moves) << "' starts from no position of the text";
+    for (const auto& s : report.sequences)
+        if (s.start == chess::LineStart::Elsewhere)
+            ADD_FAILURE() << "data/" << name << ":" << s.firstLine << ": '"
+                          << base::cp437::ToUtf8(s.moves)
+                          << "' goes on from an earlier line, not from the latest game";
+    EXPECT_GT(report.movesChecked, 0) << "data/" << name << " holds no move sequence";
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedTextMoves,

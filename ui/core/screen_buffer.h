@@ -2,6 +2,9 @@
 // attribute (bits 0-3 foreground, 4-6 background, 7 blink).
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -16,10 +19,32 @@ struct Cell {
     friend bool operator==(Cell, Cell) = default;
 };
 
+// Every row carries a stamp that changes whenever the row may have been
+// written, so that whoever sends the grid on looks only at the rows written
+// since it last looked. The stamps of one grid count up; a copy is another
+// grid (its own Id) whose rows all count as written.
 class ScreenBuffer {
   public:
-    ScreenBuffer() = default;
-    ScreenBuffer(int width, int height) { Resize(width, height); }
+    ScreenBuffer() : id_(NewId()) {}
+    ScreenBuffer(int width, int height) : id_(NewId()) { Resize(width, height); }
+    ScreenBuffer(const ScreenBuffer& other)
+        : cursor(other.cursor), cursorVisible(other.cursorVisible),
+          cursorInsert(other.cursorInsert), id_(NewId()), width_(other.width_),
+          height_(other.height_), cells_(other.cells_), stamps_(other.stamps_.size(), 0) {}
+    ScreenBuffer& operator=(const ScreenBuffer& other) {
+        if (this != &other) {
+            cursor = other.cursor;
+            cursorVisible = other.cursorVisible;
+            cursorInsert = other.cursorInsert;
+            id_ = NewId();
+            width_ = other.width_;
+            height_ = other.height_;
+            cells_ = other.cells_;
+            stamps_.assign(other.stamps_.size(), 0);
+            stamp_ = 0;
+        }
+        return *this;
+    }
 
     // The cells come first: when there is no memory for them, the buffer
     // keeps its old size and cells.
@@ -27,17 +52,90 @@ class ScreenBuffer {
         const int w = width < 0 ? 0 : width;
         const int h = height < 0 ? 0 : height;
         std::vector<Cell> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        std::vector<std::uint64_t> stamps(static_cast<std::size_t>(h), 0);
         cells_.swap(cells);
+        stamps_.swap(stamps);
         width_ = w;
         height_ = h;
+        id_ = NewId();
+        stamp_ = 0;
     }
     int Width() const { return width_; }
     int Height() const { return height_; }
     TPoint Size() const { return {width_, height_}; }
 
     bool InRange(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    Cell& At(int x, int y) { return cells_[Index(x, y)]; }
+    // Writable access stamps the row.
+    Cell& At(int x, int y) {
+        Touch(y);
+        return cells_[Index(x, y)];
+    }
     const Cell& At(int x, int y) const { return cells_[Index(x, y)]; }
+
+    // Copies n cells into row y from column x on, or fills them with one
+    // cell; a row whose cells stay as they were keeps its stamp. The cells
+    // must lie in the grid.
+    void Write(int x, int y, const Cell* cells, int n) {
+        if (n <= 0) return;
+        Cell* to = &cells_[Index(x, y)];
+        if (std::equal(cells, cells + n, to)) return;
+        std::copy(cells, cells + n, to);
+        Touch(y);
+    }
+    void Fill(int x, int y, Cell cell, int n) {
+        if (n <= 0) return;
+        Cell* to = &cells_[Index(x, y)];
+        if (std::all_of(to, to + n, [cell](Cell c) { return c == cell; })) return;
+        std::fill(to, to + n, cell);
+        Touch(y);
+    }
+
+    // Which grid this is, and when row y was last written in it; the
+    // latest stamp given.
+    std::uint64_t Id() const { return id_; }
+    std::uint64_t RowStamp(int y) const { return stamps_[static_cast<std::size_t>(y)]; }
+    std::uint64_t Stamp() const { return stamp_; }
+
+    // The cells of the rectangle move up by dy rows (down when dy is
+    // negative), within the rectangle; the rows that come in keep what
+    // they held until they are written. The grid keeps the latest moves, so
+    // that whoever sends it on can move what it already sent the same way.
+    struct RowMove {
+        TRect area;
+        int dy = 0;
+        std::uint64_t before = 0; // the latest stamp of the area's rows before
+        std::uint64_t first = 0;  // the stamps the move gave the rows
+        std::uint64_t last = 0;
+    };
+    void MoveRows(TRect area, int dy) {
+        area.Intersect(TRect(0, 0, width_, height_));
+        if (area.Empty() || dy == 0 || dy >= area.Height() || -dy >= area.Height()) return;
+        RowMove move{area, dy, 0, stamp_ + 1, 0};
+        for (int y = area.a.y; y < area.b.y; ++y)
+            move.before = std::max(move.before, RowStamp(y));
+        const int w = area.Width();
+        auto copyRow = [&](int to, int from) {
+            std::copy_n(&cells_[Index(area.a.x, from)], w, &cells_[Index(area.a.x, to)]);
+        };
+        if (dy > 0)
+            for (int y = area.a.y; y + dy < area.b.y; ++y)
+                copyRow(y, y + dy);
+        else
+            for (int y = area.b.y - 1; y + dy >= area.a.y; --y)
+                copyRow(y, y + dy);
+        for (int y = area.a.y; y < area.b.y; ++y)
+            Touch(y);
+        move.last = stamp_;
+        moves_[moveCount_ % moves_.size()] = move;
+        ++moveCount_;
+    }
+    // How many moves there have been, and one of the latest (count - 1 the
+    // newest); null when it is no longer kept.
+    std::uint64_t MoveCount() const { return moveCount_; }
+    const RowMove* Move(std::uint64_t number) const {
+        if (number >= moveCount_ || moveCount_ - number > moves_.size()) return nullptr;
+        return &moves_[number % moves_.size()];
+    }
 
     // Where the terminal's cursor stands, and whether it shows.
     TPoint cursor;
@@ -45,15 +143,28 @@ class ScreenBuffer {
     bool cursorInsert = false; // block cursor (overwrite) when false
 
   private:
+    static std::uint64_t NewId() {
+        static std::atomic<std::uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Touch(int y) {
+        assert(y >= 0 && y < height_);
+        stamps_[static_cast<std::size_t>(y)] = ++stamp_;
+    }
     std::size_t Index(int x, int y) const {
         // Whoever writes checks InRange first: nothing lands outside the grid.
         assert(InRange(x, y));
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
     }
+    std::uint64_t id_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Cell> cells_;
+    std::vector<std::uint64_t> stamps_;
+    std::uint64_t stamp_ = 0;
+    std::array<RowMove, 4> moves_{};
+    std::uint64_t moveCount_ = 0;
 };
 
 } // namespace ui

@@ -44,6 +44,8 @@ ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
                                 base::cp437::ToUnicode(static_cast<std::uint8_t>(b)));
     // Byte 0 shows as a blank.
     glyphs_[0].assign(1, ' ');
+    if (codes_.moveTo) shortestMove_ = codes_.moveTo(0, 0).size();
+    if (codes_.moveRight) shortestMove_ = std::min(shortestMove_, codes_.moveRight(1).size());
 }
 
 template <typename Make>
@@ -72,6 +74,102 @@ const std::string& ScreenWriter::Attributes(int from, std::uint8_t to) {
     return Remembered(attributes_, key, [&] { return codes_.attributes(from, to); });
 }
 
+void ScreenWriter::TakeRows(const ScreenBuffer& screen) {
+    const bool all =
+        !valid_ || screen.Id() != gridId_ || stamps_.size() != static_cast<std::size_t>(height_);
+    gridId_ = screen.Id();
+    next_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    hashes_.resize(static_cast<std::size_t>(height_));
+    hashStale_.resize(static_cast<std::size_t>(height_));
+    stamps_.resize(static_cast<std::size_t>(height_));
+    taken_.clear();
+    for (int y = 0; y < height_; ++y) {
+        const std::size_t yi = static_cast<std::size_t>(y);
+        if (!all && stamps_[yi] == screen.RowStamp(y)) continue;
+        stamps_[yi] = screen.RowStamp(y);
+        taken_.push_back(y);
+        if (width_ == 0) continue;
+        const Cell* from = &screen.At(0, y);
+        std::uint32_t* to = next_.data() + Index(0, y);
+        std::transform(from, from + width_, to, Pack);
+        hashes_[yi] = HashRow(to, width_);
+        hashStale_[yi] = false;
+    }
+}
+
+std::uint64_t ScreenWriter::NextHash(int y) const {
+    const auto yi = static_cast<std::size_t>(y);
+    if (hashStale_[yi]) {
+        hashes_[yi] = HashRow(next_.data() + Index(0, y), width_);
+        hashStale_[yi] = false;
+    }
+    return hashes_[yi];
+}
+
+std::uint64_t ScreenWriter::ShownHash(const Shown& shown, int y) const {
+    const auto yi = static_cast<std::size_t>(y);
+    if (shown.hashStale[yi]) {
+        shown.hashes[yi] = HashRow(shown.Row(y, width_), width_);
+        shown.hashStale[yi] = false;
+    }
+    return shown.hashes[yi];
+}
+
+const ScreenBuffer::RowMove* ScreenWriter::OnlyMove(const ScreenBuffer& screen) const {
+    if (!valid_ || screen.Id() != gridId_ || screen.Width() != width_ ||
+        screen.Height() != height_ || stamps_.size() != static_cast<std::size_t>(height_) ||
+        screen.MoveCount() != takenMoves_ + 1)
+        return nullptr;
+    const ScreenBuffer::RowMove* move = screen.Move(takenMoves_);
+    // Rows the move took from must be as they were when last taken.
+    if (move == nullptr || move->before > takenStamp_) return nullptr;
+    return move;
+}
+
+void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer::RowMove& move) {
+    // The copy moves as the grid did; then only the rows written besides
+    // are taken.
+    const TRect& a = move.area;
+    const auto w = static_cast<std::size_t>(a.Width());
+    auto copyRow = [&](int to, int from) {
+        std::copy_n(next_.data() + Index(a.a.x, from), w, next_.data() + Index(a.a.x, to));
+        hashStale_[static_cast<std::size_t>(to)] = true;
+    };
+    if (move.dy > 0)
+        for (int y = a.a.y; y + move.dy < a.b.y; ++y)
+            copyRow(y, y + move.dy);
+    else
+        for (int y = a.b.y - 1; y + move.dy >= a.a.y; --y)
+            copyRow(y, y + move.dy);
+    taken_.clear();
+    for (int y = 0; y < height_; ++y) {
+        const auto yi = static_cast<std::size_t>(y);
+        const std::uint64_t stamp = screen.RowStamp(y);
+        if (stamp == stamps_[yi]) continue;
+        stamps_[yi] = stamp;
+        taken_.push_back(y);
+        if (y >= a.a.y && y < a.b.y && stamp >= move.first && stamp <= move.last) continue;
+        const Cell* from = &screen.At(0, y);
+        std::uint32_t* to = next_.data() + Index(0, y);
+        std::transform(from, from + width_, to, Pack);
+        hashes_[yi] = HashRow(to, width_);
+        hashStale_[yi] = false;
+    }
+}
+
+std::optional<ScreenWriter::Scroll>
+ScreenWriter::ScrollOf(const ScreenBuffer::RowMove& move) const {
+    if (height_ < 2 || width_ == 0 || !codes_.setRegion || !codes_.resetRegion) return std::nullopt;
+    Scroll scroll;
+    scroll.up = move.dy > 0;
+    scroll.n = scroll.up ? move.dy : -move.dy;
+    scroll.top = move.area.a.y;
+    scroll.bottom = move.area.b.y - 1;
+    const auto& emit = scroll.up ? codes_.scrollUp : codes_.scrollDown;
+    if (!emit || scroll.bottom - scroll.top + 1 <= scroll.n) return std::nullopt;
+    return scroll;
+}
+
 std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int height) {
     width = std::max(0, std::min(width, screen.Width()));
     height = std::max(0, std::min(height, screen.Height()));
@@ -79,38 +177,67 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
     if (width != width_ || height != height_) valid_ = false;
     width_ = width;
     height_ = height;
-    next_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const Cell* from = &screen.At(0, y);
-        std::transform(from, from + width, next_.begin() + static_cast<std::ptrdiff_t>(Index(0, y)),
-                       Pack);
-    }
-    nowHashed_ = false;
+    // A grid whose rows only moved since the last update, besides a few
+    // written, is taken as moved, and the terminal scrolls the same rows.
+    const ScreenBuffer::RowMove* move = OnlyMove(screen);
+    if (move != nullptr)
+        TakeMovedRows(screen, *move);
+    else
+        TakeRows(screen);
+    takenStamp_ = screen.Stamp();
+    takenMoves_ = screen.MoveCount();
 
     if (!valid_) {
         out.reserve(next_.size() * 4); // every cell, most in three bytes
         Repaint(shown_, out);
         valid_ = true;
-        DrawChanges(shown_, out);
+        DrawRows(shown_, taken_, out);
+        RehashRows(shown_, taken_);
     } else {
-        // Drawn after scrolling what moved, and as it stands; the shorter
-        // wins. Drawing as it stands stops once it is the longer.
-        scrolled_ = shown_;
-        std::string scrolledOut;
-        if (ScrollMovedRows(scrolled_, scrolledOut)) {
-            DrawChanges(scrolled_, scrolledOut);
-            if (GlyphsToWriteAtLeast(shown_, scrolledOut.size() + 1) ||
-                !DrawChanges(shown_, out, scrolledOut.size()) || scrolledOut.size() < out.size()) {
-                std::swap(shown_, scrolled_);
+        // Only rows written since the last update can differ from what the
+        // terminal shows.
+        changed_.clear();
+        for (const int y : taken_)
+            if (!RowShown(shown_, y, y)) changed_.push_back(y);
+        const std::optional<Scroll> scroll = move != nullptr ? ScrollOf(*move) : FindScroll(shown_);
+        if (!scroll) {
+            DrawRows(shown_, changed_, out);
+            RehashRows(shown_, changed_);
+        } else {
+            // Drawn after scrolling what moved, and as it stands; the
+            // shorter wins. Drawing as it stands stops once it is the longer.
+            // The changed rows and the scrolled ones, in order (changed_ is).
+            drawn_.clear();
+            auto c = changed_.begin();
+            for (; c != changed_.end() && *c < scroll->top; ++c)
+                drawn_.push_back(*c);
+            for (int y = scroll->top; y <= scroll->bottom; ++y)
+                drawn_.push_back(y);
+            for (; c != changed_.end(); ++c)
+                if (*c > scroll->bottom) drawn_.push_back(*c);
+            Save(shown_, drawn_, unscrolled_);
+            std::string scrolledOut;
+            EmitScroll(shown_, *scroll, scrolledOut);
+            DrawRows(shown_, drawn_, scrolledOut);
+            // Drawing as it stands is tried only when its glyphs alone do
+            // not already outweigh the scroll's bytes, and not after a page:
+            // there both ways write nearly every glyph, and the scroll's
+            // rows come in erased.
+            const bool page = 2 * scroll->n > scroll->bottom - scroll->top + 1;
+            if (!page && !GlyphsMoreThan(unscrolled_, scrolledOut.size())) {
+                Save(shown_, drawn_, scrolled_);
+                Restore(shown_, unscrolled_);
+                if (!DrawRows(shown_, changed_, out, scrolledOut.size()) ||
+                    scrolledOut.size() < out.size()) {
+                    Restore(shown_, scrolled_);
+                    out = std::move(scrolledOut);
+                }
+            } else {
                 out = std::move(scrolledOut);
             }
-        } else {
-            DrawChanges(shown_, out);
+            RehashRows(shown_, drawn_);
         }
     }
-    // The next update finds the grid's hashes ready as those of the screen.
-    shownHashed_ = nowHashed_ && !shown_.unknownCells && shown_.cells == next_;
-    if (shownHashed_) std::swap(was_, now_);
     const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
                              screen.cursor.x < width && screen.cursor.y < height;
     if (cursorShown) MoveCursor(shown_, screen.cursor.x, screen.cursor.y, out);
@@ -127,26 +254,41 @@ std::string ScreenWriter::Release() {
     return out;
 }
 
+bool ScreenWriter::ErasesAlike(int a, int b) const {
+    const std::uint8_t look = codes_.eraseLook[static_cast<std::size_t>(a)];
+    return a == b || (look != 0 && look == codes_.eraseLook[static_cast<std::size_t>(b)]);
+}
+
+int ScreenWriter::MostCommonBlank(int top, int bottom) const {
+    if (!codes_.backColourErase) return -1;
+    std::array<int, 256> spaces{};
+    for (auto cell = next_.begin() + static_cast<std::ptrdiff_t>(Index(0, top)),
+              end = next_.begin() + static_cast<std::ptrdiff_t>(Index(0, bottom + 1));
+         cell != end; ++cell)
+        if (CharOf(*cell) == kSpace && !codes_.notErasable[AttrOf(*cell)]) ++spaces[AttrOf(*cell)];
+    const auto most = std::max_element(spaces.begin(), spaces.end());
+    return *most > 0 ? static_cast<int>(most - spaces.begin()) : -1;
+}
+
 void ScreenWriter::Repaint(Shown& shown, std::string& out) {
+    const auto rows = static_cast<std::size_t>(height_);
     shown.cells.assign(next_.size(), kUnknown);
-    shown.unknownCells = true;
+    shown.rowAt.resize(rows);
+    for (std::size_t y = 0; y < rows; ++y)
+        shown.rowAt[y] = static_cast<int>(y);
+    shown.unknownRows.assign(rows, true);
+    shown.hashes.assign(rows, 0);
+    shown.hashStale.assign(rows, false);
     if (codes_.resetRegion) out += codes_.resetRegion(height_);
     shown.regionTop = 0;
     shown.regionBottom = height_ - 1;
     // Erasing with the colour most blanks have leaves those blanks drawn.
-    int eraseAttr = -1;
-    if (codes_.backColourErase) {
-        std::array<int, 256> spaces{};
-        for (const std::uint32_t cell : next_)
-            if (CharOf(cell) == kSpace && !codes_.notErasable[AttrOf(cell)]) ++spaces[AttrOf(cell)];
-        const auto most = std::max_element(spaces.begin(), spaces.end());
-        if (*most > 0) eraseAttr = static_cast<int>(most - spaces.begin());
-    }
+    const int eraseAttr = height_ > 0 ? MostCommonBlank(0, height_ - 1) : -1;
     if (eraseAttr >= 0) {
         shown.attr = -1;
         SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
         shown.cells.assign(next_.size(), kSpace | (static_cast<std::uint32_t>(eraseAttr) << 8));
-        shown.unknownCells = false;
+        shown.unknownRows.assign(rows, false);
     } else {
         out += codes_.resetAttributes;
         shown.attr = -1;
@@ -157,147 +299,230 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     shown.wrapPending = false;
 }
 
-bool ScreenWriter::ScrollMovedRows(Shown& shown, std::string& out) {
+bool ScreenWriter::RowShown(const Shown& shown, int from, int y) const {
+    const auto fi = static_cast<std::size_t>(from);
+    const auto yi = static_cast<std::size_t>(y);
+    if (shown.unknownRows[fi]) return false;
+    // Where both hashes are known they rule most rows out at once.
+    if (!shown.hashStale[fi] && !hashStale_[yi] && shown.hashes[fi] != hashes_[yi]) return false;
+    const std::uint32_t* before = shown.Row(from, width_);
+    return std::equal(before, before + width_, next_.data() + Index(0, y));
+}
+
+std::optional<ScreenWriter::Scroll> ScreenWriter::FindScroll(const Shown& shown) const {
+    if (height_ < 2 || width_ == 0 || !codes_.setRegion || !codes_.resetRegion || changed_.empty())
+        return std::nullopt;
+    return Vote(shown);
+}
+
+std::optional<ScreenWriter::Scroll> ScreenWriter::Vote(const Shown& shown) const {
     const int h = height_;
-    const int w = width_;
-    if (h < 2 || w == 0 || !codes_.setRegion || !codes_.resetRegion) return false;
-    std::vector<std::uint64_t>& was = was_;
-    std::vector<std::uint64_t>& now = now_;
-    std::vector<bool>& known = known_;
-    const bool wasHashed = shownHashed_ && was.size() == static_cast<std::size_t>(h);
-    if (!wasHashed) was.assign(static_cast<std::size_t>(h), 0);
-    now.assign(static_cast<std::size_t>(h), 0);
-    known.assign(static_cast<std::size_t>(h), true);
-    bool unknown = false;
-    for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = shown.cells.data() + Index(0, y);
-        if (shown.unknownCells && std::find(row, row + w, kUnknown) != row + w) {
-            known[static_cast<std::size_t>(y)] = false;
-            unknown = true;
-        }
-        if (!wasHashed) was[static_cast<std::size_t>(y)] = HashRow(row, w);
-        now[static_cast<std::size_t>(y)] = HashRow(next_.data() + Index(0, y), w);
-    }
-    nowHashed_ = true;
-    shown.unknownCells = unknown;
-    // Rows whose hashes agree are compared cell by cell.
-    auto same = [&](int from, int y) {
-        const std::uint32_t* before = shown.cells.data() + Index(0, from);
-        return std::equal(before, before + w, next_.data() + Index(0, y));
-    };
     // Every row that changed votes for each distance at which it stood
     // before; the distance with the most votes is the scroll.
-    const std::size_t distances = static_cast<std::size_t>(2 * h);
-    std::vector<int>&votes = votes_, &first = first_, &last = last_;
-    votes.assign(distances, 0);
-    first.assign(distances, h);
-    last.assign(distances, -1);
-    for (int y = 0; y < h; ++y) {
-        const std::size_t yi = static_cast<std::size_t>(y);
-        if (known[yi] && was[yi] == now[yi] && same(y, y)) continue;
-        for (int from = 0; from < h; ++from) {
-            const std::size_t fi = static_cast<std::size_t>(from);
-            if (from == y || !known[fi] || was[fi] != now[yi] || !same(from, y)) continue;
-            const std::size_t d = static_cast<std::size_t>(from - y + h);
-            ++votes[d];
-            first[d] = std::min(first[d], y);
-            last[d] = std::max(last[d], y);
+    const auto distances = static_cast<std::size_t>(2 * h);
+    votes_.assign(distances, 0);
+    first_.assign(distances, h);
+    last_.assign(distances, -1);
+    // The rows the terminal shows, by hash: a changed row looks only at
+    // those with its own hash.
+    shownByHash_.clear();
+    for (int from = 0; from < h; ++from)
+        if (!shown.unknownRows[static_cast<std::size_t>(from)])
+            shownByHash_.emplace_back(ShownHash(shown, from), from);
+    std::sort(shownByHash_.begin(), shownByHash_.end());
+    for (const int y : changed_) {
+        const std::uint64_t hash = NextHash(y);
+        for (auto it = std::lower_bound(shownByHash_.begin(), shownByHash_.end(),
+                                        std::pair<std::uint64_t, int>(hash, -1));
+             it != shownByHash_.end() && it->first == hash; ++it) {
+            const int from = it->second;
+            if (from == y || !RowShown(shown, from, y)) continue;
+            const auto d = static_cast<std::size_t>(from - y + h);
+            ++votes_[d];
+            first_[d] = std::min(first_[d], y);
+            last_[d] = std::max(last_[d], y);
         }
     }
     int best = 0;
     for (int d = 1; d < h; ++d)
         for (const int signedD : {d, -d}) {
-            const std::size_t i = static_cast<std::size_t>(signedD + h);
-            if (votes[i] > 0 && (best == 0 || votes[i] > votes[static_cast<std::size_t>(best + h)]))
+            const auto i = static_cast<std::size_t>(signedD + h);
+            if (votes_[i] > 0 &&
+                (best == 0 || votes_[i] > votes_[static_cast<std::size_t>(best + h)]))
                 best = signedD;
         }
-    if (best == 0) return false;
-    const std::size_t bi = static_cast<std::size_t>(best + h);
-    const int n = best > 0 ? best : -best;
+    if (best == 0) return std::nullopt;
+    const auto bi = static_cast<std::size_t>(best + h);
+    int lo = first_[bi], hi = last_[bi];
+    Widen(shown, best, lo, hi);
+    // The region: the rows that moved, where they were and where they go.
+    Scroll scroll;
+    scroll.up = best > 0;
+    scroll.n = scroll.up ? best : -best;
+    scroll.top = scroll.up ? lo : lo - scroll.n;
+    scroll.bottom = scroll.up ? hi + scroll.n : hi;
+    const auto& emit = scroll.up ? codes_.scrollUp : codes_.scrollDown;
+    if (!emit || scroll.bottom - scroll.top + 1 <= scroll.n) return std::nullopt;
+    return scroll;
+}
+
+void ScreenWriter::Widen(const Shown& shown, int best, int& lo, int& hi) const {
     // Rows next to the block that moved with it but for a few cells (the
     // arrows of a scroll bar beside a text) move with it too.
     auto nearlyMoved = [&](int y) {
         const int from = y + best;
-        if (y < 0 || y >= h || from < 0 || from >= h) return false;
+        if (y < 0 || y >= height_ || from < 0 || from >= height_) return false;
         int differ = 0;
-        for (int x = 0; x < w; ++x)
-            if (shown.cells[Index(x, from)] != Next(x, y)) ++differ;
-        return differ <= w / 8;
+        for (int x = 0; x < width_; ++x)
+            if (shown.Row(from, width_)[x] != Next(x, y)) ++differ;
+        return differ <= width_ / 8;
     };
-    int lo = first[bi], hi = last[bi];
     while (nearlyMoved(lo - 1))
         --lo;
     while (nearlyMoved(hi + 1))
         ++hi;
-    // The region: the rows that moved, where they were and where they go.
-    const int top = best > 0 ? lo : lo - n;
-    const int bottom = best > 0 ? hi + n : hi;
-    const auto& scroll = best > 0 ? codes_.scrollUp : codes_.scrollDown;
-    if (!scroll || bottom - top + 1 <= n) return false;
+}
 
+void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& out) {
+    const int n = scroll.n, top = scroll.top, bottom = scroll.bottom;
     // The rows that come in are erased; in the colour most of their blanks
     // want, where erasing takes the current colour.
-    const int inTop = best > 0 ? bottom - n + 1 : top;
-    if (codes_.backColourErase) {
-        std::array<int, 256> spaces{};
-        for (int y = inTop; y < inTop + n; ++y)
-            for (int x = 0; x < w; ++x)
-                if (CharOf(Next(x, y)) == kSpace && !codes_.notErasable[AttrOf(Next(x, y))])
-                    ++spaces[AttrOf(Next(x, y))];
-        const auto most = std::max_element(spaces.begin(), spaces.end());
-        if (*most > 0) SetAttributes(shown, static_cast<std::uint8_t>(most - spaces.begin()), out);
-    }
-    const std::uint32_t erased = codes_.backColourErase && shown.attr >= 0 &&
-                                         !codes_.notErasable[static_cast<std::size_t>(shown.attr)]
-                                     ? kSpace | (static_cast<std::uint32_t>(shown.attr) << 8)
-                                     : kUnknown;
+    const int inTop = scroll.up ? bottom - n + 1 : top;
+    // The attributes in force do when their erase looks the same.
+    const int eraseAttr = MostCommonBlank(inTop, inTop + n - 1);
+    const bool erasesAlike = eraseAttr >= 0 && shown.attr >= 0 &&
+                             !codes_.notErasable[static_cast<std::size_t>(shown.attr)] &&
+                             ErasesAlike(shown.attr, eraseAttr);
+    if (eraseAttr >= 0 && !erasesAlike)
+        SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
+    const std::uint32_t erased =
+        codes_.backColourErase && shown.attr >= 0 &&
+                !codes_.notErasable[static_cast<std::size_t>(shown.attr)]
+            ? kSpace | (static_cast<std::uint32_t>(erasesAlike ? eraseAttr : shown.attr) << 8)
+            : kUnknown;
     // The region stays set for the next scroll of the same rows: nothing
     // else the writer sends scrolls.
     if (shown.regionTop != top || shown.regionBottom != bottom) {
         out += codes_.setRegion(top, bottom);
         shown.regionTop = top;
         shown.regionBottom = bottom;
-        shown.x = shown.y = -1;
     }
-    out += scroll(n, top, bottom);
+    out += (scroll.up ? codes_.scrollUp : codes_.scrollDown)(n, top, bottom);
     shown.x = shown.y = -1;
     shown.wrapPending = false;
 
-    auto row = [&](int y) {
-        return shown.cells.begin() + static_cast<std::ptrdiff_t>(Index(0, y));
-    };
-    if (best > 0) {
-        std::copy(row(top + n), row(bottom + 1), row(top));
+    // The rows move by their places in the table, not by their cells.
+    const auto rowAt = shown.rowAt.begin();
+    const auto hashes = shown.hashes.begin();
+    const auto stale = shown.hashStale.begin();
+    const auto unknown = shown.unknownRows.begin();
+    if (scroll.up) {
+        std::rotate(rowAt + top, rowAt + top + n, rowAt + bottom + 1);
+        std::copy(hashes + top + n, hashes + bottom + 1, hashes + top);
+        std::copy(stale + top + n, stale + bottom + 1, stale + top);
+        std::copy(unknown + top + n, unknown + bottom + 1, unknown + top);
     } else {
-        std::copy_backward(row(top), row(bottom + 1 - n), row(bottom + 1));
+        std::rotate(rowAt + top, rowAt + bottom + 1 - n, rowAt + bottom + 1);
+        std::copy_backward(hashes + top, hashes + bottom + 1 - n, hashes + bottom + 1);
+        std::copy_backward(stale + top, stale + bottom + 1 - n, stale + bottom + 1);
+        std::copy_backward(unknown + top, unknown + bottom + 1 - n, unknown + bottom + 1);
     }
-    std::fill(row(inTop), row(inTop + n), erased);
-    if (erased == kUnknown) shown.unknownCells = true;
-    return true;
+    for (int y = inTop; y < inTop + n; ++y)
+        std::fill_n(shown.Row(y, width_), width_, erased);
+    const std::uint64_t erasedHash = HashRow(shown.Row(inTop, width_), width_);
+    std::fill(hashes + inTop, hashes + inTop + n, erasedHash);
+    std::fill(stale + inTop, stale + inTop + n, false);
+    std::fill(unknown + inTop, unknown + inTop + n, erased == kUnknown);
 }
 
-bool ScreenWriter::GlyphsToWriteAtLeast(const Shown& shown, std::size_t count) const {
+bool ScreenWriter::GlyphsMoreThan(const SavedRows& saved, std::size_t count) const {
     // Every changed cell but a blank is written, in a byte at least; only
-    // the bottom right cell may be left alone.
-    const std::size_t cells = next_.size() - (codes_.lastCellSafe ? 0 : 1);
+    // the bottom right cell may be left alone. Counting stops once past.
     std::size_t glyphs = 0;
-    for (std::size_t i = 0; i < cells; ++i)
-        if (shown.cells[i] != next_[i] && CharOf(next_[i]) != kSpace && ++glyphs >= count)
-            return true;
+    const auto w = static_cast<std::size_t>(width_);
+    for (std::size_t i = 0; i < saved.rows.size(); ++i) {
+        const int y = saved.rows[i];
+        const std::size_t end = (y == height_ - 1 && !codes_.lastCellSafe) ? w - 1 : w;
+        const std::uint32_t* had = saved.cells.data() + i * w;
+        const std::uint32_t* want = next_.data() + Index(0, y);
+        for (std::size_t x = 0; x < end; ++x)
+            if (had[x] != want[x] && CharOf(want[x]) != kSpace && ++glyphs > count) return true;
+    }
     return false;
 }
 
-bool ScreenWriter::DrawChanges(Shown& shown, std::string& out, std::size_t limit) {
-    for (int y = 0; y < height_; ++y) {
+bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
+                            std::size_t limit) {
+    for (const int y : rows) {
         DrawRowChanges(shown, y, out);
         if (out.size() > limit) return false;
     }
     return true;
 }
 
+void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
+    for (const int y : rows) {
+        const auto yi = static_cast<std::size_t>(y);
+        const std::uint32_t* row = shown.Row(y, width_);
+        const std::uint32_t* want = next_.data() + Index(0, y);
+        if (std::equal(row, row + width_, want)) {
+            shown.hashes[yi] = hashes_[yi];
+            shown.hashStale[yi] = hashStale_[yi];
+            shown.unknownRows[yi] = false;
+        } else {
+            shown.hashes[yi] = HashRow(row, width_);
+            shown.hashStale[yi] = false;
+            shown.unknownRows[yi] = std::find(row, row + width_, kUnknown) != row + width_;
+        }
+    }
+}
+
+void ScreenWriter::Save(const Shown& shown, const std::vector<int>& rows, SavedRows& saved) const {
+    saved.rows = rows;
+    saved.cells.resize(rows.size() * static_cast<std::size_t>(width_));
+    saved.hashes.resize(rows.size());
+    saved.hashStale.resize(rows.size());
+    saved.unknownRows.resize(rows.size());
+    auto to = saved.cells.begin();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::uint32_t* from = shown.Row(rows[i], width_);
+        to = std::copy(from, from + width_, to);
+        saved.hashes[i] = shown.hashes[static_cast<std::size_t>(rows[i])];
+        saved.hashStale[i] = shown.hashStale[static_cast<std::size_t>(rows[i])];
+        saved.unknownRows[i] = shown.unknownRows[static_cast<std::size_t>(rows[i])];
+    }
+    saved.rowAt = shown.rowAt;
+    saved.attr = shown.attr;
+    saved.x = shown.x;
+    saved.y = shown.y;
+    saved.wrapPending = shown.wrapPending;
+    saved.regionTop = shown.regionTop;
+    saved.regionBottom = shown.regionBottom;
+}
+
+void ScreenWriter::Restore(Shown& shown, const SavedRows& saved) const {
+    // A scroll since may have moved rows in the table; the saved rows hold
+    // every row it touched.
+    shown.rowAt = saved.rowAt;
+    auto from = saved.cells.begin();
+    for (std::size_t i = 0; i < saved.rows.size(); ++i) {
+        std::copy(from, from + width_, shown.Row(saved.rows[i], width_));
+        from += width_;
+        shown.hashes[static_cast<std::size_t>(saved.rows[i])] = saved.hashes[i];
+        shown.hashStale[static_cast<std::size_t>(saved.rows[i])] = saved.hashStale[i];
+        shown.unknownRows[static_cast<std::size_t>(saved.rows[i])] = saved.unknownRows[i];
+    }
+    shown.attr = saved.attr;
+    shown.x = saved.x;
+    shown.y = saved.y;
+    shown.wrapPending = saved.wrapPending;
+    shown.regionTop = saved.regionTop;
+    shown.regionBottom = saved.regionBottom;
+}
+
 void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
     const int w = width_;
-    std::uint32_t* row = shown.cells.data() + Index(0, y);
+    std::uint32_t* row = shown.Row(y, width_);
     const std::uint32_t* want = next_.data() + Index(0, y);
     if (std::equal(row, row + w, want)) return;
     // Where the row ends in blanks of one colour, which one erase can draw.
@@ -364,7 +589,7 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
         }
         if (shown.x < x) {
             // Writing the cells between again may be shorter than a move.
-            const std::uint32_t* row = shown.cells.data() + Index(0, y);
+            const std::uint32_t* row = shown.Row(y, width_);
             const std::uint32_t* want = next_.data() + Index(0, y);
             std::size_t rewrite = 0;
             for (int i = shown.x; i < x && rewrite != std::string::npos; ++i) {
@@ -375,12 +600,17 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
                         glyphs_[codes_.blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
                             .size();
             }
-            const std::string* move = &MoveTo(x, y);
-            if (codes_.moveRight) {
-                const std::string& right = MoveRight(x - shown.x);
-                if (right.size() < move->size()) move = &right;
+            // No move is shorter than the shortest code (a word's gap of a
+            // blank or two is written again without looking the moves up).
+            const std::string* move = nullptr;
+            if (rewrite >= shortestMove_) {
+                move = &MoveTo(x, y);
+                if (codes_.moveRight) {
+                    const std::string& right = MoveRight(x - shown.x);
+                    if (right.size() < move->size()) move = &right;
+                }
             }
-            if (rewrite < move->size()) {
+            if (move == nullptr || rewrite < move->size()) {
                 while (shown.x < x)
                     Put(shown, want[shown.x], out);
             } else {
@@ -404,8 +634,12 @@ void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& o
 void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
     const std::uint8_t attr = AttrOf(cell);
     if (shown.attr != attr) SetAttributes(shown, attr, out);
-    out += glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
-    shown.cells[Index(shown.x, shown.y)] = cell;
+    const std::string& glyph = glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
+    if (glyph.size() == 1)
+        out.push_back(glyph[0]);
+    else
+        out += glyph;
+    shown.Row(shown.y, width_)[shown.x] = cell;
     // At the last column the cursor waits to wrap: where it stands then
     // differs between terminals.
     if (++shown.x >= width_) {

@@ -12,8 +12,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/core/screen_buffer.h"
@@ -58,6 +60,10 @@ struct TerminalCodes {
     std::array<bool, 256> blankAttribute{};
     // Attributes whose blanks erasing cannot draw (underlined, reversed).
     std::array<bool, 256> notErasable{};
+    // What erasing in each attribute shows: attributes of the same value
+    // other than 0 erase to the same blanks (their background); 0 is not
+    // known, and only the same attribute erases alike.
+    std::array<std::uint8_t, 256> eraseLook{};
 };
 
 class ScreenWriter {
@@ -78,29 +84,90 @@ class ScreenWriter {
     // What the terminal shows as far as the writer knows.
     struct Shown {
         std::vector<std::uint32_t> cells; // character | attribute << 8, or kUnknown
-        int attr = -1;                    // the attributes in force, -1 not known
-        int x = -1;                       // the cursor; -1 not known
+        // Where each row's cells lie in cells: a scroll moves the rows in
+        // this table instead of moving their cells.
+        std::vector<int> rowAt;
+        std::uint32_t* Row(int row, int width) {
+            return cells.data() + static_cast<std::size_t>(rowAt[static_cast<std::size_t>(row)]) *
+                                      static_cast<std::size_t>(width);
+        }
+        const std::uint32_t* Row(int row, int width) const {
+            return cells.data() + static_cast<std::size_t>(rowAt[static_cast<std::size_t>(row)]) *
+                                      static_cast<std::size_t>(width);
+        }
+        // Each row's HashRow, worked out when needed where it is stale.
+        mutable std::vector<std::uint64_t> hashes;
+        mutable std::vector<bool> hashStale;
+        std::vector<bool> unknownRows; // the row may hold a kUnknown cell
+        int attr = -1;                 // the attributes in force, -1 not known
+        int x = -1;                    // the cursor; -1 not known
         int y = -1;
         bool wrapPending = false; // the cursor waits in the last column
         int regionTop = -1;       // the scroll region; -1 not known
         int regionBottom = -1;
-        bool unknownCells = true; // some cell may be kUnknown
+    };
+    // Some rows of a Shown and its cursor, colour and region, kept while
+    // the two ways of an update are weighed.
+    struct SavedRows {
+        std::vector<int> rows;
+        std::vector<std::uint32_t> cells;
+        std::vector<std::uint64_t> hashes;
+        std::vector<bool> hashStale;
+        std::vector<bool> unknownRows;
+        std::vector<int> rowAt;
+        int attr = -1, x = -1, y = -1, regionTop = -1, regionBottom = -1;
+        bool wrapPending = false;
+    };
+    // A block of rows that moved: rows top..bottom scroll by n, up or down.
+    struct Scroll {
+        int n = 0;
+        bool up = true;
+        int top = 0;
+        int bottom = 0;
     };
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
 
+    // Takes the rows of the grid written since the last update; all of them
+    // after a change of grid or size.
+    void TakeRows(const ScreenBuffer& screen);
+    // The grid's one move since the last update, when the rows it moved
+    // were not written before it; null otherwise.
+    const ScreenBuffer::RowMove* OnlyMove(const ScreenBuffer& screen) const;
+    // Moves the copy of the grid as the grid moved, and takes the rows
+    // written besides.
+    void TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer::RowMove& move);
+    // The terminal's scroll of the moved rows, whole rows wide.
+    std::optional<Scroll> ScrollOf(const ScreenBuffer::RowMove& move) const;
+    std::uint64_t NextHash(int y) const;
+    std::uint64_t ShownHash(const Shown& shown, int y) const;
     void Repaint(Shown& shown, std::string& out);
-    // Scrolls the terminal when rows of the new grid stand elsewhere on it;
-    // false when no block of rows moved.
-    bool ScrollMovedRows(Shown& shown, std::string& out);
-    // True when drawing the changes from shown as it stands writes at least
-    // count glyphs, a byte each at least.
-    bool GlyphsToWriteAtLeast(const Shown& shown, std::size_t count) const;
+    // The attribute most erasable blanks of rows top..bottom of the grid
+    // have; -1 when none has one.
+    int MostCommonBlank(int top, int bottom) const;
+    // Whether erasing in attributes a and b gives the same blanks.
+    bool ErasesAlike(int a, int b) const;
+    // The block of rows that moved on the terminal: every changed row votes
+    // for the distance at which it stood before, and rows beside the block
+    // that moved with it but for a few cells join it.
+    std::optional<Scroll> FindScroll(const Shown& shown) const;
+    std::optional<Scroll> Vote(const Shown& shown) const;
+    void Widen(const Shown& shown, int best, int& lo, int& hi) const;
+    void EmitScroll(Shown& shown, const Scroll& scroll, std::string& out);
+    // Whether drawing the saved rows as they stood would write more than
+    // count cells, a byte each at least.
+    bool GlyphsMoreThan(const SavedRows& saved, std::size_t count) const;
     // False when it gave up because out grew longer than limit.
-    bool DrawChanges(Shown& shown, std::string& out, std::size_t limit = std::string::npos);
+    bool DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
+                  std::size_t limit = std::string::npos);
     void DrawRowChanges(Shown& shown, int y, std::string& out);
+    // The rows' hashes and unknown marks after drawing.
+    void RehashRows(Shown& shown, const std::vector<int>& rows);
+    void Save(const Shown& shown, const std::vector<int>& rows, SavedRows& saved) const;
+    void Restore(Shown& shown, const SavedRows& saved) const;
     void MoveCursor(Shown& shown, int x, int y, std::string& out);
     void SetAttributes(Shown& shown, std::uint8_t attr, std::string& out);
     void Put(Shown& shown, std::uint32_t cell, std::string& out);
+    bool RowShown(const Shown& shown, int from, int y) const;
     std::uint32_t Next(int x, int y) const { return next_[Index(x, y)]; }
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -123,18 +190,25 @@ class ScreenWriter {
     bool valid_ = false;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> next_; // the grid being sent, in the same form
+    std::vector<std::uint32_t> next_;           // the grid being sent, in the same form
+    mutable std::vector<std::uint64_t> hashes_; // each row's HashRow
+    mutable std::vector<bool> hashStale_;       // worked out when needed
+    // The length of the shortest cursor move: the top left corner, or one
+    // column to the right.
+    std::size_t shortestMove_ = 0;
+    std::uint64_t takenStamp_ = 0; // the grid's stamp and moves when last taken
+    std::uint64_t takenMoves_ = 0;
+    std::uint64_t gridId_ = 0;          // the grid the rows were taken from
+    std::vector<std::uint64_t> stamps_; // its rows' stamps when taken
     Shown shown_;
-    Shown scrolled_; // shown_ after a scroll, while both ways are weighed
     CodeCache moves_, rights_, downs_, erases_, attributes_;
-    // ScrollMovedRows' working rows, kept to spare allocations. After an
-    // update that left the terminal showing the grid, the grid's row hashes
-    // are those of what the terminal shows.
-    std::vector<std::uint64_t> was_, now_;
-    bool nowHashed_ = false;
-    bool shownHashed_ = false;
-    std::vector<bool> known_;
-    std::vector<int> votes_, first_, last_;
+    // Working lists, kept to spare allocations: the rows written since the
+    // last update, those of them the terminal does not show yet, and the
+    // rows an update draws.
+    std::vector<int> taken_, changed_, drawn_;
+    SavedRows unscrolled_, scrolled_;
+    mutable std::vector<int> votes_, first_, last_;
+    mutable std::vector<std::pair<std::uint64_t, int>> shownByHash_;
 };
 
 } // namespace ui

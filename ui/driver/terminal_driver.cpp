@@ -100,8 +100,13 @@ std::string MergedSgr(const std::string& bytes) {
     return out;
 }
 
-TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
-    TerminalCodes codes;
+// The scroll region back to the whole screen of the given height.
+std::string WholeScreenRegion(const std::string& csr, int height) {
+    if (csr == "\033[%i%p1%d;%p2%dr") return "\033[r";
+    return Filled(csr, 0, height - 1);
+}
+
+void AddCursorMoves(TerminalCodes& codes) {
     const std::string cup = Capability("cup");
     if (cup == "\033[%i%p1%d;%p2%dH") {
         // The common form, shortened where the column or both are 1.
@@ -123,38 +128,43 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
         codes.moveDown = [cud](int n) {
             return n == 1 && cud == "\033[%p1%dB" ? std::string("\033[B") : Filled(cud, n);
         };
-    if (const std::string csr = Capability("csr"); !csr.empty()) {
-        codes.setRegion = [csr](int top, int bottom) { return Filled(csr, top, bottom); };
-        if (csr == "\033[%i%p1%d;%p2%dr")
-            codes.resetRegion = [](int) { return std::string("\033[r"); };
-        else
-            codes.resetRegion = [csr](int height) { return Filled(csr, 0, height - 1); };
-        const std::string indn = Capability("indn"), ind = Capability("ind");
-        const std::string rin = Capability("rin"), ri = Capability("ri");
-        auto moveTo = codes.moveTo;
-        if (!indn.empty())
-            codes.scrollUp = [indn](int n, int, int) {
-                return n == 1 && indn == "\033[%p1%dS" ? std::string("\033[S") : Filled(indn, n);
-            };
-        else if (!ind.empty())
-            codes.scrollUp = [ind, moveTo](int n, int, int bottom) {
-                std::string out = moveTo(0, bottom);
-                for (int i = 0; i < n; ++i)
-                    out += ind;
-                return out;
-            };
-        if (!rin.empty())
-            codes.scrollDown = [rin](int n, int, int) {
-                return n == 1 && rin == "\033[%p1%dT" ? std::string("\033[T") : Filled(rin, n);
-            };
-        else if (!ri.empty())
-            codes.scrollDown = [ri, moveTo](int n, int top, int) {
-                std::string out = moveTo(0, top);
-                for (int i = 0; i < n; ++i)
-                    out += ri;
-                return out;
-            };
-    }
+}
+
+// Needs the cursor moves: a terminal that scrolls only by single lines at
+// the region's edge gets the cursor put there first.
+void AddScrolling(TerminalCodes& codes) {
+    const std::string csr = Capability("csr");
+    if (csr.empty()) return;
+    codes.setRegion = [csr](int top, int bottom) { return Filled(csr, top, bottom); };
+    codes.resetRegion = [csr](int height) { return WholeScreenRegion(csr, height); };
+    const std::string indn = Capability("indn"), ind = Capability("ind");
+    const std::string rin = Capability("rin"), ri = Capability("ri");
+    auto moveTo = codes.moveTo;
+    if (!indn.empty())
+        codes.scrollUp = [indn](int n, int, int) {
+            return n == 1 && indn == "\033[%p1%dS" ? std::string("\033[S") : Filled(indn, n);
+        };
+    else if (!ind.empty())
+        codes.scrollUp = [ind, moveTo](int n, int, int bottom) {
+            std::string out = moveTo(0, bottom);
+            for (int i = 0; i < n; ++i)
+                out += ind;
+            return out;
+        };
+    if (!rin.empty())
+        codes.scrollDown = [rin](int n, int, int) {
+            return n == 1 && rin == "\033[%p1%dT" ? std::string("\033[T") : Filled(rin, n);
+        };
+    else if (!ri.empty())
+        codes.scrollDown = [ri, moveTo](int n, int top, int) {
+            std::string out = moveTo(0, top);
+            for (int i = 0; i < n; ++i)
+                out += ri;
+            return out;
+        };
+}
+
+void AddAttributes(TerminalCodes& codes, ColourDepth depth, int combinations) {
     const bool colours = depth != ColourDepth::Monochrome;
     const std::string sgr0 = Capability("sgr0"), op = colours ? Capability("op") : std::string();
     const std::string bold = Capability("bold"), reverse = Capability("rev");
@@ -188,6 +198,18 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
         }
         return MergedSgr(out);
     };
+    for (int a = 0; a < 256; ++a) {
+        const TerminalLook look = LookOf(static_cast<std::uint8_t>(a), depth, combinations);
+        codes.blankAttribute[static_cast<std::size_t>(a)] = look.blank;
+        codes.notErasable[static_cast<std::size_t>(a)] = look.underline || look.reverse;
+        // An erase shows the background in force; without a combination of
+        // its own, the terminal's default one.
+        codes.eraseLook[static_cast<std::size_t>(a)] =
+            static_cast<std::uint8_t>(look.combination == 0 ? 255 : 1 + look.background);
+    }
+}
+
+void AddErasing(TerminalCodes& codes) {
     codes.clearScreen = Capability("clear");
     codes.eraseToEndOfLine = Capability("el");
     if (const std::string ech = Capability("ech"); !ech.empty())
@@ -195,11 +217,14 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
     codes.backColourErase = Flag("bce");
     codes.lastCellSafe = Flag("xenl") || !Flag("am");
     codes.wrapKeepsColumn = Flag("xenl");
-    for (int a = 0; a < 256; ++a) {
-        const TerminalLook look = LookOf(static_cast<std::uint8_t>(a), depth, combinations);
-        codes.blankAttribute[static_cast<std::size_t>(a)] = look.blank;
-        codes.notErasable[static_cast<std::size_t>(a)] = look.underline || look.reverse;
-    }
+}
+
+TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
+    TerminalCodes codes;
+    AddCursorMoves(codes);
+    AddScrolling(codes);
+    AddAttributes(codes, depth, combinations);
+    AddErasing(codes);
     return codes;
 }
 
@@ -267,10 +292,8 @@ bool TerminalDriver::Start(std::string& error) {
         return false;
     }
     // The whole screen scrolls again (the writer keeps a scroll region set).
-    const std::string csr = Capability("csr");
     FollowTerminalSize();
-    const std::string wholeRegion =
-        csr == "\033[%i%p1%d;%p2%dr" ? std::string("\033[r") : Filled(csr, 0, size_.y - 1);
+    const std::string wholeRegion = WholeScreenRegion(Capability("csr"), size_.y);
     restore_->SetResetBytes(std::string(kCancel) + Capability("sgr0") + Capability("cnorm") +
                             wholeRegion + std::string(kMouseOff) + Capability("rmkx") +
                             Capability("rmcup"));

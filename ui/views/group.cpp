@@ -188,17 +188,21 @@ void TGroup::ResetCurrent() {
 }
 
 void TGroup::DrawSubview(TView* view) {
+    view->drawPending_ = false;
     if (!view->GetState(sfVisible)) return;
     view->Draw();
+    view->Drawn();
     if (view->GetState(sfShadow) && (ShadowSize.x > 0 || ShadowSize.y > 0)) {
         ScreenBuffer& screen = TheScreen();
         const TRect clip = RoomFor(*view);
         const TPoint base = MakeGlobal({0, 0});
         const TRect b = view->GetBounds();
+        const TRect& drawClip = DrawClip();
         auto shade = [&](int x, int y) {
             if (!clip.Contains({x, y})) return;
             const int gx = base.x + x, gy = base.y + y;
-            if (screen.InRange(gx, gy)) screen.At(gx, gy).attr = ShadowAttr;
+            if (screen.InRange(gx, gy) && drawClip.Contains({gx, gy}))
+                screen.At(gx, gy).attr = ShadowAttr;
         };
         for (int y = b.a.y + ShadowSize.y; y < b.b.y + ShadowSize.y; ++y)
             for (int x = b.b.x; x < b.b.x + ShadowSize.x; ++x)
@@ -214,16 +218,83 @@ void TGroup::Draw() {
         if (!Hidden(i)) DrawSubview(subviews_[i].get());
 }
 
-bool TGroup::Hidden(std::size_t index) const {
-    const TView& view = *subviews_[index];
-    // The focused view places the cursor as it draws.
-    if (!view.GetState(sfVisible) || view.GetState(sfFocused)) return false;
+namespace {
+// The smallest rectangle holding both; an empty one holds nothing.
+TRect Covering(const TRect& r, const TRect& s) {
+    if (r.Empty()) return s;
+    if (s.Empty()) return r;
+    return {std::min(r.a.x, s.a.x), std::min(r.a.y, s.a.y), std::max(r.b.x, s.b.x),
+            std::max(r.b.y, s.b.y)};
+}
+bool Meet(TRect r, const TRect& s) {
+    return !r.Intersect(s).Empty();
+}
+} // namespace
+
+void TGroup::DrawWhole() {
+    drawPending_ = false;
+    ResetDrawClip();
+    Draw();
+}
+
+void TGroup::DrawPendingViews(TRect& damage) {
+    const TPoint base = MakeGlobal({0, 0});
+    for (std::size_t i = 0; i < subviews_.size(); ++i) {
+        TView* view = subviews_[i].get();
+        if (!view->GetState(sfVisible) || Hidden(i)) {
+            view->drawPending_ = false;
+            continue;
+        }
+        TRect area = AreaOf(*view);
+        area.Move(base.x, base.y);
+        if (view->drawPending_) {
+            // What it drew last is still all there: it may move it.
+            TRect clip = area;
+            if (!Meet(area, damage) && NothingOver(*view, area)) view->MoveDrawn(clip);
+            damage = Covering(damage, area);
+            SetDrawClip(clip);
+            DrawSubview(view);
+            continue;
+        }
+        if (Meet(area, damage)) {
+            // Drawn again where something under it was.
+            SetDrawClip(damage);
+            DrawSubview(view);
+        }
+        if (auto* group = dynamic_cast<TGroup*>(view)) group->DrawPendingViews(damage);
+    }
+}
+
+bool TGroup::NothingOver(const TView& child, const TRect& area) const {
+    const TPoint base = MakeGlobal({0, 0});
+    bool later = false;
+    for (const auto& view : subviews_) {
+        if (view.get() == &child) {
+            later = true;
+            continue;
+        }
+        if (!later || !view->GetState(sfVisible)) continue;
+        TRect above = AreaOf(*view);
+        above.Move(base.x, base.y);
+        if (Meet(above, area)) return false;
+    }
+    return owner == nullptr || owner->NothingOver(*this, area);
+}
+
+TRect TGroup::AreaOf(const TView& view) const {
     TRect area = view.GetBounds();
     if (view.GetState(sfShadow)) {
         area.b.x += std::max(ShadowSize.x, 0);
         area.b.y += std::max(ShadowSize.y, 0);
     }
-    area.Intersect(RoomFor(view));
+    return area.Intersect(RoomFor(view));
+}
+
+bool TGroup::Hidden(std::size_t index) const {
+    const TView& view = *subviews_[index];
+    // The focused view places the cursor as it draws.
+    if (!view.GetState(sfVisible) || view.GetState(sfFocused)) return false;
+    const TRect area = AreaOf(view);
     for (std::size_t i = index + 1; i < subviews_.size(); ++i) {
         const TView& above = *subviews_[i];
         if (!above.GetState(sfVisible) || !above.DrawsEveryCell()) continue;

@@ -70,6 +70,12 @@ class TGroup : public TView {
     void ResetCurrent();
 
     void Draw() override;
+    // Draws the subviews that asked for it (DrawView), and whatever lies
+    // over them where it does; damage, in screen coordinates, grows by what
+    // was drawn.
+    void DrawPendingViews(TRect& damage);
+    // Draws the group and everything in it, on the whole screen.
+    void DrawWhole();
     // True when a subview that draws every cell covers the whole group (a
     // window's frame).
     bool DrawsEveryCell() const override;
@@ -108,9 +114,14 @@ class TGroup : public TView {
     // Next or previous selectable subview in insertion order, wrapping.
     TView* FindNext(bool forwards) const;
     void DrawSubview(TView* view);
+    // Where a subview and its shadow may show, in this group's coordinates.
+    TRect AreaOf(const TView& view) const;
     // True when a later subview draws over every cell that view and its
     // shadow could show.
     bool Hidden(std::size_t index) const;
+    // True when no later subview, here or in any owner, shows anything in
+    // area (screen coordinates).
+    bool NothingOver(const TView& child, const TRect& area) const;
     std::vector<std::unique_ptr<TView>> subviews_;
 };
 

@@ -124,9 +124,17 @@ void TProgram::PlaceCursor(ScreenBuffer& screen) {
 
 void TProgram::Flush() {
     ScreenBuffer& screen = TheScreen();
-    if (RepaintRequested()) {
+    if (RepaintRequested() || (DrawRequested() && DrawPending())) {
         ClearRepaintRequest();
-        Draw();
+        ClearDrawRequest();
+        DrawWhole();
+        PlaceCursor(screen);
+    } else if (DrawRequested()) {
+        // Only what changed, and what lies over it.
+        ClearDrawRequest();
+        TRect damage;
+        DrawPendingViews(damage);
+        ResetDrawClip();
         PlaceCursor(screen);
     }
     driver_.Flush(screen);

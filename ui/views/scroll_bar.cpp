@@ -110,8 +110,7 @@ void TScrollBar::Draw() {
         WriteLine(0, 0, length, 1, b);
         return;
     }
-    for (int y = 0; y < length; ++y)
-        WriteChar(0, y, b[y].ch, b[y].attr, 1);
+    WriteColumn(0, 0, length, b);
 }
 
 void TScrollBar::SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep) {

@@ -2,6 +2,10 @@
 
 #include "ui/views/scroll_bar.h"
 
+#include <cstdlib>
+
+#include "ui/views/screen.h"
+
 namespace ui {
 
 TScroller::TScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
@@ -29,6 +33,25 @@ void TScroller::ScrollDraw() {
         Delta = d;
         DrawView();
     }
+}
+
+void TScroller::MoveDrawn(TRect& clip) {
+    if (!RowsFollowDelta() || !drawn_) return;
+    const int dy = Delta.y - drawnDelta_.y;
+    if (Delta.x != drawnDelta_.x || dy == 0 || std::abs(dy) >= size.y) return;
+    // Only where the whole view shows.
+    const TPoint base = MakeGlobal({0, 0});
+    if (clip != TRect(base.x, base.y, base.x + size.x, base.y + size.y)) return;
+    TheScreen().MoveRows(clip, dy);
+    if (dy > 0)
+        clip.a.y = clip.b.y - dy;
+    else
+        clip.b.y = clip.a.y - dy;
+}
+
+void TScroller::Drawn() {
+    drawnDelta_ = Delta;
+    drawn_ = true;
 }
 
 void TScroller::ScrollTo(int x, int y) {

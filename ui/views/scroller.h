@@ -33,8 +33,20 @@ class TScroller : public TView {
     // Takes Delta from the bars and redraws when it changed.
     virtual void ScrollDraw();
 
+    // A scroller whose rows show only what Delta and its content give
+    // moves what it drew when only Delta.y changed, and draws the rows that
+    // came in.
+    void MoveDrawn(TRect& clip) override;
+    void Drawn() override;
+
+  protected:
+    // True for a subclass whose rows follow Delta alone.
+    virtual bool RowsFollowDelta() const { return false; }
+
   private:
     void ShowSBar(TScrollBar* bar);
+    TPoint drawnDelta_;
+    bool drawn_ = false;
 };
 
 } // namespace ui

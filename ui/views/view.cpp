@@ -165,7 +165,8 @@ void TView::Draw() {
 }
 
 void TView::DrawView() {
-    RequestRepaint();
+    drawPending_ = true;
+    RequestDraw();
 }
 
 bool TView::Exposed() const {
@@ -178,12 +179,23 @@ bool TView::VisiblePart(int x, int y, int w, int h, TRect& part, TPoint& base) c
     if (!Exposed()) return false;
     const ScreenBuffer& screen = TheScreen();
     const TRect clip = GetClipRect();
+    const TRect& drawClip = DrawClip();
     base = MakeGlobal({0, 0});
-    // Inside the clip and on the screen.
-    part = TRect(std::max({x, clip.a.x, -base.x}), std::max({y, clip.a.y, -base.y}),
-                 std::min({x + w, clip.b.x, screen.Width() - base.x}),
-                 std::min({y + h, clip.b.y, screen.Height() - base.y}));
+    // Inside the clip, the part being drawn and the screen.
+    part = TRect(std::max({x, clip.a.x, drawClip.a.x - base.x, -base.x}),
+                 std::max({y, clip.a.y, drawClip.a.y - base.y, -base.y}),
+                 std::min({x + w, clip.b.x, drawClip.b.x - base.x, screen.Width() - base.x}),
+                 std::min({y + h, clip.b.y, drawClip.b.y - base.y, screen.Height() - base.y}));
     return !part.Empty();
+}
+
+void TView::RowsInDrawClip(int& first, int& end) const {
+    TRect part;
+    TPoint base;
+    first = end = 0;
+    if (!VisiblePart(0, 0, size.x, size.y, part, base)) return;
+    first = part.a.y;
+    end = part.b.y;
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
@@ -192,8 +204,16 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
     if (!VisiblePart(x, y, std::min(w, buffer.Width()), h, part, base)) return;
     ScreenBuffer& screen = TheScreen();
     for (int row = part.a.y; row < part.b.y; ++row)
-        std::copy(buffer.Data() + (part.a.x - x), buffer.Data() + (part.b.x - x),
-                  &screen.At(base.x + part.a.x, base.y + row));
+        screen.Write(base.x + part.a.x, base.y + row, buffer.Data() + (part.a.x - x), part.Width());
+}
+
+void TView::WriteColumn(int x, int y, int h, const TDrawBuffer& buffer) {
+    TRect part;
+    TPoint base;
+    if (!VisiblePart(x, y, 1, std::min(h, buffer.Width()), part, base)) return;
+    ScreenBuffer& screen = TheScreen();
+    for (int row = part.a.y; row < part.b.y; ++row)
+        screen.Write(base.x + x, base.y + row, &buffer[row - y], 1);
 }
 
 void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count) {
@@ -203,8 +223,7 @@ void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int coun
     // As a draw buffer filled with c in color would: 0 keeps a blank's part.
     const Cell cell{c != 0 ? c : Cell{}.ch, color != 0 ? color : Cell{}.attr};
     ScreenBuffer& screen = TheScreen();
-    Cell* const row = &screen.At(base.x + part.a.x, base.y + part.a.y);
-    std::fill(row, row + part.Width(), cell);
+    screen.Fill(base.x + part.a.x, base.y + part.a.y, cell, part.Width());
 }
 
 void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {

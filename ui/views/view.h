@@ -116,15 +116,30 @@ class TView {
     bool MouseInView(TPoint mouse) const;
     bool ContainsMouse(const TEvent& event) const;
 
-    // Drawing. Views draw into the screen grid; the program repaints the
-    // whole tree from back to front whenever something asked for a redraw.
+    // Drawing. Views draw into the screen grid. A change of state, bounds or
+    // order repaints the whole tree from back to front; a view whose content
+    // changed calls DrawView, and only it and what lies over it are drawn
+    // again.
     virtual void Draw();
     // True when Draw writes every cell of the view's bounds: whatever lies
     // wholly under it need not be drawn. A subclass that draws less must
     // say false again.
     virtual bool DrawsEveryCell() const { return false; }
     void DrawView();
+    bool DrawPending() const { return drawPending_; }
+    // Before the view is drawn for a change of its own, when the screen
+    // still holds all it drew last and nothing lies over it: a view whose
+    // cells only moved may move them on the screen and narrow clip (screen
+    // coordinates, its whole area at first) to what is left to draw.
+    virtual void MoveDrawn(TRect& clip) { (void)clip; }
+    // After every Draw, whole or clipped.
+    virtual void Drawn() {}
+    // The rows of the view, from first up to end, that lie in the part
+    // being drawn; none (first == end) when it does not show.
+    void RowsInDrawClip(int& first, int& end) const;
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
+    // The buffer's cells down one column: cell i at (x, y + i).
+    void WriteColumn(int x, int y, int h, const TDrawBuffer& buffer);
     void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
     void WriteStr(int x, int y, std::string_view text, std::uint8_t color);
 
@@ -181,6 +196,8 @@ class TView {
 
   private:
     friend class TViewWatch;
+    friend class TGroup; // clears drawPending_ once it has drawn the view
+    bool drawPending_ = false;
     TViewWatch* watches_ = nullptr; // cleared when the view is destroyed
     bool following_ = false;
 };

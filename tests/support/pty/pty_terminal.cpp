@@ -1,4 +1,4 @@
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty/pty_terminal.h"
 
 #include "ui/driver/terminal_restore.h"
 

@@ -1,3 +1,5 @@
+#include "openings/dialogs/catalogue_commands.h"
+
 #include "openings/catalogue.h"
 
 #include "app/commands.h"

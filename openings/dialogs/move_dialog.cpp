@@ -1,4 +1,4 @@
-#include "openings/move_dialog.h"
+#include "openings/dialogs/move_dialog.h"
 
 #include <array>
 

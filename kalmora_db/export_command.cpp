@@ -1,0 +1,154 @@
+#include "kalmora_db/export_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/cp437.h"
+#include "files/file_descriptor.h"
+#include "files/safe_file.h"
+#include "kalmora_db/commands.h"
+#include "kalmora_db/file_access.h"
+#include "kalmora_db/opening_name.h"
+#include "kalmora_db/progress.h"
+#include "kalmora_db/record_pgn.h"
+
+namespace kalmora_db {
+namespace {
+
+namespace fs = std::filesystem;
+using base::cp437::ToUtf8;
+
+std::ostream& Error(std::ostream& err) {
+    return err << "kalmora-db: ";
+}
+
+using Emit = std::function<bool(std::string_view)>;
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Writes the games in pieces of about 64 KB into `emit`; false as soon as
+// it fails.
+bool WriteGames(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
+                std::ostream& err, const Emit& emit) {
+    Progress progress(request.progress, err, "export");
+    std::string pgn;
+    std::uint64_t done = 0;
+    for (const games::TGameRecord& record : records) {
+        std::optional<std::string> text;
+        std::string where = request.database + ": record " + std::to_string(record.Number);
+        if (!record.GameFile.Empty()) {
+            const auto path = FindGameFile(request.gamesDir, record.GameFile.View());
+            std::string reason;
+            if (path) text = ReadWholeFile(*path, reason);
+            if (!path)
+                Error(err) << where << ": game file " << ToUtf8(record.GameFile.View())
+                           << " not found in " << request.gamesDir.string()
+                           << "; the game has no moves\n";
+            else if (!text)
+                Error(err) << path->string() << ": " << reason << "; the game has no moves\n";
+            else
+                where = path->string();
+        }
+        const ExportedGame game = RecordToPgn(
+            record, text ? std::optional<std::string_view>(*text) : std::nullopt, OpeningFromMoves);
+        for (const std::string& warning : game.warnings)
+            Error(err) << where << ":" << warning << "\n";
+        pgn += WritePgn(game.pgn);
+        if (pgn.size() >= (1u << 16)) {
+            if (!emit(pgn)) return false;
+            pgn.clear();
+        }
+        progress.Update(++done, records.size());
+    }
+    return emit(pgn);
+}
+
+// A device or a pipe named with -o is written as it is: no temporary file
+// can stand beside it.
+bool WriteToDevice(const std::string& name, const std::function<bool(const Emit&)>& games,
+                   std::string& reason) {
+    files::FileDescriptor fd(::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (!fd.Valid()) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    int failure = 0;
+    const bool written = games([&](std::string_view piece) {
+        if (files::WriteAll(fd.Get(), Bytes(piece))) return true;
+        failure = errno;
+        return false;
+    });
+    if (!written) {
+        reason = std::strerror(failure);
+        return false;
+    }
+    if (!fd.Close()) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// A regular file is replaced whole or not at all, written as the games come.
+bool WriteOutput(const std::string& name, const std::function<bool(const Emit&)>& games,
+                 std::string& reason) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return WriteToDevice(name, games, reason);
+    const fs::path path(name);
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        reason = folder.string() + ": no such folder";
+        return false;
+    }
+    if (fs::is_directory(path, ec)) {
+        reason = "is a folder";
+        return false;
+    }
+    const files::ReplaceOutcome outcome =
+        files::ReplaceFileSafely(path, [&](files::FileSink& sink) {
+            return games([&](std::string_view piece) { return sink.Write(Bytes(piece)); });
+        });
+    if (outcome.result == files::FileReplace::Replaced) return true;
+    reason = files::ErrorText(outcome.error);
+    if (outcome.result == files::FileReplace::InPlaceFailed)
+        reason += "; written in place, its old contents may be lost";
+    return false;
+}
+
+} // namespace
+
+int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
+              std::ostream& out, std::ostream& err) {
+    const auto games = [&](const Emit& emit) { return WriteGames(request, records, err, emit); };
+    if (request.output.empty() || request.output == "-") {
+        const bool written = games([&](std::string_view piece) {
+            out << piece;
+            return static_cast<bool>(out);
+        });
+        out.flush();
+        if (!written || !out) {
+            Error(err) << "standard output: " << (errno ? std::strerror(errno) : "write error")
+                       << "\n";
+            return kBadData;
+        }
+        return kSuccess;
+    }
+    std::string reason;
+    if (!WriteOutput(request.output, games, reason)) {
+        Error(err) << request.output << ": " << reason << "\n";
+        return kBadData;
+    }
+    return kSuccess;
+}
+
+} // namespace kalmora_db

@@ -1,0 +1,24 @@
+// kalmora-db export: the games of a database with their game files as PGN.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "games/game_record.h"
+
+namespace kalmora_db {
+
+struct ExportRequest {
+    std::string database;           // for messages
+    std::filesystem::path gamesDir; // where the game files are looked up
+    std::string output;             // empty or "-": `out`
+    bool progress = false;          // the error stream is a terminal
+};
+
+// 0 when every game went out whole, 1 when a write failed.
+int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
+              std::ostream& out, std::ostream& err);
+
+} // namespace kalmora_db

@@ -1,0 +1,200 @@
+#include "kalmora_db/game_file.h"
+
+#include <algorithm>
+
+#include "base/cp437.h"
+#include "kalmora_db/pgn_reader.h"
+#include "kalmora_db/pgn_writer.h"
+
+namespace kalmora_db {
+namespace {
+
+constexpr std::size_t kLineWidth = 76;
+constexpr std::size_t kLabelWidth = 15;
+
+// Labels in UTF-8; the file has them in code page 437.
+constexpr std::pair<std::string_view, std::string_view> kLabels[] = {{"White", "Weiß"},
+                                                                     {"Black", "Schwarz"},
+                                                                     {"Event", "Veranstaltung"},
+                                                                     {"Date", "Datum"},
+                                                                     {"Result", "Ergebnis"},
+                                                                     {"Opening", "Eröffnung"},
+                                                                     {"Site", "Ort"},
+                                                                     {"Round", "Runde"},
+                                                                     {"WhiteElo", "Elo(Weiß)"},
+                                                                     {"BlackElo", "Elo(Schwarz)"},
+                                                                     {"Annotator", "Kommentator"},
+                                                                     {"TimeControl", "Bedenkzeit"},
+                                                                     {"FEN", "Stellung"}};
+
+std::string LabelOf(std::string_view tag) {
+    for (const auto& [name, label] : kLabels)
+        if (name == tag) return base::cp437::FromUtf8(label);
+    return std::string(tag);
+}
+
+std::string TagOfLabel(std::string_view label) {
+    for (const auto& [name, german] : kLabels)
+        if (german == label) return std::string(name);
+    return std::string(label);
+}
+
+bool IsTagName(std::string_view s) {
+    if (s.empty() || !(s.front() >= 'A' && s.front() <= 'Z')) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+// A head line: a label (German or a tag's name) and a colon, then the value.
+bool ReadHeadLine(std::string_view line, std::pair<std::string, std::string>& tag) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const std::string_view label = line.substr(0, colon);
+    const std::string name = TagOfLabel(label);
+    if (name == label && !IsTagName(label)) return false;
+    std::string_view value = line.substr(colon + 1);
+    value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+    tag = {name, std::string(value)};
+    return true;
+}
+
+// The file's lines in UTF-8, without line ends; a DOS end-of-file mark
+// ends the text.
+std::vector<std::string> Lines(std::string_view cp437) {
+    cp437 = cp437.substr(0, cp437.find('\x1A'));
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < cp437.size()) {
+        std::size_t end = cp437.find('\n', start);
+        if (end == std::string_view::npos) end = cp437.size();
+        std::string_view line = cp437.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(base::cp437::ToUtf8(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Words of lines joined by single blanks.
+std::string Prose(std::string_view text) {
+    std::string out;
+    std::size_t at = 0;
+    for (;;) {
+        at = text.find_first_not_of(" \t\n", at);
+        if (at == std::string_view::npos) break;
+        std::size_t end = text.find_first_of(" \t\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        if (!out.empty()) out += ' ';
+        out += text.substr(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+bool BeginsMoves(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    const char c = line[first];
+    if (c == '{') return true;
+    std::size_t end = first;
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+        ++end;
+    return end > first && end < line.size() && line[end] == '.';
+}
+
+} // namespace
+
+bool GameFileRead::HasMoves() const {
+    return std::any_of(moves.begin(), moves.end(),
+                       [](const PgnItem& i) { return i.kind == PgnItem::Kind::Move; });
+}
+
+std::string WriteGameFile(const GameFileOut& game) {
+    std::string out;
+    for (const auto& [name, value] : game.tags) {
+        if (value.empty()) continue;
+        std::string line = LabelOf(name) + ':';
+        line.resize(std::max(kLabelWidth, line.size() + 1), ' ');
+        out += line + value + "\r\n";
+    }
+    const bool hasMoves = std::any_of(game.moves.begin(), game.moves.end(), [](const PgnItem& i) {
+        return i.kind == PgnItem::Kind::Move;
+    });
+    auto paragraph = [&](const std::string& text) {
+        if (!out.empty()) out += "\r\n";
+        out += text;
+    };
+    if (hasMoves) {
+        std::vector<std::string> words = MovetextWords(
+            game.moves, game.firstPly, {.blankAfterNumber = false, .glyphNags = true});
+        words.push_back(game.result.empty() ? std::string("*") : game.result);
+        paragraph(FillLines(words, kLineWidth, "\r\n"));
+    }
+    std::vector<std::string> notes = game.notes;
+    if (!hasMoves)
+        for (const PgnItem& item : game.moves)
+            if (item.kind == PgnItem::Kind::Comment) notes.push_back(item.text);
+    for (const std::string& note : notes) {
+        std::vector<std::string> words;
+        std::size_t start = 0;
+        while (start < note.size()) {
+            std::size_t end = note.find(' ', start);
+            if (end == std::string::npos) end = note.size();
+            if (end > start) words.push_back(note.substr(start, end - start));
+            start = end + 1;
+        }
+        if (!words.empty()) paragraph(FillLines(words, kLineWidth, "\r\n"));
+    }
+    return out;
+}
+
+GameFileRead ReadGameFile(std::string_view cp437) {
+    GameFileRead out;
+    const std::vector<std::string> lines = Lines(cp437);
+    std::size_t at = 0;
+    std::pair<std::string, std::string> tag;
+    TagList head;
+    while (at < lines.size() && ReadHeadLine(lines[at], tag)) {
+        head.push_back(std::move(tag));
+        ++at;
+    }
+    // A head is a paragraph of its own.
+    if (at == lines.size() || lines[at].find_first_not_of(" \t") == std::string::npos) {
+        out.tags = std::move(head);
+    } else {
+        at = 0;
+    }
+    std::size_t movesAt = at;
+    while (movesAt < lines.size() && !BeginsMoves(lines[movesAt]))
+        ++movesAt;
+    std::string before;
+    for (std::size_t i = at; i < movesAt; ++i)
+        before += lines[i] + '\n';
+    std::string rest;
+    for (std::size_t i = movesAt; i < lines.size(); ++i)
+        rest += lines[i] + '\n';
+    std::size_t stopped = 0;
+    PgnLine moves;
+    std::string result;
+    const auto fault =
+        ReadMovetext(rest, static_cast<int>(movesAt) + 1, true, moves, result, &stopped);
+    const bool anyMove = std::any_of(
+        moves.begin(), moves.end(), [](const PgnItem& i) { return i.kind == PgnItem::Kind::Move; });
+    if (fault || !anyMove) {
+        if (fault && anyMove) {
+            out.fault = fault->message;
+            out.faultLine = fault->line;
+        }
+        out.before = Prose(before + rest);
+        return out;
+    }
+    out.moves = std::move(moves);
+    out.result = std::move(result);
+    out.before = Prose(before);
+    out.after = Prose(std::string_view(rest).substr(std::min(stopped, rest.size())));
+    return out;
+}
+
+} // namespace kalmora_db

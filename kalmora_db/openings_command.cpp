@@ -1,0 +1,90 @@
+#include "kalmora_db/openings_command.h"
+
+#include <ostream>
+
+#include "kalmora_db/commands.h"
+#include "kalmora_db/file_access.h"
+#include "kalmora_db/openings_export.h"
+#include "kalmora_db/openings_text.h"
+#include "openings/catalogue.h"
+
+namespace kalmora_db {
+namespace {
+
+// The catalogue's code for a code as typed: exactly, else ignoring case.
+const openings::CatalogueEntry* EntryFor(const std::string& typed) {
+    if (const auto* entry = openings::CatalogueEntryFor(typed)) return entry;
+    for (const openings::CatalogueEntry& entry : openings::kCatalogue)
+        if (SameIgnoringAsciiCase(entry.file, typed)) return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+const char* const kOpeningsHelp =
+    "Usage: kalmora-db openings [CODE...] [-o OUT.pgn] [--texts-dir DIR]\n"
+    "Writes the opening texts as PGN (UTF-8) to OUT.pgn, or to the standard\n"
+    "output: for each text one game, its main line the text's defining moves,\n"
+    "every other line of the text a variation where it leaves the others, with\n"
+    "the text's German comments; and its model game as a game of its own. CODE\n"
+    "names a text as the menus do (Span, Koen, ... Oran); without one, all 35\n"
+    "are written. The texts are read from DIR, by default the current folder.\n"
+    "Exit status 1 when a line of a text could not be written; each is named\n"
+    "on the error output.\n";
+
+int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std::string>& output,
+                  const std::filesystem::path& textsDir, std::ostream& out, std::ostream& err) {
+    std::vector<const openings::CatalogueEntry*> entries;
+    for (const std::string& code : codes) {
+        const auto* entry = EntryFor(code);
+        if (!entry) {
+            err << "kalmora-db: openings: unknown opening code " << code
+                << " (the codes are the texts' names, Span ... Oran; see kalmora-db openings "
+                   "--help)\n";
+            return kBadUsage;
+        }
+        entries.push_back(entry);
+    }
+    if (codes.empty())
+        for (const openings::CatalogueEntry& entry : openings::kCatalogue)
+            entries.push_back(&entry);
+
+    int status = kSuccess;
+    int games = 0, lines = 0;
+    std::string pgn;
+    for (const openings::CatalogueEntry* entry : entries) {
+        const std::string code(entry->file);
+        const auto path = FindGameFile(textsDir, code);
+        std::string reason = "not found";
+        const auto bytes = path ? ReadWholeFile(*path, reason) : std::nullopt;
+        if (!bytes) {
+            err << "kalmora-db: " << (textsDir / code).string() << ": " << reason
+                << "; not written\n";
+            status = kBadData;
+            continue;
+        }
+        const ExportedOpening exported = ExportOpening(code, *bytes);
+        for (const std::string& note : exported.notes)
+            err << "kalmora-db: " << path->string() << ":" << note << "\n";
+        for (const std::string& problem : exported.problems)
+            err << "kalmora-db: " << path->string() << ":" << problem << "\n";
+        if (!exported.problems.empty()) status = kBadData;
+        pgn += exported.pgn;
+        games += exported.games;
+        lines += exported.lines;
+    }
+    if (!output) {
+        out << pgn;
+        return status;
+    }
+    std::string reason;
+    if (!ReplaceFile(*output, pgn, reason)) {
+        err << "kalmora-db: " << *output << ": " << reason << "\n";
+        return kBadData;
+    }
+    out << *output << ": " << games << " games from " << entries.size() << " texts, " << lines
+        << " lines and variations\n";
+    return status;
+}
+
+} // namespace kalmora_db

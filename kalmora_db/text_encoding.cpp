@@ -1,0 +1,154 @@
+#include "kalmora_db/text_encoding.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <locale.h>
+
+#include "base/cp437.h"
+
+namespace kalmora_db {
+namespace {
+
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 6) return 2;
+    if ((lead >> 4) == 14) return 3;
+    if ((lead >> 3) == 30) return 4;
+    return 0;
+}
+
+// The code point at `at` and its length; 0 length for a malformed byte.
+char32_t Decode(std::string_view s, std::size_t at, std::size_t& length) {
+    const auto lead = static_cast<unsigned char>(s[at]);
+    length = SequenceLength(lead);
+    if (length == 0 || at + length > s.size()) {
+        length = 0;
+        return 0;
+    }
+    if (length == 1) return lead;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[at + k]);
+        if ((next >> 6) != 2) {
+            length = 0;
+            return 0;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    return c;
+}
+
+// Russian, Ukrainian and Serbian letters as chess publications spell them
+// in Latin letters; index: code point - U+0400.
+constexpr std::string_view kCyrillic[0x60] = {
+    "E", "E", "Dj", "G", "Ye", "Dz", "I",  "Yi", "J",  "Lj",   "Nj", "C", "K", "I", "U",  "Dz",
+    "A", "B", "V",  "G", "D",  "E",  "Zh", "Z",  "I",  "Y",    "K",  "L", "M", "N", "O",  "P",
+    "R", "S", "T",  "U", "F",  "Kh", "Ts", "Ch", "Sh", "Shch", "",   "Y", "",  "E", "Yu", "Ya",
+    "a", "b", "v",  "g", "d",  "e",  "zh", "z",  "i",  "y",    "k",  "l", "m", "n", "o",  "p",
+    "r", "s", "t",  "u", "f",  "kh", "ts", "ch", "sh", "shch", "",   "y", "",  "e", "yu", "ya",
+    "e", "e", "dj", "g", "ye", "dz", "i",  "yi", "j",  "lj",   "nj", "c", "k", "i", "u",  "dz"};
+
+// glibc's transliteration into code page 437, one character at a time. It
+// spells letters by the rules of the thread's locale, which must know
+// UTF-8 ("ć" is "?" in the C locale): a UTF-8 locale is used while it works.
+class Transliterator {
+  public:
+    Transliterator()
+        : cd_(iconv_open("CP437//TRANSLIT", "UTF-8")),
+          locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {}
+    ~Transliterator() {
+        if (Ok()) iconv_close(cd_);
+        if (locale_) freelocale(locale_);
+    }
+    Transliterator(const Transliterator&) = delete;
+    Transliterator& operator=(const Transliterator&) = delete;
+
+    bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Code page 437 bytes for one UTF-8 character; empty when there are none.
+    std::string Convert(std::string_view utf8) {
+        if (!Ok()) return {};
+        const locale_t previous = locale_ ? uselocale(locale_) : nullptr;
+        std::string bytes = Run(utf8);
+        if (previous) uselocale(previous);
+        return bytes;
+    }
+
+  private:
+    std::string Run(std::string_view utf8) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string in(utf8);
+        char out[16];
+        char* inAt = in.data();
+        std::size_t inLeft = in.size();
+        char* outAt = out;
+        std::size_t outLeft = sizeof out;
+        if (iconv(cd_, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) return {};
+        std::string bytes(out, static_cast<std::size_t>(outAt - out));
+        if (bytes == "?") return {};
+        return bytes;
+    }
+
+    iconv_t cd_;
+    locale_t locale_;
+};
+
+} // namespace
+
+bool ValidUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = 0;
+        Decode(s, i, n);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string Latin1ToUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 8);
+    for (char c : s)
+        base::cp437::AppendUtf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+Cp437Text ToCp437Text(std::string_view utf8) {
+    static Transliterator transliterator;
+    Cp437Text out;
+    out.text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t n = 0;
+        const char32_t c = Decode(utf8, i, n);
+        if (n == 0) {
+            out.lost = true;
+            ++i;
+            continue;
+        }
+        const std::string_view character = utf8.substr(i, n);
+        i += n;
+        if (c < 0x80 && c >= 0x20) {
+            out.text += static_cast<char>(c);
+            continue;
+        }
+        if (const auto byte = base::cp437::FromUnicode(c)) {
+            out.text += static_cast<char>(*byte);
+            continue;
+        }
+        if (c >= 0x400 && c < 0x460) {
+            out.text += kCyrillic[c - 0x400];
+            out.transliterated = true;
+            continue;
+        }
+        const std::string spelled = transliterator.Convert(character);
+        if (spelled.empty()) {
+            out.lost = true;
+        } else {
+            out.text += spelled;
+            out.transliterated = true;
+        }
+    }
+    return out;
+}
+
+} // namespace kalmora_db

@@ -1,0 +1,24 @@
+// Text as it comes from PGN files in the wild and goes into code page 437:
+// a line is UTF-8 when it reads as such, else Latin-1; letters without a
+// code page 437 form are spelled with the nearest Latin letters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalmora_db {
+
+bool ValidUtf8(std::string_view text);
+std::string Latin1ToUtf8(std::string_view latin1);
+
+struct Cp437Text {
+    std::string text;            // code page 437
+    bool transliterated = false; // some letters were spelled in Latin ones
+    bool lost = false;           // some characters have no form at all
+};
+
+// UTF-8 to code page 437: "Ivanović, Božidar" becomes "Ivanovic, Bozidar",
+// "Карпов" becomes "Karpov".
+Cp437Text ToCp437Text(std::string_view utf8);
+
+} // namespace kalmora_db
