@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/memory_budget.h"
+#include "tests/screen/failing_allocation.h"
 
 namespace kalmora::testing {
 namespace {
@@ -17,6 +18,7 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
     using HeadlessDriver::HeadlessDriver;
     void Flush(const ui::ScreenBuffer& screen) override {
         if (ui::TProgram::application != nullptr) {
+            const UncountedAllocations notTheProgramsOwn;
             const ui::ScreenBuffer drawn = screen;
             ui::TProgram::application->DrawWhole();
             std::lock_guard lock(mutex_);

@@ -19,6 +19,13 @@ bool AllocationFailed() {
     return Failed;
 }
 
+UncountedAllocations::UncountedAllocations() : saved_(Countdown) {
+    Countdown = -1;
+}
+UncountedAllocations::~UncountedAllocations() {
+    Countdown = saved_;
+}
+
 } // namespace kalmora::testing
 
 namespace {

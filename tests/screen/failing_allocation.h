@@ -10,4 +10,17 @@ void FailAllocationAfter(long n);
 // Whether the chosen allocation has failed since it was chosen.
 bool AllocationFailed();
 
+// While one lives, this thread's allocations do not count: a test's own
+// checks on the program's thread are not what may fail.
+class UncountedAllocations {
+  public:
+    UncountedAllocations();
+    UncountedAllocations(const UncountedAllocations&) = delete;
+    UncountedAllocations& operator=(const UncountedAllocations&) = delete;
+    ~UncountedAllocations();
+
+  private:
+    long saved_;
+};
+
 } // namespace kalmora::testing
