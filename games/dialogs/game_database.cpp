@@ -208,11 +208,19 @@ void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
 void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
     if (!RoomForADialog()) return;
     TGameRecord* doomed = dialog->Game();
+    // The browse dialog that goes on at the first game is built before the
+    // game goes: memory running out for it leaves the game where it was.
+    TGameRecord* first = doomed == Games.Head() ? doomed->Next : Games.Head();
+    std::unique_ptr<TGameForm> next;
+    if (first) {
+        next = BuildGameForm(kOutputTitle, kBrowseButtons);
+        next->FillFromGame(*first);
+    }
     for (ui::TViewPtr<TGameForm>* view : GameViews())
         if (*view && (*view)->Game() == doomed) Discard(*view);
     Games.CurrentGame = doomed;
     Games.DeleteCurrentGame();
-    if (!Games.Empty()) ShowBrowseDialog();
+    if (next) Place(std::move(next), GameDialog);
 }
 
 void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {

@@ -168,6 +168,11 @@ TEST_F(AllocationFailureTest, BrowseButtonsLeaveTheListAndADialogThatWorks) {
                 // A deletion takes one game, and its numbers stay in order.
                 const std::size_t count = Games().Count();
                 EXPECT_TRUE(count == 3u || (command == app::cmBrowseDelete && count == 2u)) << n;
+                // A game is deleted only together with the browse dialog
+                // that goes on at the first game.
+                if (count == 2u) {
+                    EXPECT_TRUE(Db().GameDialog) << "allocation " << n;
+                }
                 int number = 0;
                 for (const games::TGameRecord* r = Games().Head(); r; r = r->Next)
                     EXPECT_EQ(r->Number, ++number) << n;
