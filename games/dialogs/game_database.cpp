@@ -197,10 +197,15 @@ void GameDatabase::CancelDialog(ui::TViewPtr<TGameForm>& dialog) {
 void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
     if (!RoomForADialog()) return;
     const TGameRecord* game = dialog->Game();
+    TGameRecord* next = game && game->Next ? game->Next : Games.Head();
+    if (!next) return;
+    // Built first: memory running out for it leaves the dialog and its edits.
+    auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
     dialog->StoreIntoGame();
-    Games.CurrentGame = game && game->Next ? game->Next : Games.Head();
+    form->FillFromGame(*next);
+    Games.CurrentGame = next;
     Discard(dialog);
-    ShowBrowseDialog();
+    Place(std::move(form), GameDialog);
 }
 
 // "~L~öschen" of the browse and the found dialog: the dialog's own game goes,

@@ -153,7 +153,11 @@ TEST_F(AllocationFailureTest, BrowseButtonsLeaveTheListAndADialogThatWorks) {
          {app::cmGameBrowse, app::cmBrowseNext, app::cmBrowseDelete, app::cmGameSearch}) {
         Sweep(
             [&] {
-                if (!Db().GameDialog) Command(app::cmGameBrowse);
+                if (!Db().GameDialog || command == app::cmBrowseNext) {
+                    Games().Head()->Event = "Partie 1";
+                    Command(app::cmGameBrowse);
+                    if (command == app::cmBrowseNext) Type("getippt");
+                }
                 ASSERT_TRUE(Db().GameDialog);
             },
             [&] {
@@ -172,6 +176,11 @@ TEST_F(AllocationFailureTest, BrowseButtonsLeaveTheListAndADialogThatWorks) {
                 // that goes on at the first game.
                 if (count == 2u) {
                     EXPECT_TRUE(Db().GameDialog) << "allocation " << n;
+                }
+                // "Nächste" stores only when it shows the next game.
+                if (command == app::cmBrowseNext && Games().Head()->Event == "getippt") {
+                    EXPECT_TRUE(Db().GameDialog && Db().GameDialog->Game() != Games().Head())
+                        << "allocation " << n;
                 }
                 int number = 0;
                 for (const games::TGameRecord* r = Games().Head(); r; r = r->Next)
