@@ -230,12 +230,21 @@ void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
 
 void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
     if (!RoomForADialog()) return;
-    dialog->Store(SearchQuery);
+    TGameRecord query;
+    dialog->Store(query);
+    TGameRecord* match = FindGame(Games, query);
+    // The found dialog is built before the form closes: memory running out
+    // for it leaves the form and what was typed into it.
+    std::unique_ptr<TGameForm> found;
+    if (match) {
+        found = BuildGameForm(kOutputTitle, kFoundButtons);
+        found->FillFromGame(*match);
+    }
+    SearchQuery = query;
     Discard(dialog);
-    TGameRecord* match = FindGame(Games, SearchQuery);
-    if (!match) return; // no message, CurrentGame as it was
+    if (!found) return; // no message, CurrentGame as it was
     Games.CurrentGame = match;
-    ShowFoundDialog();
+    Place(std::move(found), FoundDialog);
 }
 
 } // namespace games

@@ -206,7 +206,12 @@ TEST_F(AllocationFailureTest, SearchOkLeavesTheListAndADialogThatWorks) {
             Send(e);
             Settle();
         },
-        [&](long n) { EXPECT_EQ(Games().Count(), 3u) << n; });
+        [&](long n) {
+            EXPECT_EQ(Games().Count(), 3u) << n;
+            // The empty query finds the first game: the form closes only
+            // together with the found dialog's opening.
+            EXPECT_TRUE(Db().SearchDialog || Db().FoundDialog) << "allocation " << n;
+        });
 }
 
 TEST_F(AllocationFailureTest, LoadGivesTheWholeFileOrKeepsTheWholeList) {

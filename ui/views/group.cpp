@@ -8,8 +8,15 @@
 
 namespace ui {
 namespace {
+// Views disposed of during the event at hand. Room for this many is taken at
+// the start and kept, so that closing a view needs no memory.
+constexpr std::size_t kDisposalsWithoutMemory = 64;
 std::vector<std::unique_ptr<TView>>& Graveyard() {
-    static std::vector<std::unique_ptr<TView>> views;
+    static std::vector<std::unique_ptr<TView>> views = [] {
+        std::vector<std::unique_ptr<TView>> room;
+        room.reserve(kDisposalsWithoutMemory);
+        return room;
+    }();
     return views;
 }
 int modalDepth = 0;
