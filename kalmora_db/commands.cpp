@@ -17,6 +17,7 @@
 #include "games/game_list.h"
 #include "games/game_record.h"
 #include "kalmora_db/database_check.h"
+#include "kalmora_db/error_line.h"
 #include "kalmora_db/export_command.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/import_command.h"
@@ -94,10 +95,6 @@ struct Parsed {
     std::map<std::string, std::string> options;
     bool help = false;
 };
-
-std::ostream& Error(std::ostream& err) {
-    return err << "kalmora-db: ";
-}
 
 int UsageError(std::ostream& err, std::string_view command, const std::string& message) {
     Error(err) << (command.empty() ? "" : std::string(command) + ": ") << message

@@ -13,6 +13,7 @@
 #include "files/file_descriptor.h"
 #include "files/safe_file.h"
 #include "kalmora_db/commands.h"
+#include "kalmora_db/error_line.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/opening_name.h"
 #include "kalmora_db/progress.h"
@@ -23,10 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using base::cp437::ToUtf8;
-
-std::ostream& Error(std::ostream& err) {
-    return err << "kalmora-db: ";
-}
 
 using Emit = std::function<bool(std::string_view)>;
 

@@ -14,6 +14,7 @@
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "kalmora_db/commands.h"
+#include "kalmora_db/error_line.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/game_file.h"
 #include "kalmora_db/game_file_name.h"
@@ -28,10 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using base::cp437::ToUtf8;
-
-std::ostream& Error(std::ostream& err) {
-    return err << "kalmora-db: ";
-}
 
 // A GameFile tag that names a plain file may name the game's file again.
 bool PlainFileName(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "kalmora_db/commands.h"
+#include "kalmora_db/error_line.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/openings_export.h"
 #include "kalmora_db/openings_text.h"
@@ -58,16 +59,15 @@ int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std
         std::string reason = "not found";
         const auto bytes = path ? ReadWholeFile(*path, reason) : std::nullopt;
         if (!bytes) {
-            err << "kalmora-db: " << (textsDir / code).string() << ": " << reason
-                << "; not written\n";
+            Error(err) << (textsDir / code).string() << ": " << reason << "; not written\n";
             status = kBadData;
             continue;
         }
         const ExportedOpening exported = ExportOpening(code, *bytes);
         for (const std::string& note : exported.notes)
-            err << "kalmora-db: " << path->string() << ":" << note << "\n";
+            Error(err) << path->string() << ":" << note << "\n";
         for (const std::string& problem : exported.problems)
-            err << "kalmora-db: " << path->string() << ":" << problem << "\n";
+            Error(err) << path->string() << ":" << problem << "\n";
         if (!exported.problems.empty()) status = kBadData;
         pgn += exported.pgn;
         games += exported.games;
@@ -79,7 +79,7 @@ int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std
     }
     std::string reason;
     if (!ReplaceFile(*output, pgn, reason)) {
-        err << "kalmora-db: " << *output << ": " << reason << "\n";
+        Error(err) << *output << ": " << reason << "\n";
         return kBadData;
     }
     out << *output << ": " << games << " games from " << entries.size() << " texts, " << lines

@@ -15,14 +15,7 @@
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "tests/e2e/kalmora_session.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KALMORA_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALMORA_UNDER_ASAN 1
-#endif
-#endif
+#include "tests/under_asan.h"
 
 namespace {
 

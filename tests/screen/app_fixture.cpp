@@ -17,8 +17,8 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
   public:
     using HeadlessDriver::HeadlessDriver;
     void Flush(const ui::ScreenBuffer& screen) override {
+        const UncountedAllocations testsOwn;
         if (ui::TProgram::application != nullptr) {
-            const UncountedAllocations notTheProgramsOwn;
             const ui::ScreenBuffer drawn = screen;
             ui::TProgram::application->DrawWhole();
             std::lock_guard lock(mutex_);

@@ -10,14 +10,15 @@ void FailAllocationAfter(long n);
 // Whether the chosen allocation has failed since it was chosen.
 bool AllocationFailed();
 
-// While one lives, this thread's allocations do not count: a test's own
-// checks on the program's thread are not what may fail.
+// While one lives, the thread's allocations are the test's own (the screen
+// tests' repaint check and the copy of the screen they read): they neither
+// count towards the chosen one nor fail.
 class UncountedAllocations {
   public:
     UncountedAllocations();
+    ~UncountedAllocations();
     UncountedAllocations(const UncountedAllocations&) = delete;
     UncountedAllocations& operator=(const UncountedAllocations&) = delete;
-    ~UncountedAllocations();
 
   private:
     long saved_;

@@ -13,14 +13,7 @@
 
 #include "base/memory_budget.h"
 #include "tests/child_process.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KALMORA_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALMORA_UNDER_ASAN 1
-#endif
-#endif
+#include "tests/under_asan.h"
 
 namespace {
 

@@ -152,4 +152,19 @@ std::string TestNameFor(std::string_view fileName) {
     return out;
 }
 
+std::string CollapseBlanks(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\r' || c == '\n') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty()) out.push_back(' ');
+        blank = false;
+        out.push_back(c);
+    }
+    return out;
+}
+
 } // namespace shipped_texts

@@ -37,6 +37,9 @@ std::optional<std::string> FirstFormProblem(std::string_view bytes);
 // Lines ended by CR LF.
 std::size_t CountLines(std::string_view bytes);
 
+// The text with every run of blanks and line ends made one blank.
+std::string CollapseBlanks(std::string_view text);
+
 // A name fit for a test's name.
 std::string TestNameFor(std::string_view fileName);
 

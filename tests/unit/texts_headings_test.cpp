@@ -9,22 +9,6 @@
 
 namespace {
 
-// The text with every run of blanks and line ends made one blank.
-std::string CollapseBlanks(std::string_view text) {
-    std::string out;
-    bool blank = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\r' || c == '\n') {
-            blank = true;
-            continue;
-        }
-        if (blank && !out.empty()) out.push_back(' ');
-        blank = false;
-        out.push_back(c);
-    }
-    return out;
-}
-
 bool IsMoveChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' ||
            c == '.';
@@ -33,7 +17,7 @@ bool IsMoveChar(char c) {
 // The sequence stands in the text as whole tokens: "1.e4 c5" is not found
 // in "11.e4 c5" nor in "1.e4 c5:".
 bool ContainsSequence(std::string_view text, std::string_view sequence) {
-    const std::string collapsed = CollapseBlanks(text);
+    const std::string collapsed = shipped_texts::CollapseBlanks(text);
     for (std::size_t at = collapsed.find(sequence); at != std::string::npos;
          at = collapsed.find(sequence, at + 1)) {
         const std::size_t end = at + sequence.size();

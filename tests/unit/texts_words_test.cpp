@@ -45,22 +45,6 @@ bool IsSquareBefore(std::string_view text, std::size_t at) {
     return file >= 'a' && file <= 'h' && rank >= '1' && rank <= '8' && before;
 }
 
-// The text with every run of blanks and line ends made one blank.
-std::string OneLine(std::string_view text) {
-    std::string out;
-    bool blank = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\r' || c == '\n') {
-            blank = true;
-            continue;
-        }
-        if (blank && !out.empty()) out.push_back(' ');
-        blank = false;
-        out.push_back(c);
-    }
-    return out;
-}
-
 // Where `words` stands in `text` as whole words, from `from` on.
 std::size_t FindWords(const std::string& text, const std::string& words, std::size_t from = 0) {
     for (std::size_t at = text.find(words, from); at != std::string::npos;
@@ -93,7 +77,7 @@ bool IsMoveWord(std::string word) {
 // The first word the texts avoid, with what they use instead; nothing when
 // the text keeps to its words. `text` is code page 437.
 std::optional<std::string> FirstAvoidedWord(std::string_view text) {
-    const std::string flat = OneLine(text);
+    const std::string flat = shipped_texts::CollapseBlanks(text);
     for (const Avoided& a : kAvoided) {
         if (FindWords(flat, base::cp437::FromUtf8(a.words)) != std::string::npos)
             return "\"" + std::string(a.words) + "\" where the texts say " + a.instead;

@@ -171,6 +171,17 @@ ScreenWriter::ScrollOf(const ScreenBuffer::RowMove& move) const {
 }
 
 std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int height) {
+    try {
+        return Changes(screen, width, height);
+    } catch (...) {
+        // Cut short (memory ran out), it has counted cells as sent that
+        // never went out: the next update sends everything again.
+        valid_ = false;
+        throw;
+    }
+}
+
+std::string ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height) {
     width = std::max(0, std::min(width, screen.Width()));
     height = std::max(0, std::min(height, screen.Height()));
     std::string out;

@@ -127,6 +127,8 @@ class ScreenWriter {
     };
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
 
+    // Update's work; it may throw when memory runs out.
+    std::string Changes(const ScreenBuffer& screen, int width, int height);
     // Takes the rows of the grid written since the last update; all of them
     // after a change of grid or size.
     void TakeRows(const ScreenBuffer& screen);

@@ -126,20 +126,28 @@ void TProgram::PlaceCursor(ScreenBuffer& screen) {
 
 void TProgram::Flush() {
     ScreenBuffer& screen = TheScreen();
-    if (RepaintRequested() || (DrawRequested() && DrawPending())) {
-        ClearRepaintRequest();
-        ClearDrawRequest();
-        DrawWhole();
-        PlaceCursor(screen);
-    } else if (DrawRequested()) {
-        // Only what changed, and what lies over it.
-        ClearDrawRequest();
-        TRect damage;
-        DrawPendingViews(damage);
+    try {
+        if (RepaintRequested() || (DrawRequested() && DrawPending())) {
+            ClearRepaintRequest();
+            ClearDrawRequest();
+            DrawWhole();
+            PlaceCursor(screen);
+        } else if (DrawRequested()) {
+            // Only what changed, and what lies over it.
+            ClearDrawRequest();
+            TRect damage;
+            DrawPendingViews(damage);
+            ResetDrawClip();
+            PlaceCursor(screen);
+        }
+        driver_.Flush(screen);
+    } catch (...) {
+        // A draw or a flush cut short by memory leaves the grid or the
+        // terminal half done: the next flush draws and sends it all again.
         ResetDrawClip();
-        PlaceCursor(screen);
+        RequestRepaint();
+        throw;
     }
-    driver_.Flush(screen);
 }
 
 void TProgram::Bell() {
