@@ -84,6 +84,10 @@ void MemoryBudget::HoldReserve() {
 bool MemoryBudget::ReserveHeld() {
     return ProcessState.reserve == Reserve::Held;
 }
+void MemoryBudget::OutOfMemoryReported() {
+    if (ProcessState.reserve == Reserve::GivenBack) ProcessState.reserve = Reserve::Reported;
+    ProcessState.stale = true;
+}
 
 void MemoryBudget::Charge(std::size_t bytes) {
     used_ += bytes;

@@ -29,6 +29,9 @@ class MemoryBudget {
     // it throws. The program does this once at start.
     static void HoldReserve();
     static bool ReserveHeld();
+    // The failure that gave the reserve back has been told (the
+    // out-of-memory box): from here on memory counts as low only while it is.
+    static void OutOfMemoryReported();
 
     // Records and releases what the program takes. Charging never fails on
     // its own; callers look at Available() or LowMemory() first.

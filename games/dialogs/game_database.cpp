@@ -197,10 +197,15 @@ void GameDatabase::CancelDialog(ui::TViewPtr<TGameForm>& dialog) {
 void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
     if (!RoomForADialog()) return;
     const TGameRecord* game = dialog->Game();
+    TGameRecord* next = game && game->Next ? game->Next : Games.Head();
+    if (!next) return;
+    // Built first: memory running out for it leaves the dialog and its edits.
+    auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
     dialog->StoreIntoGame();
-    Games.CurrentGame = game && game->Next ? game->Next : Games.Head();
+    form->FillFromGame(*next);
+    Games.CurrentGame = next;
     Discard(dialog);
-    ShowBrowseDialog();
+    Place(std::move(form), GameDialog);
 }
 
 // "~L~öschen" of the browse and the found dialog: the dialog's own game goes,
@@ -208,21 +213,38 @@ void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
 void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
     if (!RoomForADialog()) return;
     TGameRecord* doomed = dialog->Game();
+    // The browse dialog that goes on at the first game is built before the
+    // game goes: memory running out for it leaves the game where it was.
+    TGameRecord* first = doomed == Games.Head() ? doomed->Next : Games.Head();
+    std::unique_ptr<TGameForm> next;
+    if (first) {
+        next = BuildGameForm(kOutputTitle, kBrowseButtons);
+        next->FillFromGame(*first);
+    }
     for (ui::TViewPtr<TGameForm>* view : GameViews())
         if (*view && (*view)->Game() == doomed) Discard(*view);
     Games.CurrentGame = doomed;
     Games.DeleteCurrentGame();
-    if (!Games.Empty()) ShowBrowseDialog();
+    if (next) Place(std::move(next), GameDialog);
 }
 
 void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
     if (!RoomForADialog()) return;
-    dialog->Store(SearchQuery);
+    TGameRecord query;
+    dialog->Store(query);
+    TGameRecord* match = FindGame(Games, query);
+    // The found dialog is built before the form closes: memory running out
+    // for it leaves the form and what was typed into it.
+    std::unique_ptr<TGameForm> found;
+    if (match) {
+        found = BuildGameForm(kOutputTitle, kFoundButtons);
+        found->FillFromGame(*match);
+    }
+    SearchQuery = query;
     Discard(dialog);
-    TGameRecord* match = FindGame(Games, SearchQuery);
-    if (!match) return; // no message, CurrentGame as it was
+    if (!found) return; // no message, CurrentGame as it was
     Games.CurrentGame = match;
-    ShowFoundDialog();
+    Place(std::move(found), FoundDialog);
 }
 
 } // namespace games

@@ -101,11 +101,16 @@ class AllocationFailureTest : public AppFixture {
         FAIL() << "the command never got past its allocations";
     }
 
-    // Every game form on the desktop is the one its field designates.
+    // Every game form on the desktop is the one its field designates, no
+    // modal dialog stands there without its loop, and the program's own
+    // loop is the only one running.
     bool DialogsReachable() {
+        if (ui::ModalDepth() != 1) return false;
         int forms = 0;
-        for (const auto& view : ui::TProgram::deskTop->Subviews())
+        for (const auto& view : ui::TProgram::deskTop->Subviews()) {
             if (view->ClassName() == "TGameForm") ++forms;
+            if (view->ClassName() == "TFileDialog") return false;
+        }
         int fields = 0;
         for (const ui::TViewPtr<games::TGameForm>* field :
              {&Db().GameDialog, &Db().SearchDialog, &Db().FoundDialog}) {
@@ -148,7 +153,11 @@ TEST_F(AllocationFailureTest, BrowseButtonsLeaveTheListAndADialogThatWorks) {
          {app::cmGameBrowse, app::cmBrowseNext, app::cmBrowseDelete, app::cmGameSearch}) {
         Sweep(
             [&] {
-                if (!Db().GameDialog) Command(app::cmGameBrowse);
+                if (!Db().GameDialog || command == app::cmBrowseNext) {
+                    Games().Head()->Event = "Partie 1";
+                    Command(app::cmGameBrowse);
+                    if (command == app::cmBrowseNext) Type("getippt");
+                }
                 ASSERT_TRUE(Db().GameDialog);
             },
             [&] {
@@ -163,6 +172,16 @@ TEST_F(AllocationFailureTest, BrowseButtonsLeaveTheListAndADialogThatWorks) {
                 // A deletion takes one game, and its numbers stay in order.
                 const std::size_t count = Games().Count();
                 EXPECT_TRUE(count == 3u || (command == app::cmBrowseDelete && count == 2u)) << n;
+                // A game is deleted only together with the browse dialog
+                // that goes on at the first game.
+                if (count == 2u) {
+                    EXPECT_TRUE(Db().GameDialog) << "allocation " << n;
+                }
+                // "Nächste" stores only when it shows the next game.
+                if (command == app::cmBrowseNext && Games().Head()->Event == "getippt") {
+                    EXPECT_TRUE(Db().GameDialog && Db().GameDialog->Game() != Games().Head())
+                        << "allocation " << n;
+                }
                 int number = 0;
                 for (const games::TGameRecord* r = Games().Head(); r; r = r->Next)
                     EXPECT_EQ(r->Number, ++number) << n;
@@ -187,7 +206,12 @@ TEST_F(AllocationFailureTest, SearchOkLeavesTheListAndADialogThatWorks) {
             Send(e);
             Settle();
         },
-        [&](long n) { EXPECT_EQ(Games().Count(), 3u) << n; });
+        [&](long n) {
+            EXPECT_EQ(Games().Count(), 3u) << n;
+            // The empty query finds the first game: the form closes only
+            // together with the found dialog's opening.
+            EXPECT_TRUE(Db().SearchDialog || Db().FoundDialog) << "allocation " << n;
+        });
 }
 
 TEST_F(AllocationFailureTest, LoadGivesTheWholeFileOrKeepsTheWholeList) {
@@ -245,18 +269,18 @@ TEST_F(AllocationFailureTest, SaveWritesTheWholeListOrSaysItDidNot) {
 constexpr std::uint16_t cmTestArm = 2998;
 
 TEST_F(AllocationFailureTest, AResizeWithoutMemoryKeepsTheScreenWhole) {
-    Command(app::cmAbout);
+    AddGames(1);
+    Command(app::cmGameBrowse);
     Sweep([] {},
           [&] {
               Command(cmTestArm);
               Resize(120, 40);
           },
           [&](long n) {
-              Key(ui::kbEsc, 27); // the about box
               Resize(80, 25);
               EXPECT_EQ(Char(79, 23), 0xB2) << "allocation " << n;
               EXPECT_EQ(Row(0).find("e4"), 2u) << "allocation " << n;
-              Command(app::cmAbout);
+              EXPECT_TRUE(Shows(" Ausgabe ")) << "allocation " << n;
           });
 }
 

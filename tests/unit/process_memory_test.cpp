@@ -81,6 +81,31 @@ TEST(ProcessMemory, TheReserveIsGivenBackWhenMemoryRunsOutAndTakenAgain) {
     EXPECT_EQ(child.output, "free low-before-failure failed given-back low free held");
 }
 
+// Once the out-of-memory box has been shown, the next command is judged by
+// the memory there is, not refused for the failure that the box told.
+TEST(ProcessMemory, AfterTheBoxMemoryCountsAsLowOnlyWhileItIs) {
+#ifdef KALMORA_UNDER_ASAN
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit any limit";
+#endif
+    const auto child = kalmora::testing::RunInChild([] {
+        base::MemoryBudget::HoldReserve();
+        const auto use = base::ReadProcessUse();
+        if (!use) return std::string("no statm");
+        const rlimit limit{use->mapped + (32u << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("no limit");
+        std::vector<std::unique_ptr<char[]>> blocks;
+        try {
+            for (;;)
+                blocks.push_back(std::make_unique<char[]>(256u << 10));
+        } catch (const std::bad_alloc&) {
+        }
+        blocks.clear();
+        base::MemoryBudget::OutOfMemoryReported();
+        return std::string(base::MemoryBudget::LowMemory() ? "low" : "free");
+    });
+    EXPECT_EQ(child.output, "free");
+}
+
 TEST(ProcessMemory, FindsTheMemoryFilesOfEveryCgroupFromTheOwnToTheRoot) {
     const auto v2 = base::CgroupMemoryFilesOf("0::/user.slice/session-3.scope\n");
     ASSERT_EQ(v2.size(), 3u);

@@ -241,6 +241,18 @@ const SaveCase kCases[] = {
      "x.dat: Dateigr\x94\xE1"
      "engrenze erreicht. Der alte Inhalt kann verloren sein.",
      "other", true, 1},
+    {"ReadOnlyFileSystem", "x.dat", ChildUser::Same, true, [] {},
+     [] {
+         // A file system of the child's own, mounted read-only over the old file.
+         if (::unshare(CLONE_NEWNS) != 0 ||
+             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount("tmpfs", "d", "tmpfs", 0, "size=64k") != 0)
+             return false;
+         WriteOld("d/x.dat");
+         return ::mount(nullptr, "d", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+     },
+     DatabaseWrite::CannotCreate, "nicht gespeichert: Datentr\x84ger schreibgesch\x81tzt.", "old",
+     false, 1},
     {"FullDisk", "x.dat", ChildUser::Same, true, [] {},
      [] {
          // A tiny file system of the child's own, gone with it.

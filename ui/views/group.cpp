@@ -8,8 +8,15 @@
 
 namespace ui {
 namespace {
+// Views disposed of during the event at hand. Room for this many is taken at
+// the start and kept, so that closing a view needs no memory.
+constexpr std::size_t kDisposalsWithoutMemory = 64;
 std::vector<std::unique_ptr<TView>>& Graveyard() {
-    static std::vector<std::unique_ptr<TView>> views;
+    static std::vector<std::unique_ptr<TView>> views = [] {
+        std::vector<std::unique_ptr<TView>> room;
+        room.reserve(kDisposalsWithoutMemory);
+        return room;
+    }();
     return views;
 }
 int RunningModalLoops = 0;
@@ -388,25 +395,37 @@ bool TGroup::Valid(std::uint16_t command) {
 }
 
 std::uint16_t TGroup::Execute() {
-    ++RunningModalLoops;
-    do {
+    // Counted for as long as the loop runs, however it ends.
+    struct Depth {
+        Depth() { ++RunningModalLoops; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+        ~Depth() { --RunningModalLoops; }
+    } depth;
+    // Every command, every redraw and every check of how the loop may end
+    // leaves things as they were when an allocation fails; the event ends
+    // there, and a view that could not check its ending stays open.
+    const auto exhausted = [] {
+        if (TProgram::application) TProgram::application->ReportOutOfMemory();
+    };
+    for (;;) {
         endState = 0;
         do {
             TEvent e;
             try {
                 GetEvent(e);
                 HandleEvent(e);
+                if (e.what != evNothing) EventError(e);
             } catch (const std::bad_alloc&) {
-                // Every command (and every redraw) leaves things as they
-                // were when an allocation fails; the event ends here.
-                e.what = evNothing;
-                if (TProgram::application) TProgram::application->ReportOutOfMemory();
+                exhausted();
             }
-            if (e.what != evNothing) EventError(e);
         } while (endState == 0);
-    } while (!Valid(endState));
-    --RunningModalLoops;
-    return endState;
+        try {
+            if (Valid(endState)) return endState;
+        } catch (const std::bad_alloc&) {
+            exhausted();
+        }
+    }
 }
 
 void TGroup::EndModal(std::uint16_t command) {
@@ -436,7 +455,13 @@ std::uint16_t TGroup::ExecHeld(std::unique_ptr<TView>& held) {
         held = Remove(raw);
         throw;
     }
-    const std::uint16_t result = raw->Execute();
+    std::uint16_t result = cmCancel;
+    try {
+        result = raw->Execute();
+    } catch (...) {
+        held = Remove(raw);
+        throw;
+    }
     held = Remove(raw);
     if (held) {
         held->SetState(sfModal, false);

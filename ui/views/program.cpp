@@ -96,6 +96,8 @@ void TProgram::ReportOutOfMemory() {
     } catch (const std::bad_alloc&) {
         Bell(); // not even the box fits
     }
+    // Told: the next command is judged by the memory there is then.
+    base::MemoryBudget::OutOfMemoryReported();
     reporting = false;
 }
 
