@@ -204,32 +204,33 @@ bool NeedsWriteInPlace(const struct stat& file, const std::filesystem::path& fol
     return (dir.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && dir.st_uid != me;
 }
 
+// After a first step on the descriptor that failed with firstError (0 when
+// it worked): the contents written, flushed to disk and the descriptor
+// closed. Whether all of it worked, and the errno of the first failure.
+struct WriteResult {
+    bool written = true;
+    int error = 0;
+};
+WriteResult WriteSyncClose(FileDescriptor& fd, const ContentWriter& write, int firstError) {
+    FileSink sink(fd.Get());
+    WriteResult result{firstError == 0, firstError};
+    {
+        IgnoreFileSizeSignal guard;
+        if (result.written && !write(sink)) result = {false, sink.Error()};
+        if (result.written && ::fsync(fd.Get()) != 0) result = {false, errno};
+    }
+    if (!fd.Close() && result.written) result = {false, errno};
+    return result;
+}
+
 ReplaceOutcome WriteInPlace(const std::filesystem::path& target, const ContentWriter& write) {
     FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) return Failed(FileReplace::CannotCreate, errno, true);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Failed(FileReplace::CannotCreate, kNotRegularFile, true);
-    FileSink sink(fd.Get());
-    bool written;
-    int error = 0;
-    {
-        IgnoreFileSizeSignal guard;
-        written = ::ftruncate(fd.Get(), 0) == 0;
-        if (!written) error = errno;
-        if (written && !write(sink)) {
-            written = false;
-            error = sink.Error();
-        }
-        if (written && ::fsync(fd.Get()) != 0) {
-            written = false;
-            error = errno;
-        }
-    }
-    if (!fd.Close() && written) {
-        written = false;
-        error = errno;
-    }
+    const bool truncated = ::ftruncate(fd.Get(), 0) == 0;
+    auto [written, error] = WriteSyncClose(fd, write, truncated ? 0 : errno);
     if (!written) return Failed(FileReplace::InPlaceFailed, error ? error : EIO, true);
     return {};
 }
@@ -305,26 +306,8 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
         ::umask(mask);
         mode = kNewFileMode & ~mask;
     }
-    FileSink sink(fd.Get());
-    bool written;
-    int error = 0;
-    {
-        IgnoreFileSizeSignal sizeGuard;
-        written = ::fchmod(fd.Get(), mode) == 0;
-        if (!written) error = errno;
-        if (written && !write(sink)) {
-            written = false;
-            error = sink.Error();
-        }
-        if (written && ::fsync(fd.Get()) != 0) {
-            written = false;
-            error = errno;
-        }
-    }
-    if (!fd.Close() && written) {
-        written = false;
-        error = errno;
-    }
+    const bool modeSet = ::fchmod(fd.Get(), mode) == 0;
+    auto [written, error] = WriteSyncClose(fd, write, modeSet ? 0 : errno);
     if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
         written = false;
         error = errno;

@@ -3,6 +3,7 @@
 #include "base/process_memory.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <sys/resource.h>
 
@@ -88,6 +89,10 @@ TEST(ProcessMemory, AfterTheBoxMemoryCountsAsLowOnlyWhileItIs) {
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit any limit";
 #endif
     const auto child = kalmora::testing::RunInChild([] {
+        // The blocks are mapped and unmapped one by one whatever tests ran
+        // before in this process: earlier large frees raise the C library's
+        // threshold, and freed heap would still count as mapped.
+        ::mallopt(M_MMAP_THRESHOLD, 128 << 10);
         base::MemoryBudget::HoldReserve();
         const auto use = base::ReadProcessUse();
         if (!use) return std::string("no statm");
