@@ -140,14 +140,15 @@ void TProgram::Flush() {
             ResetDrawClip();
             PlaceCursor(screen);
         }
-        driver_.Flush(screen);
     } catch (...) {
-        // A draw or a flush cut short by memory leaves the grid or the
-        // terminal half done: the next flush draws and sends it all again.
+        // A draw cut short by memory leaves the grid half drawn: the next
+        // flush draws it all again. (A driver whose sending is cut short
+        // sends the whole screen next time by itself.)
         ResetDrawClip();
         RequestRepaint();
         throw;
     }
+    driver_.Flush(screen);
 }
 
 void TProgram::Bell() {
