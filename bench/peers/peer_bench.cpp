@@ -145,7 +145,19 @@ struct Viewer {
     std::string openKeys;
     // Keys that end the program at the end of a session; none: it is killed.
     std::string quitKeys;
+    // For a program that opens the file by keys: a text its first screen
+    // shows once it reads keys, and one that shows once the file is open.
+    // Keys sent before the program took the terminal over would be read as
+    // a typed line, and the figures would be those of a menu.
+    std::string readyText;
+    std::string openedText;
 };
+
+// Kalmora: "Spanisch" from the menu "e4"; its window is named after the file.
+Viewer KalmoraViewer(std::vector<std::string> argv, std::string openKeys, std::string quitKeys) {
+    return {"Kalmora",           std::move(argv), std::move(openKeys),
+            std::move(quitKeys), "Sonstiges",     " Span "};
+}
 
 e2e::Options OptionsFor(const std::vector<std::string>& argv, const std::string& dir,
                         ScreenSize size = kSizes[0]) {
@@ -172,12 +184,22 @@ Figures Session(const Viewer& viewer, const std::string& dir, ScreenSize size,
     const double start = NowUs();
     e2e::PtyTerminal term(OptionsFor(viewer.argv, dir, size));
     if (!term.Started()) return f;
+    const int patienceMs = 10 * answerMs + 10'000;
+    if (!viewer.readyText.empty() && !term.WaitForText(viewer.readyText, patienceMs)) {
+        std::fprintf(stderr, "%s did not start; session left out\n", viewer.name.c_str());
+        return {};
+    }
     f.values["first settled screen (ms)"] = (Settle(term, kSettleMs, start) - start) / 1000.0;
     if (!viewer.openKeys.empty()) {
         const double sent = NowUs();
         term.SendBytes(viewer.openKeys);
+        if (!viewer.openedText.empty() && !term.WaitForText(viewer.openedText, patienceMs)) {
+            std::fprintf(stderr, "%s did not open the file; session left out\n",
+                         viewer.name.c_str());
+            return {};
+        }
         f.values["opening the file (ms)"] =
-            (Settle(term, kSettleMs, sent, 10 * answerMs + 10'000) - sent) / 1000.0;
+            (Settle(term, kSettleMs, sent, patienceMs) - sent) / 1000.0;
     }
     if (around) around(term.Pid(), true);
     if (downs > 0)
@@ -207,9 +229,10 @@ double OpenWithLess(const std::string& less, const std::string& file, const std:
 // Bytes written per character typed into an input line: a move in long
 // form, the six characters the first field of "Zugeingabe" takes.
 double Typing(const std::vector<std::string>& argv, const std::string& openKeys,
-              const std::string& dir, ScreenSize size) {
+              const std::string& dir, ScreenSize size, const std::string& readyText = "") {
     e2e::PtyTerminal term(OptionsFor(argv, dir, size));
     if (!term.Started()) return 0;
+    if (!readyText.empty()) term.WaitForText(readyText);
     Settle(term, kSettleMs, NowUs());
     if (!openKeys.empty()) {
         term.SendBytes(openKeys);
@@ -263,13 +286,24 @@ double InstructionsPerDown(const std::string& kalmora, const std::string& dir, S
             control + (before ? " -z " : " -d ") + std::to_string(pid) + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "%s failed\n", command.c_str());
     };
-    Session({"Kalmora", argv, altE, quit}, dir, size, kProfiledDowns, 0, 10'000, around);
+    // A session left out (the text did not open) is run again.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (!Session(KalmoraViewer(argv, altE, quit), dir, size, kProfiledDowns, 0, 10'000, around)
+                 .values.empty())
+            break;
     double total = 0;
     // The dump after the Downs is the first numbered one.
     std::ifstream profile(out + ".1");
     std::string line;
     while (std::getline(profile, line))
         if (line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + 8);
+    // KALMORA_KEEP_PROFILE=PREFIX keeps the profile as PREFIX-COLUMNSxROWS,
+    // for callgrind_annotate.
+    if (const char* keep = std::getenv("KALMORA_KEEP_PROFILE"); keep != nullptr) {
+        std::error_code ignored;
+        std::filesystem::copy_file(out + ".1", std::string(keep) + "-" + size.Name(),
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+    }
     for (const char* suffix : {"", ".1"})
         std::filesystem::remove(out + suffix);
     return total / kProfiledDowns;
@@ -352,10 +386,11 @@ void PrintTable(const Results& all, const std::vector<Viewer>& viewers, ScreenSi
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (argc < 2 || (mode == "--text" && argc != 3) ||
-        (mode == "--session" && (argc < 3 || argc > 4))) {
+        (mode == "--session" && (argc < 3 || argc > 4)) ||
+        (mode == "--instructions" && argc != 3)) {
         std::fprintf(stderr,
                      "usage: %s KALMORA_BINARY [RUNS] | --text FILE | --session COMMAND "
-                     "[COLUMNSxROWS]\n",
+                     "[COLUMNSxROWS] | --instructions KALMORA_BINARY\n",
                      argv[0]);
         return 2;
     }
@@ -364,8 +399,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string kalmora =
-        std::filesystem::absolute(mode == "--session" ? argv[2] : argv[1]).string();
-    const int runs = mode != "--session" && argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+        std::filesystem::absolute(mode == "--session" || mode == "--instructions" ? argv[2]
+                                                                                  : argv[1])
+            .string();
+    const int runs = mode.rfind("--", 0) != 0 && argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     char pattern[] = "/tmp/kalmora-peers-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const std::string dir = pattern;
@@ -387,7 +424,16 @@ int main(int argc, char** argv) {
         ScreenSize size = kSizes[0];
         if (argc == 4 && std::sscanf(argv[3], "%dx%d", &size.columns, &size.rows) != 2) return 2;
         // A profiler slows every answer down.
-        Session({"Kalmora", {kalmora}, altE, quit}, dir, size, kDownSteps, kPageSteps, 10'000);
+        Session(KalmoraViewer({kalmora}, altE, quit), dir, size, kDownSteps, kPageSteps, 10'000);
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
+    if (mode == "--instructions") {
+        // Only the callgrind count at each size: repeatable, and quick to
+        // compare two builds with.
+        for (const ScreenSize size : kSizes)
+            std::printf("instructions per Down at %s: %.0f\n", size.Name().c_str(),
+                        InstructionsPerDown(kalmora, dir, size, altE, quit));
         std::filesystem::remove_all(dir);
         return 0;
     }
@@ -398,16 +444,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> misses;
     std::map<std::string, double> instructions;
     for (const ScreenSize size : kSizes) {
-        std::vector<Viewer> viewers = {{"Kalmora", {kalmora}, altE, ""}};
+        std::vector<Viewer> viewers = {KalmoraViewer({kalmora}, altE, "")};
         // -f: no question whether a file with code page 437 bytes is binary.
-        if (!less.empty()) viewers.push_back({"less", {less, "-f", file}, "", ""});
+        if (!less.empty()) viewers.push_back({"less", {less, "-f", file}, "", "", "", ""});
         if (!dialog.empty())
             viewers.push_back({"dialog --textbox",
                                {dialog, "--textbox", file, std::to_string(size.rows),
                                 std::to_string(size.columns)},
                                "",
+                               "",
+                               "",
                                ""});
-        if (!mcview.empty()) viewers.push_back({"mcview", {mcview, file}, "", ""});
+        if (!mcview.empty()) viewers.push_back({"mcview", {mcview, file}, "", "", "", ""});
         Results all;
         for (int run = 0; run < runs; ++run) {
             std::fprintf(stderr, "%s: run %d of %d\n", size.Name().c_str(), run + 1, runs);
@@ -419,7 +467,8 @@ int main(int argc, char** argv) {
                 all["opening the file (ms)"]["less"].push_back(OpenWithLess(less, file, dir, size));
             // Kalmora's input line: "Zugeingabe" in the menu "Sonstiges".
             all["bytes per typed character"]["Kalmora"].push_back(
-                Typing({kalmora}, std::string(e2e::keys::Alt('s')) + "\r", dir, size));
+                Typing({kalmora}, std::string(e2e::keys::Alt('s')) + "\r", dir, size,
+                       KalmoraViewer({}, "", "").readyText));
             if (!dialog.empty())
                 all["bytes per typed character"]["dialog --textbox"].push_back(
                     Typing({dialog, std::string("--inputbox"), std::string("Text"),
