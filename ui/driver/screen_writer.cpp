@@ -1,6 +1,7 @@
 #include "ui/driver/screen_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "base/cp437.h"
@@ -34,6 +35,27 @@ std::uint64_t HashRow(const std::uint32_t* cells, int width) {
         hash *= kPrime;
     }
     return hash;
+}
+
+int FarDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
+    constexpr int kBlock = 16;
+    while (end - from >= kBlock &&
+           std::memcmp(a + from, b + from, kBlock * sizeof(std::uint32_t)) == 0)
+        from += kBlock;
+    while (from < end && a[from] == b[from])
+        ++from;
+    return from;
+}
+
+// The first column from `from` on, before end, where the rows differ; end
+// when none. A difference near by is found cell by cell, and equal
+// stretches go by in blocks, as a text row's long run of unchanged blanks
+// does.
+inline int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
+    constexpr int kNear = 4;
+    for (const int near = std::min(end, from + kNear); from < near; ++from)
+        if (a[from] != b[from]) return from;
+    return from < end ? FarDifference(a, b, from, end) : end;
 }
 
 } // namespace
@@ -79,6 +101,11 @@ void ScreenWriter::TakeRows(const ScreenBuffer& screen) {
         !valid_ || screen.Id() != gridId_ || stamps_.size() != static_cast<std::size_t>(height_);
     gridId_ = screen.Id();
     next_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    if (all) {
+        nextAt_.resize(static_cast<std::size_t>(height_));
+        for (int y = 0; y < height_; ++y)
+            nextAt_[static_cast<std::size_t>(y)] = y;
+    }
     hashes_.resize(static_cast<std::size_t>(height_));
     hashStale_.resize(static_cast<std::size_t>(height_));
     stamps_.resize(static_cast<std::size_t>(height_));
@@ -90,17 +117,15 @@ void ScreenWriter::TakeRows(const ScreenBuffer& screen) {
         taken_.push_back(y);
         if (width_ == 0) continue;
         const Cell* from = &screen.At(0, y);
-        std::uint32_t* to = next_.data() + Index(0, y);
-        std::transform(from, from + width_, to, Pack);
-        hashes_[yi] = HashRow(to, width_);
-        hashStale_[yi] = false;
+        std::transform(from, from + width_, NextRow(y), Pack);
+        hashStale_[yi] = 1;
     }
 }
 
 std::uint64_t ScreenWriter::NextHash(int y) const {
     const auto yi = static_cast<std::size_t>(y);
     if (hashStale_[yi]) {
-        hashes_[yi] = HashRow(next_.data() + Index(0, y), width_);
+        hashes_[yi] = HashRow(NextRow(y), width_);
         hashStale_[yi] = false;
     }
     return hashes_[yi];
@@ -130,18 +155,44 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
     // The copy moves as the grid did; then only the rows written besides
     // are taken.
     const TRect& a = move.area;
-    const auto w = static_cast<std::size_t>(a.Width());
-    auto copyRow = [&](int to, int from) {
-        std::copy_n(next_.data() + Index(a.a.x, from), w, next_.data() + Index(a.a.x, to));
-        hashStale_[static_cast<std::size_t>(to)] = true;
+    const int n = move.dy > 0 ? move.dy : -move.dy;
+    const int inTop = move.dy > 0 ? a.b.y - n : a.a.y;
+    auto pack = [&](int y, int from, int to) {
+        if (from >= to) return;
+        const Cell* row = &screen.At(0, y);
+        std::transform(row + from, row + to, NextRow(y) + from, Pack);
     };
-    if (move.dy > 0)
-        for (int y = a.a.y; y + move.dy < a.b.y; ++y)
-            copyRow(y, y + move.dy);
-    else
-        for (int y = a.b.y - 1; y + move.dy >= a.a.y; --y)
-            copyRow(y, y + move.dy);
+    if (2 * a.Width() > width_) {
+        // Most of each row moved: the rows move by their places, and the
+        // cells beside the move, and the rows that came in, are taken from
+        // the grid again.
+        const auto top = nextAt_.begin() + a.a.y, bottom = nextAt_.begin() + a.b.y;
+        std::rotate(top, move.dy > 0 ? top + n : bottom - n, bottom);
+        for (int y = a.a.y; y < a.b.y; ++y) {
+            // A row written after the move is taken whole below.
+            if (screen.RowStamp(y) > move.last) continue;
+            if (y >= inTop && y < inTop + n) {
+                pack(y, 0, width_);
+            } else {
+                pack(y, 0, a.a.x);
+                pack(y, a.b.x, width_);
+            }
+        }
+    } else {
+        const auto w = static_cast<std::size_t>(a.Width());
+        auto copyRow = [&](int to, int from) {
+            std::copy_n(NextRow(from) + a.a.x, w, NextRow(to) + a.a.x);
+        };
+        if (move.dy > 0)
+            for (int y = a.a.y; y + move.dy < a.b.y; ++y)
+                copyRow(y, y + move.dy);
+        else
+            for (int y = a.b.y - 1; y + move.dy >= a.a.y; --y)
+                copyRow(y, y + move.dy);
+    }
+    std::fill(hashStale_.begin() + a.a.y, hashStale_.begin() + a.b.y, 1);
     taken_.clear();
+    written_.assign(static_cast<std::size_t>(height_), false);
     for (int y = 0; y < height_; ++y) {
         const auto yi = static_cast<std::size_t>(y);
         const std::uint64_t stamp = screen.RowStamp(y);
@@ -149,11 +200,10 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
         stamps_[yi] = stamp;
         taken_.push_back(y);
         if (y >= a.a.y && y < a.b.y && stamp >= move.first && stamp <= move.last) continue;
+        written_[yi] = true;
         const Cell* from = &screen.At(0, y);
-        std::uint32_t* to = next_.data() + Index(0, y);
-        std::transform(from, from + width_, to, Pack);
-        hashes_[yi] = HashRow(to, width_);
-        hashStale_[yi] = false;
+        std::transform(from, from + width_, NextRow(y), Pack);
+        hashStale_[yi] = 1;
     }
 }
 
@@ -206,47 +256,53 @@ std::string ScreenWriter::Changes(const ScreenBuffer& screen, int width, int hei
         RehashRows(shown_, taken_);
     } else {
         // Only rows written since the last update can differ from what the
-        // terminal shows.
+        // terminal shows. The rows a move scrolls are weighed after the
+        // scroll (and drawn as they stand, every one).
+        std::optional<Scroll> scroll = move != nullptr ? ScrollOf(*move) : std::nullopt;
         changed_.clear();
         for (const int y : taken_)
-            if (!RowShown(shown_, y, y)) changed_.push_back(y);
-        const std::optional<Scroll> scroll = move != nullptr ? ScrollOf(*move) : FindScroll(shown_);
+            if ((!scroll || y < scroll->top || y > scroll->bottom) && !RowShown(shown_, y, y))
+                changed_.push_back(y);
+        if (move == nullptr) scroll = FindScroll(shown_);
         if (!scroll) {
             DrawRows(shown_, changed_, out);
             RehashRows(shown_, changed_);
         } else {
             // Drawn after scrolling what moved, and as it stands; the
-            // shorter wins. Drawing as it stands stops once it is the longer.
-            // The changed rows and the scrolled ones, in order (changed_ is).
-            drawn_.clear();
-            auto c = changed_.begin();
-            for (; c != changed_.end() && *c < scroll->top; ++c)
-                drawn_.push_back(*c);
-            for (int y = scroll->top; y <= scroll->bottom; ++y)
-                drawn_.push_back(y);
-            for (; c != changed_.end(); ++c)
-                if (*c > scroll->bottom) drawn_.push_back(*c);
-            Save(shown_, drawn_, unscrolled_);
+            // shorter wins. Drawing as it stands is tried only when its
+            // glyphs alone do not already outweigh the scroll's bytes, and
+            // not after a page: there both ways write nearly every glyph,
+            // and the scroll's rows come in erased. Drawing as it stands
+            // stops once it is the longer.
+            const bool page = 2 * scroll->n > scroll->bottom - scroll->top + 1;
+            ShownJournal* unscrolled = page ? nullptr : &unscrolled_;
+            if (unscrolled != nullptr) unscrolled->Begin(shown_, width_);
+            journal_ = unscrolled;
             std::string scrolledOut;
             EmitScroll(shown_, *scroll, scrolledOut);
+            RowsAfterScroll(*scroll, move);
             DrawRows(shown_, drawn_, scrolledOut);
-            // Drawing as it stands is tried only when its glyphs alone do
-            // not already outweigh the scroll's bytes, and not after a page:
-            // there both ways write nearly every glyph, and the scroll's
-            // rows come in erased.
-            const bool page = 2 * scroll->n > scroll->bottom - scroll->top + 1;
-            if (!page && !GlyphsMoreThan(unscrolled_, scrolledOut.size())) {
-                Save(shown_, drawn_, scrolled_);
-                Restore(shown_, unscrolled_);
-                if (!DrawRows(shown_, changed_, out, scrolledOut.size()) ||
-                    scrolledOut.size() < out.size()) {
-                    Restore(shown_, scrolled_);
+            journal_ = nullptr;
+            const std::vector<int>* drawn = &drawn_;
+            const std::vector<int>& standing = move != nullptr ? WithRows(*scroll) : changed_;
+            if (unscrolled != nullptr &&
+                !GlyphsMoreThan(*unscrolled, standing, scrolledOut.size())) {
+                scrolled_.Begin(shown_, width_);
+                unscrolled->Restore(shown_, &scrolled_);
+                journal_ = &scrolled_;
+                const bool asItStands = DrawRows(shown_, standing, out, scrolledOut.size()) &&
+                                        out.size() <= scrolledOut.size();
+                journal_ = nullptr;
+                if (asItStands) {
+                    drawn = &standing;
+                } else {
+                    scrolled_.Restore(shown_, nullptr);
                     out = std::move(scrolledOut);
                 }
             } else {
                 out = std::move(scrolledOut);
             }
-            RehashRows(shown_, drawn_);
+            RehashRows(shown_, *drawn);
         }
     }
     const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
@@ -272,13 +328,28 @@ bool ScreenWriter::ErasesAlike(int a, int b) const {
 
 int ScreenWriter::MostCommonBlank(int top, int bottom) const {
     if (!codes_.backColourErase) return -1;
+    // Counted by runs of one cell: blanks come in long runs.
     std::array<int, 256> spaces{};
-    for (auto cell = next_.begin() + static_cast<std::ptrdiff_t>(Index(0, top)),
-              end = next_.begin() + static_cast<std::ptrdiff_t>(Index(0, bottom + 1));
-         cell != end; ++cell)
-        if (CharOf(*cell) == kSpace && !codes_.notErasable[AttrOf(*cell)]) ++spaces[AttrOf(*cell)];
-    const auto most = std::max_element(spaces.begin(), spaces.end());
-    return *most > 0 ? static_cast<int>(most - spaces.begin()) : -1;
+    int most = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const std::uint32_t* cell = NextRow(y);
+        const std::uint32_t* const end = cell + width_;
+        while (cell != end) {
+            const std::uint32_t* run = cell + 1;
+            while (run != end && *run == *cell)
+                ++run;
+            const std::uint8_t attr = AttrOf(*cell);
+            if (CharOf(*cell) == kSpace && !codes_.notErasable[attr]) {
+                int& count = spaces[attr];
+                count += static_cast<int>(run - cell);
+                if (most < 0 || count > spaces[static_cast<std::size_t>(most)] ||
+                    (count == spaces[static_cast<std::size_t>(most)] && attr < most))
+                    most = attr;
+            }
+            cell = run;
+        }
+    }
+    return most;
 }
 
 void ScreenWriter::Repaint(Shown& shown, std::string& out) {
@@ -317,7 +388,7 @@ bool ScreenWriter::RowShown(const Shown& shown, int from, int y) const {
     // Where both hashes are known they rule most rows out at once.
     if (!shown.hashStale[fi] && !hashStale_[yi] && shown.hashes[fi] != hashes_[yi]) return false;
     const std::uint32_t* before = shown.Row(from, width_);
-    return std::equal(before, before + width_, next_.data() + Index(0, y));
+    return std::equal(before, before + width_, NextRow(y));
 }
 
 std::optional<ScreenWriter::Scroll> ScreenWriter::FindScroll(const Shown& shown) const {
@@ -442,28 +513,77 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
         std::copy_backward(stale + top, stale + bottom + 1 - n, stale + bottom + 1);
         std::copy_backward(unknown + top, unknown + bottom + 1 - n, unknown + bottom + 1);
     }
-    for (int y = inTop; y < inTop + n; ++y)
+    for (int y = inTop; y < inTop + n; ++y) {
+        if (journal_ != nullptr) journal_->Keep(shown, shown.rowAt[static_cast<std::size_t>(y)]);
         std::fill_n(shown.Row(y, width_), width_, erased);
+    }
     const std::uint64_t erasedHash = HashRow(shown.Row(inTop, width_), width_);
     std::fill(hashes + inTop, hashes + inTop + n, erasedHash);
     std::fill(stale + inTop, stale + inTop + n, false);
     std::fill(unknown + inTop, unknown + inTop + n, erased == kUnknown);
 }
 
-bool ScreenWriter::GlyphsMoreThan(const SavedRows& saved, std::size_t count) const {
+bool ScreenWriter::GlyphsMoreThan(const ShownJournal& before, const std::vector<int>& rows,
+                                  std::size_t count) const {
     // Every changed cell but a blank is written, in a byte at least; only
     // the bottom right cell may be left alone. Counting stops once past.
     std::size_t glyphs = 0;
     const auto w = static_cast<std::size_t>(width_);
-    for (std::size_t i = 0; i < saved.rows.size(); ++i) {
-        const int y = saved.rows[i];
+    for (const int y : rows) {
         const std::size_t end = (y == height_ - 1 && !codes_.lastCellSafe) ? w - 1 : w;
-        const std::uint32_t* had = saved.cells.data() + i * w;
-        const std::uint32_t* want = next_.data() + Index(0, y);
-        for (std::size_t x = 0; x < end; ++x)
-            if (had[x] != want[x] && CharOf(want[x]) != kSpace && ++glyphs > count) return true;
+        const std::uint32_t* had = before.RowAtBegin(shown_, y);
+        const std::uint32_t* want = NextRow(y);
+        const int last = static_cast<int>(end);
+        for (int x = FirstDifference(had, want, 0, last); x < last;
+             x = FirstDifference(had, want, x + 1, last))
+            if (CharOf(want[x]) != kSpace && ++glyphs > count) return true;
     }
     return false;
+}
+
+const std::vector<int>& ScreenWriter::WithRows(const Scroll& scroll) {
+    standing_.clear();
+    auto c = changed_.begin();
+    for (; c != changed_.end() && *c < scroll.top; ++c)
+        standing_.push_back(*c);
+    for (int y = scroll.top; y <= scroll.bottom; ++y)
+        standing_.push_back(y);
+    for (; c != changed_.end(); ++c)
+        if (*c > scroll.bottom) standing_.push_back(*c);
+    return standing_;
+}
+
+void ScreenWriter::RowsAfterScroll(const Scroll& scroll, const ScreenBuffer::RowMove* move) {
+    // The changed rows and the scrolled ones, in order (changed_ is).
+    drawn_.clear();
+    auto c = changed_.begin();
+    for (; c != changed_.end() && *c < scroll.top; ++c)
+        drawn_.push_back(*c);
+    // A row the grid moved and nothing wrote since shows right after the
+    // terminal's scroll, but where the scroll did not move what it wants:
+    // in the rows that came in, beside the move's columns, where a cell was
+    // not known, and at the bottom right cell, which may never be written.
+    const int inTop = scroll.up ? scroll.bottom - scroll.n + 1 : scroll.top;
+    const bool lastRow = scroll.bottom == height_ - 1;
+    for (int y = scroll.top; y <= scroll.bottom; ++y) {
+        const auto yi = static_cast<std::size_t>(y);
+        const bool mayBeRight =
+            move != nullptr && !written_[yi] && (y < inTop || y >= inTop + scroll.n) &&
+            !shown_.unknownRows[yi] &&
+            !(lastRow && (y == scroll.bottom || (scroll.up && y == scroll.bottom - scroll.n))) &&
+            BesideMoveShown(*move, y);
+        if (!mayBeRight) drawn_.push_back(y);
+    }
+    for (; c != changed_.end(); ++c)
+        if (*c > scroll.bottom) drawn_.push_back(*c);
+}
+
+bool ScreenWriter::BesideMoveShown(const ScreenBuffer::RowMove& move, int y) const {
+    const std::uint32_t* shown = shown_.Row(y, width_);
+    const std::uint32_t* want = NextRow(y);
+    const int left = move.area.a.x, right = move.area.b.x;
+    return FirstDifference(shown, want, 0, left) == left &&
+           FirstDifference(shown, want, right, width_) == width_;
 }
 
 bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
@@ -479,7 +599,7 @@ void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
     for (const int y : rows) {
         const auto yi = static_cast<std::size_t>(y);
         const std::uint32_t* row = shown.Row(y, width_);
-        const std::uint32_t* want = next_.data() + Index(0, y);
+        const std::uint32_t* want = NextRow(y);
         if (std::equal(row, row + width_, want)) {
             shown.hashes[yi] = hashes_[yi];
             shown.hashStale[yi] = hashStale_[yi];
@@ -492,54 +612,12 @@ void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
     }
 }
 
-void ScreenWriter::Save(const Shown& shown, const std::vector<int>& rows, SavedRows& saved) const {
-    saved.rows = rows;
-    saved.cells.resize(rows.size() * static_cast<std::size_t>(width_));
-    saved.hashes.resize(rows.size());
-    saved.hashStale.resize(rows.size());
-    saved.unknownRows.resize(rows.size());
-    auto to = saved.cells.begin();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::uint32_t* from = shown.Row(rows[i], width_);
-        to = std::copy(from, from + width_, to);
-        saved.hashes[i] = shown.hashes[static_cast<std::size_t>(rows[i])];
-        saved.hashStale[i] = shown.hashStale[static_cast<std::size_t>(rows[i])];
-        saved.unknownRows[i] = shown.unknownRows[static_cast<std::size_t>(rows[i])];
-    }
-    saved.rowAt = shown.rowAt;
-    saved.attr = shown.attr;
-    saved.x = shown.x;
-    saved.y = shown.y;
-    saved.wrapPending = shown.wrapPending;
-    saved.regionTop = shown.regionTop;
-    saved.regionBottom = shown.regionBottom;
-}
-
-void ScreenWriter::Restore(Shown& shown, const SavedRows& saved) const {
-    // A scroll since may have moved rows in the table; the saved rows hold
-    // every row it touched.
-    shown.rowAt = saved.rowAt;
-    auto from = saved.cells.begin();
-    for (std::size_t i = 0; i < saved.rows.size(); ++i) {
-        std::copy(from, from + width_, shown.Row(saved.rows[i], width_));
-        from += width_;
-        shown.hashes[static_cast<std::size_t>(saved.rows[i])] = saved.hashes[i];
-        shown.hashStale[static_cast<std::size_t>(saved.rows[i])] = saved.hashStale[i];
-        shown.unknownRows[static_cast<std::size_t>(saved.rows[i])] = saved.unknownRows[i];
-    }
-    shown.attr = saved.attr;
-    shown.x = saved.x;
-    shown.y = saved.y;
-    shown.wrapPending = saved.wrapPending;
-    shown.regionTop = saved.regionTop;
-    shown.regionBottom = saved.regionBottom;
-}
-
 void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
     const int w = width_;
     std::uint32_t* row = shown.Row(y, width_);
-    const std::uint32_t* want = next_.data() + Index(0, y);
+    const std::uint32_t* want = NextRow(y);
     if (std::equal(row, row + w, want)) return;
+    if (journal_ != nullptr) journal_->Keep(shown, shown.rowAt[static_cast<std::size_t>(y)]);
     // Where the row ends in blanks of one colour, which one erase can draw.
     int tail = w;
     if (codes_.backColourErase && !codes_.eraseToEndOfLine.empty() && w > 0 &&
@@ -549,8 +627,8 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
     }
     // The bottom right cell is left alone where writing it would scroll.
     const int end = (y == height_ - 1 && !codes_.lastCellSafe) ? w - 1 : w;
-    for (int x = 0; x < end; ++x) {
-        if (row[x] == want[x]) continue;
+    for (int x = FirstDifference(row, want, 0, end); x < end;
+         x = FirstDifference(row, want, x + 1, end)) {
         if (x >= tail) {
             const auto changed = static_cast<std::size_t>(
                 std::count_if(row + x, row + w, [&](std::uint32_t c) { return c != want[w - 1]; }));
@@ -603,33 +681,39 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
             return;
         }
         if (shown.x < x) {
-            // Writing the cells between again may be shorter than a move.
+            // Writing the cells between again may be shorter than a move;
+            // the count stops once it is no shorter. No move is shorter
+            // than the shortest code (a word's gap of a blank or two is
+            // written again without looking the moves up).
             const std::uint32_t* row = shown.Row(y, width_);
-            const std::uint32_t* want = next_.data() + Index(0, y);
-            std::size_t rewrite = 0;
-            for (int i = shown.x; i < x && rewrite != std::string::npos; ++i) {
-                if (row[i] != want[i] || static_cast<int>(AttrOf(want[i])) != shown.attr)
-                    rewrite = std::string::npos;
-                else
-                    rewrite +=
-                        glyphs_[codes_.blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
-                            .size();
-            }
-            // No move is shorter than the shortest code (a word's gap of a
-            // blank or two is written again without looking the moves up).
+            const std::uint32_t* want = NextRow(y);
             const std::string* move = nullptr;
-            if (rewrite >= shortestMove_) {
-                move = &MoveTo(x, y);
+            auto bestMove = [&] {
+                const std::string* best = &MoveTo(x, y);
                 if (codes_.moveRight) {
                     const std::string& right = MoveRight(x - shown.x);
-                    if (right.size() < move->size()) move = &right;
+                    if (right.size() < best->size()) best = &right;
                 }
+                return best;
+            };
+            std::size_t rewrite = 0;
+            bool rewritable = true;
+            for (int i = shown.x; i < x && rewritable; ++i) {
+                if (row[i] != want[i] || static_cast<int>(AttrOf(want[i])) != shown.attr) {
+                    rewritable = false;
+                    break;
+                }
+                rewrite +=
+                    glyphs_[codes_.blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
+                        .size();
+                if (move == nullptr && rewrite >= shortestMove_) move = bestMove();
+                if (move != nullptr && rewrite >= move->size()) rewritable = false;
             }
-            if (move == nullptr || rewrite < move->size()) {
+            if (rewritable) {
                 while (shown.x < x)
                     Put(shown, want[shown.x], out);
             } else {
-                out += *move;
+                out += move != nullptr ? *move : *bestMove();
                 shown.x = x;
             }
             return;

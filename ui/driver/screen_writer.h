@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/core/screen_buffer.h"
+#include "ui/driver/shown_screen.h"
 
 namespace ui {
 
@@ -81,43 +82,7 @@ class ScreenWriter {
     std::string Release();
 
   private:
-    // What the terminal shows as far as the writer knows.
-    struct Shown {
-        std::vector<std::uint32_t> cells; // character | attribute << 8, or kUnknown
-        // Where each row's cells lie in cells: a scroll moves the rows in
-        // this table instead of moving their cells.
-        std::vector<int> rowAt;
-        std::uint32_t* Row(int row, int width) {
-            return cells.data() + static_cast<std::size_t>(rowAt[static_cast<std::size_t>(row)]) *
-                                      static_cast<std::size_t>(width);
-        }
-        const std::uint32_t* Row(int row, int width) const {
-            return cells.data() + static_cast<std::size_t>(rowAt[static_cast<std::size_t>(row)]) *
-                                      static_cast<std::size_t>(width);
-        }
-        // Each row's HashRow, worked out when needed where it is stale.
-        mutable std::vector<std::uint64_t> hashes;
-        mutable std::vector<bool> hashStale;
-        std::vector<bool> unknownRows; // the row may hold a kUnknown cell
-        int attr = -1;                 // the attributes in force, -1 not known
-        int x = -1;                    // the cursor; -1 not known
-        int y = -1;
-        bool wrapPending = false; // the cursor waits in the last column
-        int regionTop = -1;       // the scroll region; -1 not known
-        int regionBottom = -1;
-    };
-    // Some rows of a Shown and its cursor, colour and region, kept while
-    // the two ways of an update are weighed.
-    struct SavedRows {
-        std::vector<int> rows;
-        std::vector<std::uint32_t> cells;
-        std::vector<std::uint64_t> hashes;
-        std::vector<bool> hashStale;
-        std::vector<bool> unknownRows;
-        std::vector<int> rowAt;
-        int attr = -1, x = -1, y = -1, regionTop = -1, regionBottom = -1;
-        bool wrapPending = false;
-    };
+    using Shown = ShownScreen;
     // A block of rows that moved: rows top..bottom scroll by n, up or down.
     struct Scroll {
         int n = 0;
@@ -125,7 +90,7 @@ class ScreenWriter {
         int top = 0;
         int bottom = 0;
     };
-    static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kUnknown = ShownScreen::kUnknown;
 
     // Update's work; it may throw when memory runs out.
     std::string Changes(const ScreenBuffer& screen, int width, int height);
@@ -155,26 +120,37 @@ class ScreenWriter {
     std::optional<Scroll> Vote(const Shown& shown) const;
     void Widen(const Shown& shown, int best, int& lo, int& hi) const;
     void EmitScroll(Shown& shown, const Scroll& scroll, std::string& out);
-    // Whether drawing the saved rows as they stood would write more than
-    // count cells, a byte each at least.
-    bool GlyphsMoreThan(const SavedRows& saved, std::size_t count) const;
+    // The rows to draw after the scroll: the changed ones beside it, and of
+    // those it moved the ones it may not have put right.
+    void RowsAfterScroll(const Scroll& scroll, const ScreenBuffer::RowMove* move);
+    // The changed rows and the scroll's, in order.
+    const std::vector<int>& WithRows(const Scroll& scroll);
+    // Whether the cells beside a move's columns show what row y wants.
+    bool BesideMoveShown(const ScreenBuffer::RowMove& move, int y) const;
+    // Whether drawing the rows as they stood when the journal began would
+    // write more than count cells, a byte each at least.
+    bool GlyphsMoreThan(const ShownJournal& before, const std::vector<int>& rows,
+                        std::size_t count) const;
     // False when it gave up because out grew longer than limit.
     bool DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
                   std::size_t limit = std::string::npos);
     void DrawRowChanges(Shown& shown, int y, std::string& out);
     // The rows' hashes and unknown marks after drawing.
     void RehashRows(Shown& shown, const std::vector<int>& rows);
-    void Save(const Shown& shown, const std::vector<int>& rows, SavedRows& saved) const;
-    void Restore(Shown& shown, const SavedRows& saved) const;
     void MoveCursor(Shown& shown, int x, int y, std::string& out);
     void SetAttributes(Shown& shown, std::uint8_t attr, std::string& out);
     void Put(Shown& shown, std::uint32_t cell, std::string& out);
     bool RowShown(const Shown& shown, int from, int y) const;
-    std::uint32_t Next(int x, int y) const { return next_[Index(x, y)]; }
-    std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-               static_cast<std::size_t>(x);
+    // Row y of the grid being sent.
+    std::uint32_t* NextRow(int y) {
+        return next_.data() + static_cast<std::size_t>(nextAt_[static_cast<std::size_t>(y)]) *
+                                  static_cast<std::size_t>(width_);
     }
+    const std::uint32_t* NextRow(int y) const {
+        return next_.data() + static_cast<std::size_t>(nextAt_[static_cast<std::size_t>(y)]) *
+                                  static_cast<std::size_t>(width_);
+    }
+    std::uint32_t Next(int x, int y) const { return NextRow(y)[x]; }
 
     // The codes, each worked out once: filling in a terminfo string is slow,
     // and the same few moves and colours come back on every update.
@@ -192,9 +168,10 @@ class ScreenWriter {
     bool valid_ = false;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> next_;           // the grid being sent, in the same form
-    mutable std::vector<std::uint64_t> hashes_; // each row's HashRow
-    mutable std::vector<bool> hashStale_;       // worked out when needed
+    std::vector<std::uint32_t> next_;             // the grid being sent, in the same form
+    std::vector<int> nextAt_;                     // where each of its rows lies in next_
+    mutable std::vector<std::uint64_t> hashes_;   // each row's HashRow
+    mutable std::vector<std::uint8_t> hashStale_; // worked out when needed
     // The length of the shortest cursor move: the top left corner, or one
     // column to the right.
     std::size_t shortestMove_ = 0;
@@ -207,8 +184,13 @@ class ScreenWriter {
     // Working lists, kept to spare allocations: the rows written since the
     // last update, those of them the terminal does not show yet, and the
     // rows an update draws.
-    std::vector<int> taken_, changed_, drawn_;
-    SavedRows unscrolled_, scrolled_;
+    std::vector<int> taken_, changed_, drawn_, standing_;
+    // Per row: written since the last update besides a move of the grid.
+    std::vector<std::uint8_t> written_;
+    // The terminal's screen before the scroll and after it, while the two
+    // ways of an update are weighed; journal_ is the one kept while drawing.
+    ShownJournal unscrolled_, scrolled_;
+    ShownJournal* journal_ = nullptr;
     mutable std::vector<int> votes_, first_, last_;
     mutable std::vector<std::pair<std::uint64_t, int>> shownByHash_;
 };
