@@ -1,6 +1,8 @@
 #include "ui/driver/screen_writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +15,21 @@ constexpr std::uint32_t kSpace = ' ';
 
 std::uint32_t Pack(Cell cell) {
     return std::uint32_t{cell.ch} | (std::uint32_t{cell.attr} << 8);
+}
+
+// Cells as the writer keeps them: character | attribute << 8, which is a
+// cell's two bytes read as a little-endian number, widened; read that way
+// the compiler packs a row in blocks.
+void PackCells(const Cell* from, int n, std::uint32_t* to) {
+    static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0 && offsetof(Cell, attr) == 1);
+    for (int i = 0; i < n; ++i) {
+        std::uint16_t both = 0;
+        std::memcpy(&both, from + i, sizeof both);
+        if constexpr (std::endian::native == std::endian::little)
+            to[i] = both;
+        else
+            to[i] = std::uint32_t{from[i].ch} | (std::uint32_t{from[i].attr} << 8);
+    }
 }
 std::uint8_t AttrOf(std::uint32_t cell) {
     return static_cast<std::uint8_t>(cell >> 8);
@@ -117,7 +134,7 @@ void ScreenWriter::TakeRows(const ScreenBuffer& screen) {
         taken_.push_back(y);
         if (width_ == 0) continue;
         const Cell* from = &screen.At(0, y);
-        std::transform(from, from + width_, NextRow(y), Pack);
+        PackCells(from, width_, NextRow(y));
         hashStale_[yi] = 1;
     }
 }
@@ -157,31 +174,48 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
     const TRect& a = move.area;
     const int n = move.dy > 0 ? move.dy : -move.dy;
     const int inTop = move.dy > 0 ? a.b.y - n : a.a.y;
-    auto pack = [&](int y, int from, int to) {
-        if (from >= to) return;
-        const Cell* row = &screen.At(0, y);
-        std::transform(row + from, row + to, NextRow(y) + from, Pack);
-    };
+    besideChanged_.assign(static_cast<std::size_t>(height_), 0);
     if (2 * a.Width() > width_) {
-        // Most of each row moved: the rows move by their places, and the
-        // cells beside the move, and the rows that came in, are taken from
-        // the grid again.
+        // Most of each row moved: whole rows move by their places, as the
+        // terminal's scroll moves them; then the cells beside the move
+        // that differ from the grid, and the rows that came in, are taken
+        // from the grid again. A row written after the move is taken whole
+        // below.
         const auto top = nextAt_.begin() + a.a.y, bottom = nextAt_.begin() + a.b.y;
         std::rotate(top, move.dy > 0 ? top + n : bottom - n, bottom);
         for (int y = a.a.y; y < a.b.y; ++y) {
-            // A row written after the move is taken whole below.
             if (screen.RowStamp(y) > move.last) continue;
+            const Cell* row = &screen.At(0, y);
+            std::uint32_t* to = NextRow(y);
             if (y >= inTop && y < inTop + n) {
-                pack(y, 0, width_);
-            } else {
-                pack(y, 0, a.a.x);
-                pack(y, a.b.x, width_);
+                PackCells(row, width_, to);
+                continue;
             }
+            bool changed = false;
+            auto retake = [&](int from, int end) {
+                for (int x = from; x < end; ++x) {
+                    const std::uint32_t cell = Pack(row[x]);
+                    if (to[x] != cell) {
+                        to[x] = cell;
+                        changed = true;
+                    }
+                }
+            };
+            retake(0, a.a.x);
+            retake(a.b.x, width_);
+            besideChanged_[static_cast<std::size_t>(y)] = changed ? 1 : 0;
         }
     } else {
+        // The moved cells are copied; beside them each row keeps its own,
+        // where the terminal's scroll brings those of the row it moves.
         const auto w = static_cast<std::size_t>(a.Width());
         auto copyRow = [&](int to, int from) {
             std::copy_n(NextRow(from) + a.a.x, w, NextRow(to) + a.a.x);
+            const std::uint32_t* mine = NextRow(to);
+            const std::uint32_t* brought = NextRow(from);
+            const bool same = std::equal(mine, mine + a.a.x, brought) &&
+                              std::equal(mine + a.b.x, mine + width_, brought + a.b.x);
+            besideChanged_[static_cast<std::size_t>(to)] = same ? 0 : 1;
         };
         if (move.dy > 0)
             for (int y = a.a.y; y + move.dy < a.b.y; ++y)
@@ -202,7 +236,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
         if (y >= a.a.y && y < a.b.y && stamp >= move.first && stamp <= move.last) continue;
         written_[yi] = true;
         const Cell* from = &screen.At(0, y);
-        std::transform(from, from + width_, NextRow(y), Pack);
+        PackCells(from, width_, NextRow(y));
         hashStale_[yi] = 1;
     }
 }
@@ -571,19 +605,11 @@ void ScreenWriter::RowsAfterScroll(const Scroll& scroll, const ScreenBuffer::Row
             move != nullptr && !written_[yi] && (y < inTop || y >= inTop + scroll.n) &&
             !shown_.unknownRows[yi] &&
             !(lastRow && (y == scroll.bottom || (scroll.up && y == scroll.bottom - scroll.n))) &&
-            BesideMoveShown(*move, y);
+            besideChanged_[yi] == 0;
         if (!mayBeRight) drawn_.push_back(y);
     }
     for (; c != changed_.end(); ++c)
         if (*c > scroll.bottom) drawn_.push_back(*c);
-}
-
-bool ScreenWriter::BesideMoveShown(const ScreenBuffer::RowMove& move, int y) const {
-    const std::uint32_t* shown = shown_.Row(y, width_);
-    const std::uint32_t* want = NextRow(y);
-    const int left = move.area.a.x, right = move.area.b.x;
-    return FirstDifference(shown, want, 0, left) == left &&
-           FirstDifference(shown, want, right, width_) == width_;
 }
 
 bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,

@@ -125,8 +125,6 @@ class ScreenWriter {
     void RowsAfterScroll(const Scroll& scroll, const ScreenBuffer::RowMove* move);
     // The changed rows and the scroll's, in order.
     const std::vector<int>& WithRows(const Scroll& scroll);
-    // Whether the cells beside a move's columns show what row y wants.
-    bool BesideMoveShown(const ScreenBuffer::RowMove& move, int y) const;
     // Whether drawing the rows as they stood when the journal began would
     // write more than count cells, a byte each at least.
     bool GlyphsMoreThan(const ShownJournal& before, const std::vector<int>& rows,
@@ -187,6 +185,9 @@ class ScreenWriter {
     std::vector<int> taken_, changed_, drawn_, standing_;
     // Per row: written since the last update besides a move of the grid.
     std::vector<std::uint8_t> written_;
+    // Per row: the cells beside the move differ from those the terminal's
+    // scroll brings into the row.
+    std::vector<std::uint8_t> besideChanged_;
     // The terminal's screen before the scroll and after it, while the two
     // ways of an update are weighed; journal_ is the one kept while drawing.
     ShownJournal unscrolled_, scrolled_;
