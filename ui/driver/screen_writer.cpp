@@ -170,44 +170,40 @@ const ScreenBuffer::RowMove* ScreenWriter::OnlyMove(const ScreenBuffer& screen) 
 
 void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer::RowMove& move) {
     // The copy moves as the grid did; then only the rows written besides
-    // are taken.
+    // are taken, in order.
     const TRect& a = move.area;
     const int n = move.dy > 0 ? move.dy : -move.dy;
     const int inTop = move.dy > 0 ? a.b.y - n : a.a.y;
-    besideChanged_.assign(static_cast<std::size_t>(height_), 0);
-    if (2 * a.Width() > width_) {
-        // Most of each row moved: whole rows move by their places, as the
-        // terminal's scroll moves them; then the cells beside the move
-        // that differ from the grid, and the rows that came in, are taken
-        // from the grid again. A row written after the move is taken whole
-        // below.
+    const auto h = static_cast<std::size_t>(height_);
+    taken_.clear();
+    written_.assign(h, 0);
+    besideChanged_.assign(h, 0);
+    auto takeWhole = [&](int y) {
+        const auto yi = static_cast<std::size_t>(y);
+        written_[yi] = 1;
+        PackCells(&screen.At(0, y), width_, NextRow(y));
+        hashStale_[yi] = 1;
+    };
+    auto takeIfWritten = [&](int y) {
+        const auto yi = static_cast<std::size_t>(y);
+        if (screen.RowStamp(y) == stamps_[yi]) return;
+        stamps_[yi] = screen.RowStamp(y);
+        taken_.push_back(y);
+        takeWhole(y);
+    };
+    for (int y = 0; y < a.a.y; ++y)
+        takeIfWritten(y);
+
+    // Most of each row moved: whole rows move by their places, as the
+    // terminal's scroll moves them; then the cells beside the move that
+    // differ from the grid, and the rows that came in, are taken from the
+    // grid again. Otherwise the moved cells are copied, and beside them each
+    // row keeps its own, where the scroll brings those of the row it moves.
+    const bool byPlaces = 2 * a.Width() > width_;
+    if (byPlaces) {
         const auto top = nextAt_.begin() + a.a.y, bottom = nextAt_.begin() + a.b.y;
         std::rotate(top, move.dy > 0 ? top + n : bottom - n, bottom);
-        for (int y = a.a.y; y < a.b.y; ++y) {
-            if (screen.RowStamp(y) > move.last) continue;
-            const Cell* row = &screen.At(0, y);
-            std::uint32_t* to = NextRow(y);
-            if (y >= inTop && y < inTop + n) {
-                PackCells(row, width_, to);
-                continue;
-            }
-            bool changed = false;
-            auto retake = [&](int from, int end) {
-                for (int x = from; x < end; ++x) {
-                    const std::uint32_t cell = Pack(row[x]);
-                    if (to[x] != cell) {
-                        to[x] = cell;
-                        changed = true;
-                    }
-                }
-            };
-            retake(0, a.a.x);
-            retake(a.b.x, width_);
-            besideChanged_[static_cast<std::size_t>(y)] = changed ? 1 : 0;
-        }
     } else {
-        // The moved cells are copied; beside them each row keeps its own,
-        // where the terminal's scroll brings those of the row it moves.
         const auto w = static_cast<std::size_t>(a.Width());
         auto copyRow = [&](int to, int from) {
             std::copy_n(NextRow(from) + a.a.x, w, NextRow(to) + a.a.x);
@@ -224,21 +220,40 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
             for (int y = a.b.y - 1; y + move.dy >= a.a.y; --y)
                 copyRow(y, y + move.dy);
     }
-    std::fill(hashStale_.begin() + a.a.y, hashStale_.begin() + a.b.y, 1);
-    taken_.clear();
-    written_.assign(static_cast<std::size_t>(height_), false);
-    for (int y = 0; y < height_; ++y) {
+    // The move stamped every row of its area; a row stamped after it was
+    // written as well.
+    for (int y = a.a.y; y < a.b.y; ++y) {
         const auto yi = static_cast<std::size_t>(y);
-        const std::uint64_t stamp = screen.RowStamp(y);
-        if (stamp == stamps_[yi]) continue;
-        stamps_[yi] = stamp;
+        stamps_[yi] = screen.RowStamp(y);
         taken_.push_back(y);
-        if (y >= a.a.y && y < a.b.y && stamp >= move.first && stamp <= move.last) continue;
-        written_[yi] = true;
-        const Cell* from = &screen.At(0, y);
-        PackCells(from, width_, NextRow(y));
         hashStale_[yi] = 1;
+        if (stamps_[yi] > move.last) {
+            takeWhole(y);
+            continue;
+        }
+        if (!byPlaces) continue;
+        const Cell* row = &screen.At(0, y);
+        std::uint32_t* to = NextRow(y);
+        if (y >= inTop && y < inTop + n) {
+            PackCells(row, width_, to);
+            continue;
+        }
+        bool changed = false;
+        auto retake = [&](int from, int end) {
+            for (int x = from; x < end; ++x) {
+                const std::uint32_t cell = Pack(row[x]);
+                if (to[x] != cell) {
+                    to[x] = cell;
+                    changed = true;
+                }
+            }
+        };
+        retake(0, a.a.x);
+        retake(a.b.x, width_);
+        besideChanged_[yi] = changed ? 1 : 0;
     }
+    for (int y = a.b.y; y < height_; ++y)
+        takeIfWritten(y);
 }
 
 std::optional<ScreenWriter::Scroll>
@@ -551,9 +566,8 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
         if (journal_ != nullptr) journal_->Keep(shown, shown.rowAt[static_cast<std::size_t>(y)]);
         std::fill_n(shown.Row(y, width_), width_, erased);
     }
-    const std::uint64_t erasedHash = HashRow(shown.Row(inTop, width_), width_);
-    std::fill(hashes + inTop, hashes + inTop + n, erasedHash);
-    std::fill(stale + inTop, stale + inTop + n, false);
+    // Their hashes are worked out when needed: mostly they are drawn at once.
+    std::fill(stale + inTop, stale + inTop + n, 1);
     std::fill(unknown + inTop, unknown + inTop + n, erased == kUnknown);
 }
 
