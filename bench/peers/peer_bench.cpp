@@ -185,21 +185,23 @@ Figures Session(const Viewer& viewer, const std::string& dir, ScreenSize size,
     e2e::PtyTerminal term(OptionsFor(viewer.argv, dir, size));
     if (!term.Started()) return f;
     const int patienceMs = 10 * answerMs + 10'000;
+    // Settled first, then looked at: the wait for the text takes in the
+    // output that settling times.
+    f.values["first settled screen (ms)"] = (Settle(term, kSettleMs, start) - start) / 1000.0;
     if (!viewer.readyText.empty() && !term.WaitForText(viewer.readyText, patienceMs)) {
         std::fprintf(stderr, "%s did not start; session left out\n", viewer.name.c_str());
         return {};
     }
-    f.values["first settled screen (ms)"] = (Settle(term, kSettleMs, start) - start) / 1000.0;
     if (!viewer.openKeys.empty()) {
         const double sent = NowUs();
         term.SendBytes(viewer.openKeys);
+        f.values["opening the file (ms)"] =
+            (Settle(term, kSettleMs, sent, patienceMs) - sent) / 1000.0;
         if (!viewer.openedText.empty() && !term.WaitForText(viewer.openedText, patienceMs)) {
             std::fprintf(stderr, "%s did not open the file; session left out\n",
                          viewer.name.c_str());
             return {};
         }
-        f.values["opening the file (ms)"] =
-            (Settle(term, kSettleMs, sent, patienceMs) - sent) / 1000.0;
     }
     if (around) around(term.Pid(), true);
     if (downs > 0)

@@ -82,6 +82,51 @@ TEST(ScreenBufferTest, MovesOnlyTheRectanglesCellsAndSaysWhatItStamped) {
     }
 }
 
+// Every cell different, so that a cell in the wrong place shows.
+ScreenBuffer Numbered(int width, int height) {
+    ScreenBuffer grid(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grid.At(x, y) = {static_cast<std::uint8_t>(y * width + x),
+                             static_cast<std::uint8_t>(y)};
+    return grid;
+}
+
+// Moves of every shape, one after another on the same grid (a text window's,
+// whose rows move by their places, and narrower ones), against a cell by
+// cell copy; writing afterwards lands where it is meant to.
+TEST(ScreenBufferTest, MovesOfEveryShapeMatchACellByCellCopy) {
+    const int w = 12, h = 9;
+    ScreenBuffer grid = Numbered(w, h);
+    ScreenBuffer want = grid;
+    const struct {
+        TRect area;
+        int dy;
+    } moves[] = {{TRect(1, 1, 11, 8), 1},  {TRect(1, 1, 11, 8), -2}, {TRect(0, 0, 12, 9), 3},
+                 {TRect(2, 2, 10, 7), -1}, {TRect(0, 1, 10, 8), 2},  {TRect(4, 0, 9, 9), 1},
+                 {TRect(3, 2, 12, 6), -3}, {TRect(1, 1, 11, 8), 1}};
+    for (const auto& [area, dy] : moves) {
+        const ScreenBuffer before = want;
+        for (int y = area.a.y; y < area.b.y; ++y) {
+            const int from = y + dy;
+            if (from < area.a.y || from >= area.b.y) continue; // came in: keeps its cells
+            for (int x = area.a.x; x < area.b.x; ++x)
+                want.At(x, y) = before.At(x, from);
+        }
+        grid.MoveRows(area, dy);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(grid.At(x, y), want.At(x, y)) << x << "," << y << " after " << dy;
+    }
+    const Cell marks[3] = {{'x', 1}, {'y', 2}, {'z', 3}};
+    grid.Write(9, 4, marks, 3);
+    want.Write(9, 4, marks, 3);
+    grid.Fill(0, 8, {'-', 4}, w);
+    want.Fill(0, 8, {'-', 4}, w);
+    for (int y = 0; y < h; ++y)
+        EXPECT_EQ(Row(grid, y), Row(want, y)) << y;
+}
+
 TEST(ScreenBufferTest, AMoveOfTheWholeHeightOrNothingIsNoMove) {
     ScreenBuffer grid = Lettered(3, 4);
     grid.MoveRows(TRect(0, 0, 3, 4), 4);

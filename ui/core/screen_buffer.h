@@ -30,17 +30,23 @@ class ScreenBuffer {
     ScreenBuffer(const ScreenBuffer& other)
         : cursor(other.cursor), cursorVisible(other.cursorVisible),
           cursorInsert(other.cursorInsert), id_(NewId()), width_(other.width_),
-          height_(other.height_), cells_(other.cells_), stamps_(other.stamps_.size(), 0) {}
+          height_(other.height_), cells_(other.cells_), rowAt_(other.rowAt_),
+          stamps_(other.stamps_.size(), 0) {}
     ScreenBuffer& operator=(const ScreenBuffer& other) {
         if (this != &other) {
+            // What may run out of memory first.
+            std::vector<Cell> cells = other.cells_;
+            std::vector<int> rowAt = other.rowAt_;
+            std::vector<std::uint64_t> stamps(other.stamps_.size(), 0);
             cursor = other.cursor;
             cursorVisible = other.cursorVisible;
             cursorInsert = other.cursorInsert;
             id_ = NewId();
             width_ = other.width_;
             height_ = other.height_;
-            cells_ = other.cells_;
-            stamps_.assign(other.stamps_.size(), 0);
+            cells_.swap(cells);
+            rowAt_.swap(rowAt);
+            stamps_.swap(stamps);
             stamp_ = 0;
         }
         return *this;
@@ -52,8 +58,12 @@ class ScreenBuffer {
         const int w = width < 0 ? 0 : width;
         const int h = height < 0 ? 0 : height;
         std::vector<Cell> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        std::vector<int> rowAt(static_cast<std::size_t>(h));
         std::vector<std::uint64_t> stamps(static_cast<std::size_t>(h), 0);
+        for (int y = 0; y < h; ++y)
+            rowAt[static_cast<std::size_t>(y)] = y;
         cells_.swap(cells);
+        rowAt_.swap(rowAt);
         stamps_.swap(stamps);
         width_ = w;
         height_ = h;
@@ -113,16 +123,18 @@ class ScreenBuffer {
         RowMove move{area, dy, 0, stamp_ + 1, 0};
         for (int y = area.a.y; y < area.b.y; ++y)
             move.before = std::max(move.before, RowStamp(y));
-        const int w = area.Width();
-        auto copyRow = [&](int to, int from) {
-            std::copy_n(&cells_[Index(area.a.x, from)], w, &cells_[Index(area.a.x, to)]);
-        };
-        if (dy > 0)
-            for (int y = area.a.y; y + dy < area.b.y; ++y)
-                copyRow(y, y + dy);
-        else
-            for (int y = area.b.y - 1; y + dy >= area.a.y; --y)
-                copyRow(y, y + dy);
+        if (!MovePlaces(area, dy)) {
+            const int w = area.Width();
+            auto copyRow = [&](int to, int from) {
+                std::copy_n(&cells_[Index(area.a.x, from)], w, &cells_[Index(area.a.x, to)]);
+            };
+            if (dy > 0)
+                for (int y = area.a.y; y + dy < area.b.y; ++y)
+                    copyRow(y, y + dy);
+            else
+                for (int y = area.b.y - 1; y + dy >= area.a.y; --y)
+                    copyRow(y, y + dy);
+        }
         for (int y = area.a.y; y < area.b.y; ++y)
             Touch(y);
         move.last = stamp_;
@@ -154,13 +166,23 @@ class ScreenBuffer {
     std::size_t Index(int x, int y) const {
         // Whoever writes checks InRange first: nothing lands outside the grid.
         assert(InRange(x, y));
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+        return static_cast<std::size_t>(rowAt_[static_cast<std::size_t>(y)]) *
+                   static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
     }
+    // A text window's move: the area is all of each row but a column or two
+    // on either side (its frame and scroll bar). Its rows move by their
+    // places, and the few cells beside it and the area's cells of the rows
+    // that come in are put back. False, and nothing moved, for another
+    // shape or without the memory to keep those cells.
+    bool MovePlaces(const TRect& area, int dy);
     std::uint64_t id_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Cell> cells_;
+    // Where each row's cells lie in cells_, counted in rows.
+    std::vector<int> rowAt_;
+    std::vector<Cell> kept_; // what a move of places puts back
     std::vector<std::uint64_t> stamps_;
     std::uint64_t stamp_ = 0;
     std::array<RowMove, 4> moves_{};

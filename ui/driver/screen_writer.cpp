@@ -176,11 +176,10 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
     const int inTop = move.dy > 0 ? a.b.y - n : a.a.y;
     const auto h = static_cast<std::size_t>(height_);
     taken_.clear();
-    written_.assign(h, 0);
-    besideChanged_.assign(h, 0);
+    scrollMisses_.assign(h, 0);
     auto takeWhole = [&](int y) {
         const auto yi = static_cast<std::size_t>(y);
-        written_[yi] = 1;
+        scrollMisses_[yi] = 1;
         PackCells(&screen.At(0, y), width_, NextRow(y));
         hashStale_[yi] = 1;
     };
@@ -211,7 +210,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
             const std::uint32_t* brought = NextRow(from);
             const bool same = std::equal(mine, mine + a.a.x, brought) &&
                               std::equal(mine + a.b.x, mine + width_, brought + a.b.x);
-            besideChanged_[static_cast<std::size_t>(to)] = same ? 0 : 1;
+            scrollMisses_[static_cast<std::size_t>(to)] = same ? 0 : 1;
         };
         if (move.dy > 0)
             for (int y = a.a.y; y + move.dy < a.b.y; ++y)
@@ -231,10 +230,12 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
             takeWhole(y);
             continue;
         }
+        const bool cameIn = y >= inTop && y < inTop + n;
+        if (cameIn) scrollMisses_[yi] = 1;
         if (!byPlaces) continue;
         const Cell* row = &screen.At(0, y);
         std::uint32_t* to = NextRow(y);
-        if (y >= inTop && y < inTop + n) {
+        if (cameIn) {
             PackCells(row, width_, to);
             continue;
         }
@@ -250,7 +251,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
         };
         retake(0, a.a.x);
         retake(a.b.x, width_);
-        besideChanged_[yi] = changed ? 1 : 0;
+        scrollMisses_[yi] = changed ? 1 : 0;
     }
     for (int y = a.b.y; y < height_; ++y)
         takeIfWritten(y);
@@ -333,9 +334,10 @@ std::string ScreenWriter::Changes(const ScreenBuffer& screen, int width, int hei
             DrawRows(shown_, drawn_, scrolledOut);
             journal_ = nullptr;
             const std::vector<int>* drawn = &drawn_;
-            const std::vector<int>& standing = move != nullptr ? WithRows(*scroll) : changed_;
+            const Scroll* moved = move != nullptr ? &*scroll : nullptr;
             if (unscrolled != nullptr &&
-                !GlyphsMoreThan(*unscrolled, standing, scrolledOut.size())) {
+                !GlyphsMoreThan(*unscrolled, changed_, moved, scrolledOut.size())) {
+                const std::vector<int>& standing = moved != nullptr ? WithRows(*moved) : changed_;
                 scrolled_.Begin(shown_, width_);
                 unscrolled->Restore(shown_, &scrolled_);
                 journal_ = &scrolled_;
@@ -572,12 +574,12 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
 }
 
 bool ScreenWriter::GlyphsMoreThan(const ShownJournal& before, const std::vector<int>& rows,
-                                  std::size_t count) const {
+                                  const Scroll* block, std::size_t count) const {
     // Every changed cell but a blank is written, in a byte at least; only
     // the bottom right cell may be left alone. Counting stops once past.
     std::size_t glyphs = 0;
     const auto w = static_cast<std::size_t>(width_);
-    for (const int y : rows) {
+    auto moreThan = [&](int y) {
         const std::size_t end = (y == height_ - 1 && !codes_.lastCellSafe) ? w - 1 : w;
         const std::uint32_t* had = before.RowAtBegin(shown_, y);
         const std::uint32_t* want = NextRow(y);
@@ -585,7 +587,13 @@ bool ScreenWriter::GlyphsMoreThan(const ShownJournal& before, const std::vector<
         for (int x = FirstDifference(had, want, 0, last); x < last;
              x = FirstDifference(had, want, x + 1, last))
             if (CharOf(want[x]) != kSpace && ++glyphs > count) return true;
-    }
+        return false;
+    };
+    for (const int y : rows)
+        if (moreThan(y)) return true;
+    if (block != nullptr)
+        for (int y = block->top; y <= block->bottom; ++y)
+            if (moreThan(y)) return true;
     return false;
 }
 
@@ -611,15 +619,12 @@ void ScreenWriter::RowsAfterScroll(const Scroll& scroll, const ScreenBuffer::Row
     // terminal's scroll, but where the scroll did not move what it wants:
     // in the rows that came in, beside the move's columns, where a cell was
     // not known, and at the bottom right cell, which may never be written.
-    const int inTop = scroll.up ? scroll.bottom - scroll.n + 1 : scroll.top;
     const bool lastRow = scroll.bottom == height_ - 1;
     for (int y = scroll.top; y <= scroll.bottom; ++y) {
         const auto yi = static_cast<std::size_t>(y);
         const bool mayBeRight =
-            move != nullptr && !written_[yi] && (y < inTop || y >= inTop + scroll.n) &&
-            !shown_.unknownRows[yi] &&
-            !(lastRow && (y == scroll.bottom || (scroll.up && y == scroll.bottom - scroll.n))) &&
-            besideChanged_[yi] == 0;
+            move != nullptr && scrollMisses_[yi] == 0 && shown_.unknownRows[yi] == 0 &&
+            !(lastRow && (y == scroll.bottom || (scroll.up && y == scroll.bottom - scroll.n)));
         if (!mayBeRight) drawn_.push_back(y);
     }
     for (; c != changed_.end(); ++c)

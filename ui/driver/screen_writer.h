@@ -125,10 +125,11 @@ class ScreenWriter {
     void RowsAfterScroll(const Scroll& scroll, const ScreenBuffer::RowMove* move);
     // The changed rows and the scroll's, in order.
     const std::vector<int>& WithRows(const Scroll& scroll);
-    // Whether drawing the rows as they stood when the journal began would
-    // write more than count cells, a byte each at least.
+    // Whether drawing the rows (and those of the block, when given) as they
+    // stood when the journal began would write more than count cells, a
+    // byte each at least.
     bool GlyphsMoreThan(const ShownJournal& before, const std::vector<int>& rows,
-                        std::size_t count) const;
+                        const Scroll* block, std::size_t count) const;
     // False when it gave up because out grew longer than limit.
     bool DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
                   std::size_t limit = std::string::npos);
@@ -184,10 +185,10 @@ class ScreenWriter {
     // rows an update draws.
     std::vector<int> taken_, changed_, drawn_, standing_;
     // Per row: written since the last update besides a move of the grid.
-    std::vector<std::uint8_t> written_;
-    // Per row: the cells beside the move differ from those the terminal's
-    // scroll brings into the row.
-    std::vector<std::uint8_t> besideChanged_;
+    // Per row: the grid wants there more than the terminal's scroll of the
+    // grid's move brings (the row was written, came in, or the cells beside
+    // the move differ).
+    std::vector<std::uint8_t> scrollMisses_;
     // The terminal's screen before the scroll and after it, while the two
     // ways of an update are weighed; journal_ is the one kept while drawing.
     ShownJournal unscrolled_, scrolled_;
