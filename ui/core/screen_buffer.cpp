@@ -6,6 +6,7 @@ namespace ui {
 
 bool ScreenBuffer::MovePlaces(const TRect& area, int dy) {
     constexpr int kBeside = 2;
+    constexpr std::size_t kSlot = std::size_t{2} * kBeside; // the cells kept of a row
     const int left = area.a.x, right = width_ - area.b.x;
     if (left > kBeside || right > kBeside) return false;
     const int n = dy > 0 ? dy : -dy;
@@ -13,14 +14,14 @@ bool ScreenBuffer::MovePlaces(const TRect& area, int dy) {
     const auto inner = static_cast<std::size_t>(area.Width());
     const auto rows = static_cast<std::size_t>(area.Height());
     try {
-        kept_.resize(rows * 2 * kBeside + static_cast<std::size_t>(n) * inner);
+        kept_.resize(rows * kSlot + static_cast<std::size_t>(n) * inner);
     } catch (const std::bad_alloc&) {
         return false;
     }
     // Each row's cells beside the area, in a slot of the same size for
     // every row, then the area's cells of the rows that come in.
     Cell* kept = kept_.data();
-    for (int y = area.a.y; y < area.b.y; ++y, kept += 2 * kBeside) {
+    for (int y = area.a.y; y < area.b.y; ++y, kept += kSlot) {
         const Cell* row = &cells_[Index(0, y)];
         if (left > 0) kept[0] = row[0];
         if (left > 1) kept[1] = row[1];
@@ -34,7 +35,7 @@ bool ScreenBuffer::MovePlaces(const TRect& area, int dy) {
     std::rotate(top, dy > 0 ? top + n : bottom - n, bottom);
 
     const Cell* back = kept_.data();
-    for (int y = area.a.y; y < area.b.y; ++y, back += 2 * kBeside) {
+    for (int y = area.a.y; y < area.b.y; ++y, back += kSlot) {
         Cell* row = &cells_[Index(0, y)];
         if (left > 0) row[0] = back[0];
         if (left > 1) row[1] = back[1];
