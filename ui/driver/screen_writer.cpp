@@ -275,8 +275,10 @@ std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int heig
         return Changes(screen, width, height);
     } catch (...) {
         // Cut short (memory ran out), it has counted cells as sent that
-        // never went out: the next update sends everything again.
+        // never went out: the next update sends everything again, and
+        // keeps no journal of this one.
         valid_ = false;
+        journal_ = nullptr;
         throw;
     }
 }
