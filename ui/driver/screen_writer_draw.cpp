@@ -1,0 +1,155 @@
+// The screen writer's drawing of a row's changes: cursor moves, colours
+// and glyphs.
+#include "ui/driver/screen_writer.h"
+
+#include <algorithm>
+
+#include "ui/driver/packed_cells.h"
+
+namespace ui {
+
+using packed::AttrOf;
+using packed::CharOf;
+using packed::FirstDifference;
+using packed::kSpace;
+
+void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
+    const int w = width_;
+    std::uint32_t* row = shown.Row(y, width_);
+    const std::uint32_t* want = NextRow(y);
+    if (std::equal(row, row + w, want)) return;
+    if (journal_ != nullptr) journal_->Keep(shown, shown.rowAt[static_cast<std::size_t>(y)]);
+    // Where the row ends in blanks of one colour, which one erase can draw.
+    int tail = w;
+    if (codes_.backColourErase && !codes_.eraseToEndOfLine.empty() && w > 0 &&
+        CharOf(want[w - 1]) == kSpace && !codes_.notErasable[AttrOf(want[w - 1])]) {
+        while (tail > 0 && want[tail - 1] == want[w - 1])
+            --tail;
+    }
+    // The bottom right cell is left alone where writing it would scroll.
+    const int end = (y == height_ - 1 && !codes_.lastCellSafe) ? w - 1 : w;
+    for (int x = FirstDifference(row, want, 0, end); x < end;
+         x = FirstDifference(row, want, x + 1, end)) {
+        if (x >= tail) {
+            const auto changed = static_cast<std::size_t>(
+                std::count_if(row + x, row + w, [&](std::uint32_t c) { return c != want[w - 1]; }));
+            if (changed > codes_.eraseToEndOfLine.size()) {
+                MoveCursor(shown, x, y, out);
+                SetAttributes(shown, AttrOf(want[w - 1]), out);
+                out += codes_.eraseToEndOfLine;
+                std::fill(row + x, row + w, want[w - 1]);
+                return;
+            }
+        }
+        if (codes_.backColourErase && codes_.eraseCharacters && CharOf(want[x]) == kSpace &&
+            !codes_.notErasable[AttrOf(want[x])]) {
+            // A run of blanks is erased rather than written.
+            int run = x;
+            while (run < end && want[run] == want[x])
+                ++run;
+            const std::string& erase = EraseCharacters(run - x);
+            if (static_cast<std::size_t>(run - x) > erase.size() + 2) {
+                MoveCursor(shown, x, y, out);
+                SetAttributes(shown, AttrOf(want[x]), out);
+                out += erase;
+                std::fill(row + x, row + run, want[x]);
+                x = run - 1;
+                continue;
+            }
+        }
+        if (shown.x != x || shown.y != y || shown.wrapPending) MoveCursor(shown, x, y, out);
+        Put(shown, want[x], out);
+    }
+}
+
+void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
+    if (shown.wrapPending) {
+        shown.wrapPending = false;
+        if (x == shown.x && y > shown.y && codes_.moveDown) {
+            const std::string& down = MoveDown(y - shown.y);
+            const std::string& move = MoveTo(x, y);
+            out += down.size() < move.size() ? down : move;
+            shown.y = y;
+            return;
+        }
+        shown.x = shown.y = -1;
+    }
+    if (shown.x == x && shown.y == y) return;
+    if (shown.x >= 0 && shown.y == y) {
+        if (x == 0) {
+            out += '\r';
+            shown.x = 0;
+            return;
+        }
+        if (shown.x < x) {
+            // Writing the cells between again may be shorter than a move;
+            // the count stops once it is no shorter. No move is shorter
+            // than the shortest code (a word's gap of a blank or two is
+            // written again without looking the moves up).
+            const std::uint32_t* row = shown.Row(y, width_);
+            const std::uint32_t* want = NextRow(y);
+            const std::string* move = nullptr;
+            auto bestMove = [&] {
+                const std::string* best = &MoveTo(x, y);
+                if (codes_.moveRight) {
+                    const std::string& right = MoveRight(x - shown.x);
+                    if (right.size() < best->size()) best = &right;
+                }
+                return best;
+            };
+            std::size_t rewrite = 0;
+            bool rewritable = true;
+            for (int i = shown.x; i < x && rewritable; ++i) {
+                if (row[i] != want[i] || static_cast<int>(AttrOf(want[i])) != shown.attr) {
+                    rewritable = false;
+                    break;
+                }
+                rewrite +=
+                    glyphs_[codes_.blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
+                        .size();
+                if (move == nullptr && rewrite >= shortestMove_) move = bestMove();
+                if (move != nullptr && rewrite >= move->size()) rewritable = false;
+            }
+            if (rewritable) {
+                while (shown.x < x)
+                    Put(shown, want[shown.x], out);
+            } else {
+                out += move != nullptr ? *move : *bestMove();
+                shown.x = x;
+            }
+            return;
+        }
+    }
+    out += MoveTo(x, y);
+    shown.x = x;
+    shown.y = y;
+}
+
+void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& out) {
+    if (shown.attr == attr) return;
+    out += Attributes(shown.attr, attr);
+    shown.attr = attr;
+}
+
+void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
+    const std::uint8_t attr = AttrOf(cell);
+    if (shown.attr != attr) SetAttributes(shown, attr, out);
+    const std::string& glyph = glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
+    if (glyph.size() == 1)
+        out.push_back(glyph[0]);
+    else
+        out += glyph;
+    shown.Row(shown.y, width_)[shown.x] = cell;
+    // At the last column the cursor waits to wrap: where it stands then
+    // differs between terminals.
+    if (++shown.x >= width_) {
+        if (codes_.wrapKeepsColumn) {
+            shown.x = width_ - 1;
+            shown.wrapPending = true;
+        } else {
+            shown.x = shown.y = -1;
+        }
+    }
+}
+
+} // namespace ui
