@@ -12,14 +12,6 @@ namespace {
 
 using namespace e2e;
 
-// Alt+A opens "Datenbank"; its entries are Eingabe, Änderung, Suchen, ...
-std::string DatabaseEntry(int downs) {
-    std::string keys = keys::Alt('a');
-    for (int i = 0; i < downs; ++i)
-        keys += keys::Press(keys::Key::Down);
-    return keys + std::string(keys::kEnter);
-}
-
 // Tab from the event line to the white player's name, and on to the game
 // file: the fields are in record order.
 std::string Tabs(int n) {
@@ -29,28 +21,12 @@ std::string Tabs(int n) {
     return keys;
 }
 
-// Waits until a text is gone from the screen.
-::testing::AssertionResult Gone(PtyTerminal& term, const std::string& text) {
-    if (term.WaitFor([&] { return term.ScreenText().find(text) == std::string::npos; }))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << text << " still shows:\n" << term.ScreenText();
-}
-
 TEST(DatabaseEndToEnd, EnterBrowseSearchAndOpenAGameFile) {
     PtyTerminal term(Kalmora());
     ASSERT_TRUE(IsUp(term));
 
-    term.SendBytes(DatabaseEntry(0));
-    ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
-    term.WaitForSilence();
-    term.SendBytes("Wien 1873" + Tabs(4) + "Steinitz" + std::string(keys::kEnter));
-    ASSERT_TRUE(Gone(term, "Veranstaltung"));
-    term.SendBytes(DatabaseEntry(0));
-    ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
-    term.WaitForSilence();
-    term.SendBytes("Paris 1858" + Tabs(4) + "Morphy" + Tabs(4) + "oper1858.txt" +
-                   std::string(keys::kEnter));
-    ASSERT_TRUE(Gone(term, "Veranstaltung"));
+    ASSERT_TRUE(EnterGame(term, "Wien 1873" + Tabs(4) + "Steinitz"));
+    ASSERT_TRUE(EnterGame(term, "Paris 1858" + Tabs(4) + "Morphy" + Tabs(4) + "oper1858.txt"));
 
     // "Änderung" shows game 1; "~N~ächste" game 2; "~O~k" closes.
     term.SendBytes(DatabaseEntry(1));
@@ -92,11 +68,7 @@ TEST(DatabaseFilesEndToEnd, SaveLoadAnotherAndLoadTheFirstBack) {
     PtyTerminal term(options);
     ASSERT_TRUE(IsUp(term));
 
-    term.SendBytes(DatabaseEntry(0));
-    ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
-    term.WaitForSilence();
-    term.SendBytes("Eigene Partie" + std::string(keys::kEnter));
-    ASSERT_TRUE(Gone(term, "Veranstaltung:"));
+    ASSERT_TRUE(EnterGame(term, "Eigene Partie"));
 
     // "Speichern": type the name over the selected wildcard.
     term.SendBytes(DatabaseEntry(4));

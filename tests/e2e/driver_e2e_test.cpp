@@ -9,8 +9,8 @@
 
 #include "base/cp437.h"
 #include "tests/e2e/probe/probe_layout.h"
-#include "tests/support/pty/pty_terminal.h"
 #include "tests/e2e/run_without_terminal.h"
+#include "tests/support/pty/pty_terminal.h"
 
 namespace {
 

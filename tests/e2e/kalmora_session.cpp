@@ -36,6 +36,28 @@ std::string ExitKeys() {
     return keys::Alt('k') + "\x1b[B" + std::string(keys::kEnter);
 }
 
+std::string DatabaseEntry(int downs) {
+    std::string keys = keys::Alt('a');
+    for (int i = 0; i < downs; ++i)
+        keys += keys::Press(keys::Key::Down);
+    return keys + std::string(keys::kEnter);
+}
+
+::testing::AssertionResult Gone(PtyTerminal& term, const std::string& text) {
+    if (term.WaitFor([&] { return term.ScreenText().find(text) == std::string::npos; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text << " still shows:\n" << term.ScreenText();
+}
+
+::testing::AssertionResult EnterGame(PtyTerminal& term, const std::string& typed) {
+    term.SendBytes(DatabaseEntry(0));
+    if (!term.WaitForText("Veranstaltung:"))
+        return ::testing::AssertionFailure() << "no entry form:\n" << term.ScreenText();
+    term.WaitForSilence();
+    term.SendBytes(typed + std::string(keys::kEnter));
+    return Gone(term, "Veranstaltung");
+}
+
 void PressEsc(PtyTerminal& term) {
     term.SendBytes(keys::kEsc);
     term.WaitForSilence();

@@ -21,6 +21,14 @@ Options Kalmora(int columns = 80, int rows = 25);
 ::testing::AssertionResult EndsCleanly(PtyTerminal& term);
 // Alt+K, Down, Enter: the menu entry "Exit".
 std::string ExitKeys();
+// Alt+A and Enter after that many Downs: an entry of the menu "Datenbank"
+// (Eingabe, Änderung, Suchen, Laden, Speichern, ...).
+std::string DatabaseEntry(int downs);
+// Waits until a text is gone from the screen.
+::testing::AssertionResult Gone(PtyTerminal& term, const std::string& text);
+// "Eingabe": opens the entry form, types the keys into it (from the event
+// line on) and Enter, and waits until the form has closed.
+::testing::AssertionResult EnterGame(PtyTerminal& term, const std::string& typed);
 // A lone Esc, then the pause a person makes before the next key, so that the
 // program does not read it as the Alt prefix of what follows.
 void PressEsc(PtyTerminal& term);

@@ -23,12 +23,6 @@ using namespace e2e;
 
 constexpr const char* kNoMemory = "Nicht genug Speicher";
 
-std::string DatabaseEntry(int downs) {
-    std::string keys = keys::Alt('a');
-    for (int i = 0; i < downs; ++i)
-        keys += keys::Press(keys::Key::Down);
-    return keys + std::string(keys::kEnter);
-}
 const std::string kLoad = DatabaseEntry(3);
 // "Partien" in the "~S~onstiges" menu.
 const std::string kShowGames =
@@ -38,12 +32,6 @@ const std::string kSave = DatabaseEntry(4);
 std::string Slurp(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-::testing::AssertionResult Gone(PtyTerminal& term, const std::string& text) {
-    if (term.WaitFor([&] { return term.ScreenText().find(text) == std::string::npos; }))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << text << " still shows:\n" << term.ScreenText();
 }
 
 // The program's data segment and private mappings, in bytes.
@@ -129,11 +117,7 @@ TEST_F(MemoryLimitTest, ALoadThatDoesNotFitShowsTheBoxAndKeepsTheList) {
     // One game of its own, saved as the list was before.
     PtyTerminal term(Limited("-d", 8000));
     ASSERT_TRUE(IsUp(term));
-    term.SendBytes(DatabaseEntry(0));
-    ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
-    term.WaitForSilence();
-    term.SendBytes("Eigene Partie" + std::string(keys::kEnter));
-    ASSERT_TRUE(Gone(term, "Veranstaltung:"));
+    ASSERT_TRUE(EnterGame(term, "Eigene Partie"));
     Choose(term, kSave, "Daten speichern", "vorher.dat");
 
     Choose(term, kLoad, "Daten laden", "viele.dat");
@@ -160,11 +144,7 @@ TEST_P(TextWindowsUnderLimitTest, OpenUntilTheBoxThenSaveAndExit) {
     }
     PtyTerminal term(Limited(GetParam(), 30000));
     ASSERT_TRUE(IsUp(term));
-    term.SendBytes(DatabaseEntry(0));
-    ASSERT_TRUE(term.WaitForText("Veranstaltung:")) << term.ScreenText();
-    term.WaitForSilence();
-    term.SendBytes("Vor dem Speicher" + std::string(keys::kEnter));
-    ASSERT_TRUE(Gone(term, "Veranstaltung:"));
+    ASSERT_TRUE(EnterGame(term, "Vor dem Speicher"));
     Choose(term, kSave, "Daten speichern", "vorher.dat");
 
     bool boxShown = false;
