@@ -5,6 +5,7 @@
 #include "base/cp437.h"
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/pgn_writer.h"
+#include "kalmora_db/text_lines.h"
 
 namespace kalmora_db {
 namespace {
@@ -65,15 +66,8 @@ bool ReadHeadLine(std::string_view line, std::pair<std::string, std::string>& ta
 std::vector<std::string> Lines(std::string_view cp437) {
     cp437 = cp437.substr(0, cp437.find('\x1A'));
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < cp437.size()) {
-        std::size_t end = cp437.find('\n', start);
-        if (end == std::string_view::npos) end = cp437.size();
-        std::string_view line = cp437.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (const std::string_view line : TextLines(cp437))
         lines.push_back(base::cp437::ToUtf8(line));
-        start = end + 1;
-    }
     return lines;
 }
 

@@ -60,7 +60,8 @@ std::string BareMove(std::string_view written) {
 // What the classifier names for the first moves of a line.
 std::string ClassifierName(const PlayedSequence& line) {
     std::vector<std::string> moves;
-    for (const auto& played : line.played) moves.push_back(BareMove(played.written));
+    for (const auto& played : line.played)
+        moves.push_back(BareMove(played.written));
     return OpeningFromMoves(moves);
 }
 

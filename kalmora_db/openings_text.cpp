@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kalmora_db/text_lines.h"
+
 namespace kalmora_db {
 namespace {
 
@@ -34,15 +36,8 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 OpeningText::OpeningText(std::string_view bytes) {
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (const std::string_view line : TextLines(bytes))
         lines_.emplace_back(line);
-        start = end + 1;
-    }
     // The heading: a rule of '=', the title, the defining lines, a rule.
     if (!lines_.empty() && IsRule(lines_[0], '=') && lines_.size() > 1) {
         title_ = std::string(Trimmed(lines_[1]));

@@ -10,6 +10,7 @@
 #include "kalmora_db/move_translation.h"
 #include "kalmora_db/result_text.h"
 #include "kalmora_db/text_encoding.h"
+#include "kalmora_db/text_lines.h"
 
 namespace kalmora_db {
 namespace {
@@ -46,15 +47,9 @@ std::string ResultField(std::string_view pgnResult) {
 std::string TextAsComment(std::string_view text) {
     text = text.substr(0, text.find('\x1A'));
     std::string out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (const std::string_view line : TextLines(text)) {
         if (!out.empty() && !line.empty()) out += ' ';
         out += ToUtf8(line);
-        start = end + 1;
     }
     return out;
 }
