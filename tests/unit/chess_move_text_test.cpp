@@ -119,6 +119,22 @@ TEST(MoveText, SaysWhereEachLineStartsAndKeepsItsWholeWay) {
     EXPECT_EQ(report.unplaced[0].moves, "20.Te1");
 }
 
+TEST(MoveText, AMoveWhereASideLineStoppedAnswersThatLine) {
+    // 4.0-0 follows 3...Sf6, not the game's 3...a6; 4.Lc6: cannot follow
+    // 3...Sd4 and goes back to the game.
+    const auto report = ReadMoveText("1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4\r\n"
+                                     "Nimmt er 3...Sf6, folgt 4.0-0.\r\n"
+                                     "Auf 3...Sd4? ist 4.Lc6: dc6: gut.\r\n");
+    ASSERT_FALSE(report.error) << report.error->token << ": " << report.error->reason;
+    ASSERT_EQ(report.sequences.size(), 5u);
+    EXPECT_EQ(report.sequences[2].start, chess::LineStart::Continuation);
+    EXPECT_EQ(report.sequences[2].base, 1);
+    EXPECT_EQ(report.sequences[2].fen,
+              "r1bqkb1r/pppp1ppp/2n2n2/1B2p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 1");
+    EXPECT_EQ(report.sequences[4].start, chess::LineStart::Branch);
+    EXPECT_EQ(report.sequences[4].base, 0);
+}
+
 TEST(MoveText, ReasonNamesTheMoveAndTheSide) {
     const auto report = ReadMoveText("1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.Lc6 dc6:\r\n");
     ASSERT_TRUE(report.error.has_value());
