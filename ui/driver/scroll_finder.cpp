@@ -11,7 +11,8 @@ std::optional<Scroll> ScrollFinder::Find(const ShownScreen& shown, const PackedG
         return std::nullopt;
     const int best = Vote(shown, next, changed);
     if (best == 0) return std::nullopt;
-    const auto bi = static_cast<std::size_t>(best + next.Height());
+    const int bestIndex = best + next.Height();
+    const auto bi = static_cast<std::size_t>(bestIndex);
     int lo = first_[bi], hi = last_[bi];
     Widen(shown, next, best, lo, hi);
     // The region: the rows that moved, where they were and where they go.
@@ -46,7 +47,8 @@ int ScrollFinder::Vote(const ShownScreen& shown, const PackedGrid& next,
              it != shownByHash_.end() && it->first == hash; ++it) {
             const int from = it->second;
             if (from == y || !shown.Shows(from, next, y)) continue;
-            const auto d = static_cast<std::size_t>(from - y + h);
+            const int distance = from - y + h;
+            const auto d = static_cast<std::size_t>(distance);
             ++votes_[d];
             first_[d] = std::min(first_[d], y);
             last_[d] = std::max(last_[d], y);
@@ -56,9 +58,10 @@ int ScrollFinder::Vote(const ShownScreen& shown, const PackedGrid& next,
     int best = 0;
     for (int d = 1; d < h; ++d)
         for (const int signedD : {d, -d}) {
-            const auto i = static_cast<std::size_t>(signedD + h);
+            const int index = signedD + h, bestIndex = best + h;
+            const auto i = static_cast<std::size_t>(index);
             if (votes_[i] > 0 &&
-                (best == 0 || votes_[i] > votes_[static_cast<std::size_t>(best + h)]))
+                (best == 0 || votes_[i] > votes_[static_cast<std::size_t>(bestIndex)]))
                 best = signedD;
         }
     return best;
