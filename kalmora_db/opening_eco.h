@@ -1,13 +1,16 @@
-// The ECO code of each opening that the classifier names: the code of the
-// position where that opening begins.
+// The ECO code of an opening from the moves that define it: the code of
+// the longest line of the table that those moves begin with.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalmora_db {
 
-// `openingName` as the classifier writes it (code page 437); "" for a name
-// it never gives.
-std::string_view EcoOf(std::string_view openingName);
+// `moves` in German notation as the move input takes them ("Sf3",
+// "dc4:"), from the first move on; "" when the table knows no line they
+// begin with.
+std::string_view EcoOf(const std::vector<std::string>& moves);
 
 } // namespace kalmora_db
