@@ -140,7 +140,7 @@ class OpeningExporter {
             const auto name = text_.HeadingName(Seq(i).firstLine);
             if (!name || Seq(i).start != LineStart::Game) continue;
             if (!name->empty()) openingName_ = *name;
-            eco_ = std::string(EcoOf(BareMoves(Seq(i))));
+            eco_ = std::string(EcoOfMoves(BareMoves(Seq(i))));
             break;
         }
     }
