@@ -87,7 +87,7 @@ std::string ScreenWriter::Changes(const ScreenBuffer& screen, int width, int hei
             std::string scrolledOut;
             EmitScroll(shown_, *scroll, scrolledOut);
             RowsAfterScroll(*scroll, move);
-            DrawRows(shown_, drawn_, scrolledOut);
+            DrawRows(shown_, drawn_, scrolledOut, std::string::npos, true);
             journal_ = nullptr;
             const std::vector<int>* drawn = &drawn_;
             const Scroll* moved = move != nullptr ? &*scroll : nullptr;
@@ -109,7 +109,7 @@ std::string ScreenWriter::Changes(const ScreenBuffer& screen, int width, int hei
             } else {
                 out = std::move(scrolledOut);
             }
-            RehashRows(shown_, *drawn);
+            RehashRows(shown_, *drawn, drawn == &drawn_);
         }
     }
     const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&

@@ -47,10 +47,12 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
     const int inTop = move.dy > 0 ? a.b.y - n : a.a.y;
     const auto h = static_cast<std::size_t>(height_);
     taken_.clear();
-    scrollMisses_.assign(h, 0);
+    scrollMisses_.assign(h, kNothing);
+    moveLeft_ = a.a.x;
+    moveRight_ = a.b.x;
     auto takeWhole = [&](int y) {
         const auto yi = static_cast<std::size_t>(y);
-        scrollMisses_[yi] = 1;
+        scrollMisses_[yi] = kWhole;
         next_.Take(y, &screen.At(0, y));
     };
     auto takeIfWritten = [&](int y) {
@@ -79,7 +81,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
             const std::uint32_t* brought = next_.Row(from);
             const bool same = std::equal(mine, mine + a.a.x, brought) &&
                               std::equal(mine + a.b.x, mine + width_, brought + a.b.x);
-            scrollMisses_[static_cast<std::size_t>(to)] = same ? 0 : 1;
+            scrollMisses_[static_cast<std::size_t>(to)] = same ? kNothing : kBeside;
         };
         if (move.dy > 0)
             for (int y = a.a.y; y + move.dy < a.b.y; ++y)
@@ -100,7 +102,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
             continue;
         }
         const bool cameIn = y >= inTop && y < inTop + n;
-        if (cameIn) scrollMisses_[yi] = 1;
+        if (cameIn) scrollMisses_[yi] = kWhole;
         if (!byPlaces) continue;
         const Cell* row = &screen.At(0, y);
         std::uint32_t* to = next_.Row(y);
@@ -120,7 +122,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
         };
         retake(0, a.a.x);
         retake(a.b.x, width_);
-        scrollMisses_[yi] = changed ? 1 : 0;
+        scrollMisses_[yi] = changed ? kBeside : kNothing;
     }
     for (int y = a.b.y; y < height_; ++y)
         takeIfWritten(y);
