@@ -32,18 +32,23 @@ bool ScreenWriter::ErasesAlike(int a, int b) const {
 
 int ScreenWriter::MostCommonBlank(int top, int bottom) const {
     if (!Codes().backColourErase) return -1;
-    // Counted by runs of one cell: blanks come in long runs.
+    // Counted by runs of one cell: blanks come in long runs, and the glyphs
+    // between them are passed over one by one.
     std::array<int, 256> spaces{};
     int most = -1;
     for (int y = top; y <= bottom; ++y) {
         const std::uint32_t* cell = next_.Row(y);
         const std::uint32_t* const end = cell + width_;
         while (cell != end) {
+            if (CharOf(*cell) != kSpace) {
+                ++cell;
+                continue;
+            }
             const std::uint32_t* run = cell + 1;
             while (run != end && *run == *cell)
                 ++run;
             const std::uint8_t attr = AttrOf(*cell);
-            if (CharOf(*cell) == kSpace && !Codes().notErasable[attr]) {
+            if (!Codes().notErasable[attr]) {
                 int& count = spaces[attr];
                 count += static_cast<int>(run - cell);
                 if (most < 0 || count > spaces[static_cast<std::size_t>(most)] ||

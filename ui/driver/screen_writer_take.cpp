@@ -94,35 +94,30 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
     // written as well.
     for (int y = a.a.y; y < a.b.y; ++y) {
         const auto yi = static_cast<std::size_t>(y);
-        stamps_[yi] = screen.RowStamp(y);
+        const std::uint64_t stamp = screen.RowStamp(y);
+        stamps_[yi] = stamp;
         taken_.push_back(y);
         next_.Changed(y);
-        if (stamps_[yi] > move.last) {
+        if (stamp > move.last) {
             takeWhole(y);
-            continue;
+        } else if (y >= inTop && y < inTop + n) {
+            scrollMisses_[yi] = kWhole;
+            if (byPlaces) next_.Take(y, &screen.At(0, y));
+        } else if (byPlaces) {
+            const Cell* row = &screen.At(0, y);
+            std::uint32_t* to = next_.Row(y);
+            std::uint32_t differ = 0;
+            for (int x = 0; x < a.a.x; ++x)
+                differ |= to[x] ^ Pack(row[x]);
+            for (int x = a.b.x; x < width_; ++x)
+                differ |= to[x] ^ Pack(row[x]);
+            if (differ == 0) continue;
+            scrollMisses_[yi] = kBeside;
+            for (int x = 0; x < a.a.x; ++x)
+                to[x] = Pack(row[x]);
+            for (int x = a.b.x; x < width_; ++x)
+                to[x] = Pack(row[x]);
         }
-        const bool cameIn = y >= inTop && y < inTop + n;
-        if (cameIn) scrollMisses_[yi] = kWhole;
-        if (!byPlaces) continue;
-        const Cell* row = &screen.At(0, y);
-        std::uint32_t* to = next_.Row(y);
-        if (cameIn) {
-            next_.Take(y, row);
-            continue;
-        }
-        bool changed = false;
-        auto retake = [&](int from, int end) {
-            for (int x = from; x < end; ++x) {
-                const std::uint32_t cell = Pack(row[x]);
-                if (to[x] != cell) {
-                    to[x] = cell;
-                    changed = true;
-                }
-            }
-        };
-        retake(0, a.a.x);
-        retake(a.b.x, width_);
-        scrollMisses_[yi] = changed ? kBeside : kNothing;
     }
     for (int y = a.b.y; y < height_; ++y)
         takeIfWritten(y);
