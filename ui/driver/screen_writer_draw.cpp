@@ -60,6 +60,30 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out, int fro
         }
         if (shown.x != x || shown.y != y || shown.wrapPending) MoveCursor(shown, x, y, out);
         Put(shown, want[x], out);
+        // The changed glyphs that follow in the colours in force go out as
+        // Put would write them, without a look at moves or erases: up to
+        // the row's blank tail and the last column, and not a blank that
+        // erasing might draw.
+        const int stop = std::min({end, tail, width_ - 1});
+        const bool erases = Codes().backColourErase && Codes().eraseCharacters;
+        int next = x + 1;
+        if (next != shown.x || shown.y != y) continue;
+        for (; next < stop && row[next] != want[next]; ++next) {
+            const std::uint32_t cell = want[next];
+            const std::uint8_t attr = AttrOf(cell);
+            if (attr != shown.attr ||
+                (erases && CharOf(cell) == kSpace && !Codes().notErasable[attr]))
+                break;
+            const std::string& glyph =
+                glyphs_[Codes().blankAttribute[attr] ? kSpace : CharOf(cell)];
+            if (glyph.size() == 1)
+                out.push_back(glyph[0]);
+            else
+                out += glyph;
+            row[next] = cell;
+        }
+        shown.x = next;
+        x = next - 1;
     }
 }
 

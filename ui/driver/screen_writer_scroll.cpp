@@ -45,7 +45,13 @@ int ScreenWriter::MostCommonBlank(int top, int bottom) const {
                 continue;
             }
             const std::uint32_t* run = cell + 1;
-            while (run != end && *run == *cell)
+            const std::uint32_t blank = *cell;
+            // Long runs go by eight cells at a time.
+            while (end - run >= 8 &&
+                   ((run[0] ^ blank) | (run[1] ^ blank) | (run[2] ^ blank) | (run[3] ^ blank) |
+                    (run[4] ^ blank) | (run[5] ^ blank) | (run[6] ^ blank) | (run[7] ^ blank)) == 0)
+                run += 8;
+            while (run != end && *run == blank)
                 ++run;
             const std::uint8_t attr = AttrOf(*cell);
             if (!Codes().notErasable[attr]) {

@@ -106,12 +106,13 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
         } else if (byPlaces) {
             const Cell* row = &screen.At(0, y);
             std::uint32_t* to = next_.Row(y);
-            std::uint32_t differ = 0;
-            for (int x = 0; x < a.a.x; ++x)
-                differ |= to[x] ^ Pack(row[x]);
-            for (int x = a.b.x; x < width_; ++x)
-                differ |= to[x] ^ Pack(row[x]);
-            if (differ == 0) continue;
+            // A column or two either side: looked at cell by cell.
+            auto differs = [&](int from, int end) {
+                for (int x = from; x < end; ++x)
+                    if (to[x] != Pack(row[x])) return true;
+                return false;
+            };
+            if (!differs(0, a.a.x) && !differs(a.b.x, width_)) continue;
             scrollMisses_[yi] = kBeside;
             for (int x = 0; x < a.a.x; ++x)
                 to[x] = Pack(row[x]);
