@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$root/build-test"}
 source "$root/scripts/quietly.sh"
-KALMORA_WITH_CHESSX=1 "$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh"
 build_tests() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKALMORA_WERROR=ON "$@"
     cmake --build "$build" -j"$(nproc)"
