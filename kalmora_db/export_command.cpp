@@ -76,7 +76,11 @@ bool WriteGames(const ExportRequest& request, const std::vector<games::TGameReco
             record, text ? std::optional<std::string_view>(*text) : std::nullopt, OpeningFromMoves);
         for (const std::string& warning : game.warnings)
             Error(err) << where << ":" << warning << "\n";
-        pgn += WritePgn(game.pgn);
+        const EncodedText encoded = Encoded(WritePgn(game.pgn), request.encoding);
+        if (!encoded.misfit.empty())
+            Error(err) << request.database << ": record " << record.Number << ": " << encoded.misfit
+                       << " has no ISO 8859-1 form; the game is written in UTF-8\n";
+        pgn += encoded.bytes;
         if (pgn.size() >= (1u << 16)) {
             if (!emit(pgn)) return false;
             pgn.clear();
