@@ -110,9 +110,9 @@ std::optional<Parsed> ParseArguments(const Command& command, const std::vector<s
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             parsed.help = true;
-        } else if (command.flags.count(a)) {
+        } else if (command.flags.contains(a)) {
             parsed.options[a] = "";
-        } else if (command.valued.count(a)) {
+        } else if (command.valued.contains(a)) {
             if (i + 1 >= args.size()) {
                 status = UsageError(err, command.name, a + " needs a value");
                 return std::nullopt;
@@ -255,7 +255,7 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     ImportRequest request;
     request.pgn = parsed.positionals[0];
     request.database = parsed.positionals[1];
-    request.force = parsed.options.count("--force") > 0;
+    request.force = parsed.options.contains("--force");
     std::error_code ec;
     if (!request.force &&
         fs::symlink_status(request.database, ec).type() != fs::file_type::not_found && !ec)

@@ -77,7 +77,7 @@ class Importer {
   public:
     Importer(const ImportRequest& request, std::ostream& err)
         : request_(request), err_(err), namer_([this](const std::string& name) {
-              return chosen_.count(name) > 0 || Exists(request_.gamesDir / name);
+              return chosen_.contains(name) || Exists(request_.gamesDir / name);
           }),
           written_(request.gamesDir) {
         // Reserved, not touched: memory is taken as records come, without
@@ -149,7 +149,7 @@ class Importer {
 
     std::string NameFor(const ImportedGame& imported, const PgnGame& game) {
         std::string name = imported.gameFile;
-        if (!PlainFileName(name) || chosen_.count(ToUtf8(name)) ||
+        if (!PlainFileName(name) || chosen_.contains(ToUtf8(name)) ||
             Exists(request_.gamesDir / ToUtf8(name))) {
             const std::string* date = game.Tag("Date");
             const auto pgnDate = date ? ReadPgnDate(*date) : std::nullopt;
