@@ -81,7 +81,7 @@ std::optional<MoveNumber> SplitMoveNumber(std::string_view t) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view text) : tokens_(SplitTokens(text)) {}
+    explicit Reader(std::string_view text) : text_(text), tokens_(SplitTokens(text)) {}
 
     MoveTextReport Run() {
         for (std::size_t i = 0; i < tokens_.size() && !report_.error; ++i)
@@ -249,7 +249,8 @@ class Reader {
         ++current_->ply;
         ++report_.movesChecked;
         played.path.push_back(*found);
-        played.played.push_back({*found, written, AnnotationOf(written), currentLine_});
+        const auto offset = static_cast<std::size_t>(rawToken_.data() - text_.data());
+        played.played.push_back({*found, written, AnnotationOf(written), currentLine_, offset});
         if (current_->isGame) gameTokens_.push_back(std::move(written));
     }
 
@@ -291,6 +292,7 @@ class Reader {
             report_.error = MoveTextError{currentLine_, std::string(rawToken_), std::move(reason)};
     }
 
+    std::string_view text_;
     std::vector<Token> tokens_;
     MoveTextReport report_;
     int currentLine_ = 0;

@@ -44,6 +44,7 @@ struct PlayedMove {
     std::string written;    // as the text has it, its number included
     std::string annotation; // "!", "?", "!?" ... behind it, or ""
     int line = 0;
+    std::size_t offset = 0; // where its token starts in the text, in bytes
 };
 
 // One line as played: where it stands, its moves, and the position after

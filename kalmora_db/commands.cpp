@@ -22,6 +22,8 @@
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/import_command.h"
 #include "kalmora_db/openings_command.h"
+#include "kalmora_db/stats_command.h"
+#include "kalmora_db/text_encoding.h"
 
 namespace kalmora_db {
 namespace {
@@ -39,6 +41,7 @@ constexpr std::string_view kUsage =
     "  export FILE [-o OUT.pgn]       the games as PGN\n"
     "  import IN.pgn FILE [--force]   a database and game files from PGN\n"
     "  openings [CODE...]             the opening texts as PGN\n"
+    "  stats FILE [--player NAME]     how a player scores with each opening\n"
     "\n"
     "kalmora-db COMMAND --help tells more. Exit status: 0 success, 1 bad data,\n"
     "2 bad usage.\n";
@@ -78,6 +81,27 @@ constexpr std::string_view kImportHelp =
     "move input names it. Both folders must exist. A game that cannot be read\n"
     "or played is skipped with a message; the exit status is then 1. An existing\n"
     "FILE is replaced only with --force. At most 32767 games fit into a database.\n";
+
+constexpr std::string_view kStatsHelp =
+    "Usage: kalmora-db stats FILE [--player NAME] [--by opening|eco|year] [--min N]\n"
+    "                 [--format text|csv|json] [--encoding utf-8|latin-1]\n"
+    "                 [--games-dir DIR]\n"
+    "Counts the games of the database FILE by opening: games, won, drawn, lost,\n"
+    "the score in per cent of the finished games (a draw counts half), the\n"
+    "average DWZ of the opponents where the records have one, and the text that\n"
+    "covers the opening (\"Span\", \"Sizi\", as the menus open it). A game counts\n"
+    "under its Opening field; without one, under the name the move input gives\n"
+    "the first moves of its game file (looked up in DIR, by default the folder\n"
+    "of FILE). With --player only the games NAME played as White or Black count,\n"
+    "from NAME's side (the name matches exactly, as the search dialog compares);\n"
+    "without it every game counts from White's side. --by eco counts by the ECO\n"
+    "tag of the game file or the code of the opening's name, --by year by the\n"
+    "year of the date. Most games first, then by name; --min N leaves out the\n"
+    "rows of fewer than N games; the total line last counts every game.\n"
+    "--format csv and json write the same table for other programs (JSON is\n"
+    "always UTF-8); names are UTF-8 unless --encoding latin-1 says otherwise.\n"
+    "A record or game file that cannot be read is named; the others are counted\n"
+    "and the exit status is 1.\n";
 
 // A command that takes any number of arguments.
 constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
@@ -274,6 +298,59 @@ int Openings(const Parsed& parsed, std::ostream& out, std::ostream& err) {
         dir == parsed.options.end() ? fs::path(".") : fs::path(dir->second), out, err);
 }
 
+std::optional<std::string> Option(const Parsed& parsed, const std::string& name) {
+    const auto it = parsed.options.find(name);
+    if (it == parsed.options.end()) return std::nullopt;
+    return it->second;
+}
+
+int Stats(const Parsed& parsed, std::ostream& out, std::ostream& err) {
+    StatsRequest request;
+    request.database = parsed.positionals[0];
+    request.gamesDir = GamesDir(parsed, request.database);
+    if (const auto player = Option(parsed, "--player")) {
+        const Cp437Text name = ToCp437Text(ValidUtf8(*player) ? *player : Latin1ToUtf8(*player));
+        request.player = name.text;
+    }
+    if (const auto by = Option(parsed, "--by")) {
+        if (*by == "opening")
+            request.by = StatsKey::Opening;
+        else if (*by == "eco")
+            request.by = StatsKey::Eco;
+        else if (*by == "year")
+            request.by = StatsKey::Year;
+        else
+            return UsageError(err, "stats", "--by takes opening, eco or year, not " + *by);
+    }
+    if (const auto min = Option(parsed, "--min")) {
+        const bool digits = !min->empty() && min->size() <= 5 &&
+                            min->find_first_not_of("0123456789") == std::string::npos;
+        if (!digits) return UsageError(err, "stats", "--min takes a number of games, not " + *min);
+        request.minGames = std::stoi(*min);
+    }
+    if (const auto format = Option(parsed, "--format")) {
+        if (*format == "text")
+            request.format = StatsFormat::Text;
+        else if (*format == "csv")
+            request.format = StatsFormat::Csv;
+        else if (*format == "json")
+            request.format = StatsFormat::Json;
+        else
+            return UsageError(err, "stats", "--format takes text, csv or json, not " + *format);
+    }
+    if (const auto encoding = Option(parsed, "--encoding")) {
+        if (*encoding == "utf-8" || *encoding == "UTF-8")
+            request.encoding = NameEncoding::Utf8;
+        else if (*encoding == "latin-1" || *encoding == "iso-8859-1" || *encoding == "ISO-8859-1")
+            request.encoding = NameEncoding::Latin1;
+        else
+            return UsageError(err, "stats", "--encoding takes utf-8 or latin-1, not " + *encoding);
+        if (request.format == StatsFormat::Json && request.encoding != NameEncoding::Utf8)
+            return UsageError(err, "stats", "JSON is always UTF-8");
+    }
+    return WriteOpeningStats(request, out, err);
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -283,9 +360,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         {"export", kExportHelp, 1, {}, {"-o", "--games-dir"}},
         {"import", kImportHelp, 2, {"--force"}, {"--games-dir"}},
         {"openings", kOpeningsHelp, kAnyCount, {}, {"-o", "--texts-dir"}},
+        {"stats",
+         kStatsHelp,
+         1,
+         {},
+         {"--player", "--by", "--min", "--format", "--encoding", "--games-dir"}},
     };
     using Handler = int (*)(const Parsed&, std::ostream&, std::ostream&);
-    static const Handler kHandlers[] = {List, Check, Export, Import, Openings};
+    static const Handler kHandlers[] = {List, Check, Export, Import, Openings, Stats};
     if (args.empty()) {
         err << kUsage;
         return kBadUsage;

@@ -31,10 +31,35 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// The text of a record's game file, or nothing with the reason on `err`:
+// the file is missing, cannot be read, or its name leads out of the folder.
+std::optional<std::string> GameText(const ExportRequest& request, const games::TGameRecord& record,
+                                    std::string& where, std::ostream& err) {
+    const std::string name = ToUtf8(record.GameFile.View());
+    if (!IsPlainFileName(record.GameFile.View())) {
+        Error(err) << where << ": game file " << name << " is not a plain name in "
+                   << request.gamesDir.string() << "; not read, the game has no moves\n";
+        return std::nullopt;
+    }
+    const auto path = FindGameFile(request.gamesDir, record.GameFile.View());
+    if (!path) {
+        Error(err) << where << ": game file " << name << " not found in "
+                   << request.gamesDir.string() << "; the game has no moves\n";
+        return std::nullopt;
+    }
+    std::string reason;
+    auto text = ReadWholeFile(*path, reason);
+    if (!text)
+        Error(err) << path->string() << ": " << reason << "; the game has no moves\n";
+    else
+        where = path->string();
+    return text;
+}
+
 // Writes the games in pieces of about 64 KB into `emit`; false as soon as
-// it fails.
+// it fails. `complete` turns false for a game whose file could not be read.
 bool WriteGames(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
-                std::ostream& err, const Emit& emit) {
+                std::ostream& err, const Emit& emit, bool& complete) {
     Progress progress(request.progress, err, "export");
     std::string pgn;
     std::uint64_t done = 0;
@@ -42,17 +67,8 @@ bool WriteGames(const ExportRequest& request, const std::vector<games::TGameReco
         std::optional<std::string> text;
         std::string where = request.database + ": record " + std::to_string(record.Number);
         if (!record.GameFile.Empty()) {
-            const auto path = FindGameFile(request.gamesDir, record.GameFile.View());
-            std::string reason;
-            if (path) text = ReadWholeFile(*path, reason);
-            if (!path)
-                Error(err) << where << ": game file " << ToUtf8(record.GameFile.View())
-                           << " not found in " << request.gamesDir.string()
-                           << "; the game has no moves\n";
-            else if (!text)
-                Error(err) << path->string() << ": " << reason << "; the game has no moves\n";
-            else
-                where = path->string();
+            text = GameText(request, record, where, err);
+            if (!text) complete = false;
         }
         const ExportedGame game = RecordToPgn(
             record, text ? std::optional<std::string_view>(*text) : std::nullopt, OpeningFromMoves);
@@ -126,7 +142,10 @@ bool WriteOutput(const std::string& name, const std::function<bool(const Emit&)>
 
 int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
               std::ostream& out, std::ostream& err) {
-    const auto games = [&](const Emit& emit) { return WriteGames(request, records, err, emit); };
+    bool complete = true;
+    const auto games = [&](const Emit& emit) {
+        return WriteGames(request, records, err, emit, complete);
+    };
     if (request.output.empty() || request.output == "-") {
         const bool written = games([&](std::string_view piece) {
             out << piece;
@@ -138,14 +157,14 @@ int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord
                        << "\n";
             return kBadData;
         }
-        return kSuccess;
+        return complete ? kSuccess : kBadData;
     }
     std::string reason;
     if (!WriteOutput(request.output, games, reason)) {
         Error(err) << request.output << ": " << reason << "\n";
         return kBadData;
     }
-    return kSuccess;
+    return complete ? kSuccess : kBadData;
 }
 
 } // namespace kalmora_db

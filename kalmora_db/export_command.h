@@ -17,7 +17,8 @@ struct ExportRequest {
     bool progress = false;          // the error stream is a terminal
 };
 
-// 0 when every game went out whole, 1 when a write failed.
+// 0 when every game went out whole; 1 when a write failed or a game file
+// could not be read (the other games are written all the same).
 int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
               std::ostream& out, std::ostream& err);
 

@@ -66,8 +66,16 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
     return false;
 }
 
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos &&
+           std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+}
+
 std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,
                                                   std::string_view cp437Name) {
+    if (!IsPlainFileName(cp437Name)) return std::nullopt;
     const std::filesystem::path found = files::FindFile(dir, base::cp437::ToUtf8(cp437Name));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(found, ec)) return std::nullopt;

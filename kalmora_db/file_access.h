@@ -20,8 +20,13 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std
 // the old file or the whole new one.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
-// A game file named in code page 437, in `dir` unless the name is absolute:
-// by its exact name, else a plain name that matches ignoring ASCII case.
+// A name of a file in a folder, not a way to another place: no folder part,
+// neither "." nor "..", no control byte.
+bool IsPlainFileName(std::string_view cp437Name);
+
+// A game file named in code page 437 in `dir`: by its exact name, else the
+// file whose name matches it ignoring ASCII case. A name that is not plain
+// finds nothing, so a database never reads a file outside its folder.
 std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,
                                                   std::string_view cp437Name);
 

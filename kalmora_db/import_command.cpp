@@ -32,10 +32,8 @@ using base::cp437::ToUtf8;
 
 // A GameFile tag that names a plain file may name the game's file again.
 bool PlainFileName(std::string_view name) {
-    return !name.empty() && name.size() <= kMaxGameFileName && name.front() != '.' &&
-           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           std::all_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+    return IsPlainFileName(name) && name.size() <= kMaxGameFileName && name.front() != '.' &&
+           name.find('\\') == std::string_view::npos;
 }
 
 bool Exists(const fs::path& path) {

@@ -59,6 +59,8 @@ class PgnReader {
 
   private:
     bool NextLine(std::string& line);
+    // The next line, from the one put back, the text read again, or the input.
+    bool TakeLine(std::string& line, int& number);
 
     int fd_ = -1;
     std::string_view text_;
@@ -72,6 +74,9 @@ class PgnReader {
     std::string readError_;
     std::optional<std::string> pending_; // a line that begins the next game
     int pendingLine_ = 0;
+    std::string replay_; // lines read again after a comment that never ends
+    std::size_t replayAt_ = 0;
+    int replayLine_ = 0;
 };
 
 // All games of a text, each read or with its fault.

@@ -166,6 +166,10 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
         TreeTranslation san = GermanTreeToSan(file.moves, start);
         if (!san.fault) {
             pgn.moves = std::move(san.moves);
+            // Moves that end with another result than the record's keep theirs.
+            const std::string_view ending =
+                NormaliseResult(base::cp437::FromUtf8(file.result)).value_or("*");
+            if (!ResultField(ending).empty()) pgn.result = std::string(ending);
             if (!file.before.empty()) first.push_back(file.before);
             if (!file.after.empty()) pgn.moves.push_back(CommentItem(file.after));
         } else {
@@ -253,9 +257,17 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
         const auto pgnDate = ReadPgnDate(text);
         set(1, "Date", "Date", pgnDate ? GermanDateText(*pgnDate) : cp437("Date", text));
     }
+    // The tag's result where it says one, else the movetext's; where both
+    // say one and they differ, the game file's moves keep theirs.
     const std::string* resultTag = game.Tag("Result");
-    const std::string pgnResult = resultTag ? *resultTag : game.result;
-    set(2, "Result", "Result", resultNote ? cp437("Result", *resultNote) : ResultField(pgnResult));
+    const std::string tagResult = resultTag ? ResultField(*resultTag) : std::string();
+    const std::string pgnResult = tagResult.empty() ? ResultField(game.result) : tagResult;
+    const std::string movesResult =
+        ResultField(game.result).empty() ? pgnResult : ResultField(game.result);
+    if (movesResult != pgnResult)
+        out.notes.push_back("Result tag " + pgnResult + ", the moves end with " + movesResult +
+                            "; the record takes the tag, the game file keeps both");
+    set(2, "Result", "Result", resultNote ? cp437("Result", *resultNote) : pgnResult);
     set(3, "Opening", "Opening", cp437("Opening", tag("Opening")));
 
     // An Elo rating stands in for a missing DWZ.
@@ -313,7 +325,7 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
     if (namer && !game.Tag("Opening") && !game.Tag("FEN"))
         out.record.Opening = namer(FirstMoves(german.moves));
     file.moves = std::move(german.moves);
-    const std::string fileResult = RecordResult(pgnResult);
+    const std::string fileResult = RecordResult(movesResult);
     file.result = fileResult.empty() ? "*" : fileResult;
     return out;
 }

@@ -18,7 +18,9 @@ struct Cp437Text {
 };
 
 // UTF-8 to code page 437: "Ivanović, Božidar" becomes "Ivanovic, Bozidar",
-// "Карпов" becomes "Karpov".
+// "Карпов" becomes "Karpov". The text never holds a control byte: the
+// glyphs that code page 437 draws at them are spelled in ASCII ("→" is
+// "->"), a tab or line end is a blank, and other control characters go.
 Cp437Text ToCp437Text(std::string_view utf8);
 
 } // namespace kalmora_db

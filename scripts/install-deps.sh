@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kalmora needs to build and test, when they are
-# missing. As root it installs them; otherwise it prints the line to run.
+# Installs the Debian packages Kalmora needs, when they are missing. As root
+# it installs them; otherwise it prints the line to run.
+# Usage: install-deps.sh [build|test]
+#   build: what building and running the program needs (scripts/run.sh)
+#   test:  that and what the tests need (the default)
 set -euo pipefail
+what=${1:-test}
 
-# pgn-extract (in /usr/games) is the PGN program that kalmora-db's tests check against.
-packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libvterm-dev pgn-extract)
+# The compiler, CMake and the terminal descriptions' development files.
+packages=(cmake g++ make pkg-config libncurses-dev)
+if [ "$what" = test ]; then
+    # pgn-extract (in /usr/games) is the PGN program that kalmora-db's tests
+    # check against; groff checks the manual pages; Xvfb, xterm and xdotool
+    # run the program in a real xterm.
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev pgn-extract groff-base
+               xvfb xterm xdotool)
+fi
 if [ "${KALMORA_WITH_CLANG:-0}" = 1 ]; then
     packages+=(clang libclang-rt-dev)
 fi
 if [ "${KALMORA_WITH_TIDY:-0}" = 1 ]; then
     packages+=(clang-tidy)
+fi
+if [ "${KALMORA_WITH_PACKAGING:-0}" = 1 ]; then
+    packages+=(dpkg-dev file lintian)
 fi
 
 missing=()

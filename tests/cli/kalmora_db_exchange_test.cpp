@@ -215,18 +215,42 @@ TEST(KalmoraDbExchange, ImportStopsAtTheLargestDatabase) {
     EXPECT_EQ(Load("many.dat").size(), games::kMaxGames);
 }
 
-TEST(KalmoraDbExchange, ExportGoesOnWithoutAMissingGameFileAndSaysSo) {
+TEST(KalmoraDbExchange, ExportGoesOnWithoutAGameFileItCannotReadAndSaysSo) {
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
-    std::vector<games::TGameRecord> records(1);
-    records[0].GameFile = "weg.txt";
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", records), games::DatabaseWrite::Written);
-    const ToolRun run = RunKalmoraDb({"export", "x.dat"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(
-        run.err,
-        "kalmora-db: x.dat: record 1: game file weg.txt not found in .; the game has no moves\n");
+    fs::create_directory("db");
+    ScratchDirectory::Write("secret", "1.e4 SECRET *\r\n");
+    ScratchDirectory::Write("db/da.txt", "1.d4 *\r\n");
+    const std::string secret = fs::absolute("secret").string();
+    // Only a plain name in the games folder is read: never a file elsewhere.
+    const std::vector<std::string> names = {"weg.txt", "../secret", secret, "./../secret", ".."};
+    std::vector<games::TGameRecord> records(names.size() + 1);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        records[i].GameFile = names[i];
+    records.back().GameFile = "da.txt";
+    ASSERT_EQ(games::WriteDatabaseFile("db/x.dat", records), games::DatabaseWrite::Written);
+    const ToolRun run = RunKalmoraDb({"export", "db/x.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: db/x.dat: record 1: game file weg.txt not found in db; the "
+                       "game has no moves\n"
+                       "kalmora-db: db/x.dat: record 2: game file ../secret is not a plain name "
+                       "in db; not read, the game has no moves\n"
+                       "kalmora-db: db/x.dat: record 3: game file " +
+                           secret +
+                           " is not a plain name in db; not read, the game has no moves\n"
+                           "kalmora-db: db/x.dat: record 4: game file ./../secret is not a plain "
+                           "name in db; not read, the game has no moves\n"
+                           "kalmora-db: db/x.dat: record 5: game file .. is not a plain name in "
+                           "db; not read, the game has no moves\n");
     EXPECT_NE(run.out.find("[GameFile \"weg.txt\"]\n\n*\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("SECRET"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1. d4 *"), std::string::npos) << run.out;
+    const ToolRun check = RunKalmoraDb({"check", "db/x.dat"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("record 2, byte 382: game file ../secret is not a plain name in the "
+                             "games folder\n"),
+              std::string::npos)
+        << check.out;
 }
 
 } // namespace

@@ -84,6 +84,16 @@ TEST(KalmoraDbOpenings, EveryLineOfEveryTextIsALineOfPgnThatAPgnProgramReads) {
     const ToolRun run = RunKalmoraDb({"openings", "-o", "kalmora.pgn", "--texts-dir", kData});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
+    // Every game, the model games too, has the ECO code of its text's
+    // defining moves.
+    const std::string pgn = ReadFileBytes("kalmora.pgn");
+    auto count = [&](const std::string& tag) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = pgn.find(tag, at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("[ECO \""), count("[Event \""));
 
     // pgn-extract drops what it cannot read with only a message on its
     // error output and exits 0 all the same: each variation becomes a game

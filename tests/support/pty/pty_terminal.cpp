@@ -143,6 +143,7 @@ std::string Describe(const TerminalModes& m) {
     flag("mouse-1002", m.mouseDrag);
     flag("mouse-1003", m.mouseAnyMotion);
     flag("mouse-1006", m.mouseSgr);
+    flag("alt-sends-escape", m.altSendsEscape);
     flag("cursor-visible", m.cursorVisible);
     flag("application-cursor", m.applicationCursor);
     flag("application-keypad", m.applicationKeypad);
@@ -462,6 +463,9 @@ void PtyTerminal::ApplyPrivateModes(bool set) {
             break;
         case 1006:
             modes_.mouseSgr = set;
+            break;
+        case 1036:
+            modes_.altSendsEscape = set;
             break;
         default:
             break;
