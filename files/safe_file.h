@@ -44,7 +44,9 @@ class FileSink {
 using ContentWriter = std::function<bool(FileSink&)>;
 
 // Replaces the file's contents, or creates it. A symbolic link keeps
-// pointing where it did (its target is replaced), a loop of them is refused;
+// pointing where it did (its target is replaced) where the kernel's rule
+// lets it be followed (write_place.h; kLinkRefused otherwise), a loop of
+// them is refused;
 // a replaced file keeps its permissions and, where the saver may set them,
 // its owner and group; a new one gets the usual permissions. Writing past a
 // file-size limit fails instead of ending the program. The temporary file

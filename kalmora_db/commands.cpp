@@ -22,6 +22,7 @@
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/import_command.h"
 #include "kalmora_db/openings_command.h"
+#include "kalmora_db/output_encoding.h"
 #include "kalmora_db/stats_command.h"
 #include "kalmora_db/text_encoding.h"
 
@@ -62,13 +63,17 @@ constexpr std::string_view kCheckHelp =
 
 constexpr std::string_view kExportHelp =
     "Usage: kalmora-db export FILE [-o OUT.pgn] [--games-dir DIR]\n"
-    "Writes the games of the database FILE as PGN (UTF-8) to OUT.pgn, or to the\n"
+    "                         [--encoding iso-8859-1|utf-8]\n"
+    "Writes the games of the database FILE as PGN to OUT.pgn, or to the\n"
     "standard output without -o or with -o -. Each game file, looked up in DIR\n"
     "(by default the folder of FILE), gives the moves in German notation with\n"
     "their comments, variations and NAGs, written as SAN, and the tags it keeps;\n"
     "a game file whose moves do not play goes into a comment. DWZ ratings become\n"
     "the tags WhiteDWZ and BlackDWZ, an Elo rating that filled the field WhiteElo\n"
-    "and BlackElo.\n";
+    "and BlackElo. The PGN is ISO 8859-1, the standard's encoding, which ChessX,\n"
+    "ChessBase and SCID read; --encoding utf-8 writes UTF-8, for lichess and\n"
+    "chess.js. A game with a character that ISO 8859-1 lacks is written in UTF-8\n"
+    "and named.\n";
 
 constexpr std::string_view kImportHelp =
     "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--force]\n"
@@ -163,6 +168,26 @@ fs::path GamesDir(const Parsed& parsed, const fs::path& database) {
     if (const auto it = parsed.options.find("--games-dir"); it != parsed.options.end())
         return it->second;
     return database.has_parent_path() ? database.parent_path() : fs::path(".");
+}
+
+std::optional<std::string> Option(const Parsed& parsed, const std::string& name) {
+    const auto it = parsed.options.find(name);
+    if (it == parsed.options.end()) return std::nullopt;
+    return it->second;
+}
+
+// The --encoding of a command that writes for other programs: ISO 8859-1
+// unless it says otherwise; nothing, with the usage error reported, for a
+// value it does not know.
+std::optional<OutputEncoding> EncodingOption(const Parsed& parsed, std::string_view command,
+                                             std::ostream& err) {
+    const auto named = Option(parsed, "--encoding");
+    if (!named) return OutputEncoding::Latin1;
+    const auto encoding = OutputEncodingNamed(*named);
+    if (!encoding)
+        UsageError(err, command,
+                   "--encoding takes " + std::string(kOutputEncodings) + ", not " + *named);
+    return encoding;
 }
 
 // The records of a database file, or the error reported.
@@ -263,10 +288,13 @@ bool ShowsProgress(const std::ostream& err) {
 }
 
 int Export(const Parsed& parsed, std::ostream& out, std::ostream& err) {
+    const auto encoding = EncodingOption(parsed, "export", err);
+    if (!encoding) return kBadUsage;
     const std::string& file = parsed.positionals[0];
     const auto records = LoadDatabase(file, err);
     if (!records) return kBadData;
     ExportRequest request;
+    request.encoding = *encoding;
     request.database = file;
     request.gamesDir = GamesDir(parsed, file);
     if (const auto it = parsed.options.find("-o"); it != parsed.options.end())
@@ -290,18 +318,14 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
 }
 
 int Openings(const Parsed& parsed, std::ostream& out, std::ostream& err) {
-    const auto output = parsed.options.find("-o");
-    const auto dir = parsed.options.find("--texts-dir");
-    return WriteOpenings(
-        parsed.positionals,
-        output == parsed.options.end() ? std::nullopt : std::optional<std::string>(output->second),
-        dir == parsed.options.end() ? fs::path(".") : fs::path(dir->second), out, err);
-}
-
-std::optional<std::string> Option(const Parsed& parsed, const std::string& name) {
-    const auto it = parsed.options.find(name);
-    if (it == parsed.options.end()) return std::nullopt;
-    return it->second;
+    OpeningsRequest request;
+    request.codes = parsed.positionals;
+    request.output = Option(parsed, "-o");
+    if (const auto dir = Option(parsed, "--texts-dir")) request.textsDir = *dir;
+    const auto encoding = EncodingOption(parsed, "openings", err);
+    if (!encoding) return kBadUsage;
+    request.encoding = *encoding;
+    return WriteOpenings(request, out, err);
 }
 
 int Stats(const Parsed& parsed, std::ostream& out, std::ostream& err) {
@@ -357,9 +381,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     static const Command kCommands[] = {
         {"list", kListHelp, 1, {}, {}},
         {"check", kCheckHelp, 1, {}, {"--games-dir"}},
-        {"export", kExportHelp, 1, {}, {"-o", "--games-dir"}},
+        {"export", kExportHelp, 1, {}, {"-o", "--games-dir", "--encoding"}},
         {"import", kImportHelp, 2, {"--force"}, {"--games-dir"}},
-        {"openings", kOpeningsHelp, kAnyCount, {}, {"-o", "--texts-dir"}},
+        {"openings", kOpeningsHelp, kAnyCount, {}, {"-o", "--texts-dir", "--encoding"}},
         {"stats",
          kStatsHelp,
          1,

@@ -225,10 +225,12 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
         Error(err) << request.pgn << ": " << reader.ReadError() << "; nothing imported\n";
         return kBadData;
     }
-    if (reader.Latin1Lines() > 0)
+    // ISO 8859-1 is PGN's own encoding; only a file that mixes it with
+    // UTF-8 may have been meant otherwise.
+    if (reader.Latin1Lines() > 0 && reader.Utf8Lines() > 0)
         Error(err) << request.pgn << ": " << reader.Latin1Lines()
                    << (reader.Latin1Lines() == 1 ? " line" : " lines")
-                   << " not UTF-8, read as Latin-1\n";
+                   << " not UTF-8 beside UTF-8 ones, read as ISO 8859-1\n";
     // One note for what most files do to every game.
     if (importer.EloAsDwz() > 0)
         Error(err) << request.pgn << ": " << importer.EloAsDwz()

@@ -23,7 +23,7 @@ namespace {
 
 using base::cp437::ToUtf8;
 
-constexpr std::string_view kUnknown = "?";
+constexpr char kUnknown = '?';
 
 // What a record's game file tells: the opening its first moves name and its
 // ECO tag. Read only when the record itself does not say enough.
@@ -62,7 +62,7 @@ class StatsRun {
             text = TextForOpening(Facts(record, number, facts).opening);
         game.text = std::move(text);
         game.key = Key(record, number, opening, facts);
-        if (game.key.empty()) game.key = kUnknown;
+        if (game.key.empty()) game.key.push_back(kUnknown); // not = "?": GCC 12 warns falsely
         tally_.Add(game);
     }
 

@@ -51,8 +51,8 @@ void WriteText(const StatsTable& table, const StatsLayout& layout, std::ostream&
     lines.push_back(CellsOf(table.total));
     for (std::size_t i = 1; i < lines.size(); ++i)
         for (std::string& cell : lines[i])
-            if (cell.empty()) cell = "-";
-    lines.back().back().clear(); // the total names no text
+            if (cell.empty()) cell.push_back('-'); // not = "-": GCC 12 warns falsely (-Wrestrict)
+    lines.back().back().clear();                   // the total names no text
     std::array<std::size_t, kColumns> widths{};
     for (const Cells& cells : lines)
         for (std::size_t c = 0; c < kColumns; ++c)
