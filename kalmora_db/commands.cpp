@@ -89,7 +89,7 @@ constexpr std::string_view kImportHelp =
 
 constexpr std::string_view kStatsHelp =
     "Usage: kalmora-db stats FILE [--player NAME] [--by opening|eco|year] [--min N]\n"
-    "                 [--format text|csv|json] [--encoding utf-8|latin-1]\n"
+    "                 [--format text|csv|json] [--encoding utf-8|iso-8859-1]\n"
     "                 [--games-dir DIR]\n"
     "Counts the games of the database FILE by opening: games, won, drawn, lost,\n"
     "the score in per cent of the finished games (a draw counts half), the\n"
@@ -104,7 +104,7 @@ constexpr std::string_view kStatsHelp =
     "year of the date. Most games first, then by name; --min N leaves out the\n"
     "rows of fewer than N games; the total line last counts every game.\n"
     "--format csv and json write the same table for other programs (JSON is\n"
-    "always UTF-8); names are UTF-8 unless --encoding latin-1 says otherwise.\n"
+    "always UTF-8); names are UTF-8 unless --encoding iso-8859-1 says otherwise.\n"
     "A record or game file that cannot be read is named; the others are counted\n"
     "and the exit status is 1.\n";
 
@@ -176,13 +176,14 @@ std::optional<std::string> Option(const Parsed& parsed, const std::string& name)
     return it->second;
 }
 
-// The --encoding of a command that writes for other programs: ISO 8859-1
+// The --encoding of a command: ISO 8859-1 for what other programs read
 // unless it says otherwise; nothing, with the usage error reported, for a
 // value it does not know.
 std::optional<OutputEncoding> EncodingOption(const Parsed& parsed, std::string_view command,
-                                             std::ostream& err) {
+                                             std::ostream& err,
+                                             OutputEncoding unsaid = OutputEncoding::Latin1) {
     const auto named = Option(parsed, "--encoding");
-    if (!named) return OutputEncoding::Latin1;
+    if (!named) return unsaid;
     const auto encoding = OutputEncodingNamed(*named);
     if (!encoding)
         UsageError(err, command,
@@ -362,16 +363,11 @@ int Stats(const Parsed& parsed, std::ostream& out, std::ostream& err) {
         else
             return UsageError(err, "stats", "--format takes text, csv or json, not " + *format);
     }
-    if (const auto encoding = Option(parsed, "--encoding")) {
-        if (*encoding == "utf-8" || *encoding == "UTF-8")
-            request.encoding = NameEncoding::Utf8;
-        else if (*encoding == "latin-1" || *encoding == "iso-8859-1" || *encoding == "ISO-8859-1")
-            request.encoding = NameEncoding::Latin1;
-        else
-            return UsageError(err, "stats", "--encoding takes utf-8 or latin-1, not " + *encoding);
-        if (request.format == StatsFormat::Json && request.encoding != NameEncoding::Utf8)
-            return UsageError(err, "stats", "JSON is always UTF-8");
-    }
+    const auto encoding = EncodingOption(parsed, "stats", err, OutputEncoding::Utf8);
+    if (!encoding) return kBadUsage;
+    if (request.format == StatsFormat::Json && *encoding != OutputEncoding::Utf8)
+        return UsageError(err, "stats", "JSON is always UTF-8");
+    request.encoding = *encoding;
     return WriteOpeningStats(request, out, err);
 }
 
