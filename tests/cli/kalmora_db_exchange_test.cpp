@@ -95,10 +95,9 @@ TEST(KalmoraDbExchange, RecordsGoOutAndComeBackWithTheirFieldsAndMoves) {
          {"[Date \"1998.05.03\"]", "{Datum: 3.5.1998 | Ausgang: 1:0 | Eine Umwandlung} 1. e4",
           "[White \"M\xFCller, Hans\"]", "[WhiteDWZ \"1850\"]", "5. bxa8=Q Ngf6",
           "dxe5 Bxe5 11. Nxe5", "5. O-O-O O-O-O", "8. dxe6 *", "[Date \"1998.05.??\"]",
-          // One part over two lines: the comment, then the result after it.
-          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
-          "{Datum: Fr\xFChjahr 1998 | Ausgang: remis | Nur ein Kommentar, keine Z\xFCge.}\n"
-          "1/2-1/2"})
+          // One part: the comment and the result on the next line.
+          ("{Datum: Fr\xFChjahr 1998 | Ausgang: remis | Nur ein Kommentar, keine Z\xFCge.}\n"
+           "1/2-1/2")})
         EXPECT_NE(pgn.find(part), std::string::npos) << part << "\n" << pgn;
 
     fs::create_directory("back");
