@@ -1,6 +1,8 @@
 #include "files/safe_file.h"
 
 #include "files/folder_names.h"
+#include "files/in_place_write.h"
+#include "files/signal_guards.h"
 #include "files/write_place.h"
 
 #include <array>
@@ -25,23 +27,8 @@ constexpr mode_t kModeBits = 07777;
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kTemporaryMode = 0600;
 
-// Writing past a file-size limit must fail with EFBIG, not end the program.
-class IgnoreFileSizeSignal {
-  public:
-    IgnoreFileSizeSignal() { old_ = std::signal(SIGXFSZ, SIG_IGN); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-    ~IgnoreFileSizeSignal() {
-        if (old_ != SIG_ERR) std::signal(SIGXFSZ, old_);
-    }
-
-  private:
-    void (*old_)(int);
-};
-
 // The temporary file of the save under way, for the signal handler: its
 // folder's descriptor and its name there.
-constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
 char PendingTemporary[NAME_MAX + 1];
 volatile std::sig_atomic_t PendingFolder = -1;
 volatile std::sig_atomic_t TemporaryPending = 0;
@@ -69,24 +56,6 @@ void RemoveTemporaryAndGoOn(int sig, siginfo_t* info, void* context) {
         }
     }
 }
-
-// Keeps the ending signals away while the handler's name is changed.
-class EndingSignalsBlocked {
-  public:
-    EndingSignalsBlocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int sig : kEndingSignals)
-            sigaddset(&set, sig);
-        ::sigprocmask(SIG_BLOCK, &set, &old_);
-    }
-    EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-    EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-    ~EndingSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-
-  private:
-    sigset_t old_;
-};
 
 // Six letters for a temporary name, different at every call.
 std::string RandomPart() {
@@ -141,7 +110,7 @@ class TemporaryFileGuard {
         constexpr int kTries = 100;
         for (int i = 0; i < kTries; ++i) {
             name.replace(name.size() - kRandomPart, kRandomPart, RandomPart());
-            EndingSignalsBlocked blocked;
+            EndingSignalsHeld held;
             FileDescriptor fd(::openat(folder_, name.c_str(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                        kTemporaryMode));
@@ -248,21 +217,6 @@ WriteResult WriteSyncClose(FileDescriptor& fd, const ContentWriter& write, int f
     return result;
 }
 
-ReplaceOutcome WriteInPlace(const WritePlace& place, const ContentWriter& write) {
-    FileDescriptor fd(::openat(place.folder.Get(), place.name.c_str(),
-                               O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-    // A link put there after the walk is never followed.
-    if (!fd.Valid())
-        return Failed(FileReplace::CannotCreate, errno == ELOOP ? kLinkRefused : errno, true);
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Failed(FileReplace::CannotCreate, kNotRegularFile, true);
-    const bool truncated = ::ftruncate(fd.Get(), 0) == 0;
-    auto [written, error] = WriteSyncClose(fd, write, truncated ? 0 : errno);
-    if (!written) return Failed(FileReplace::InPlaceFailed, error ? error : EIO, true);
-    return {};
-}
-
 void SyncFolder(int folder) {
     FileDescriptor dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Valid()) ::fsync(dir.Get()); // some file systems cannot; the rename stands
@@ -272,7 +226,10 @@ void SyncFolder(int folder) {
 
 bool FileSink::Write(std::span<const std::uint8_t> bytes) {
     if (error_ != 0) return false;
-    if (WriteAll(fd_, bytes)) return true;
+    if (WriteAll(fd_, bytes)) {
+        written_ += bytes.size();
+        return true;
+    }
     error_ = errno ? errno : EIO;
     return false;
 }
@@ -297,7 +254,8 @@ bool IsTemporaryOf(std::string_view candidate, std::string_view fileName, long& 
     return true;
 }
 
-ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const ContentWriter& write) {
+ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const ContentWriter& write,
+                                 std::optional<std::uint64_t> length) {
     int found = 0;
     const WritePlace place = FindWritePlace(path, found);
     if (!place.folder.Valid()) return Failed(FileReplace::CannotCreate, found, false);
@@ -317,7 +275,8 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
         return Failed(FileReplace::CannotCreate, errno, true);
     if (place.name.size() > kNameMax)
         return Failed(FileReplace::CannotCreate, ENAMETOOLONG, exists);
-    if (exists && NeedsWriteInPlace(old, folder)) return WriteInPlace(place, write);
+    if (exists && NeedsWriteInPlace(old, folder))
+        return WriteInPlace(folder, place.name, write, length);
 
     RemoveStaleTemporaries(folder, place.name);
     std::string temporary = TemporaryName(place.name, ::getpid());
@@ -326,7 +285,8 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
     if (!fd.Valid()) {
         const int error = errno;
         // A folder that refuses new files may still hold a writable file.
-        if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(place, write);
+        if (exists && (error == EACCES || error == EPERM))
+            return WriteInPlace(folder, place.name, write, length);
         return Failed(FileReplace::CannotCreate, error, exists);
     }
 
@@ -350,7 +310,8 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
         ::unlinkat(folder, temporary.c_str(), 0);
         guard.Keep();
         // A sticky folder refuses to replace someone else's file: in place.
-        if (exists && (error == EPERM || error == EACCES)) return WriteInPlace(place, write);
+        if (exists && (error == EPERM || error == EACCES))
+            return WriteInPlace(folder, place.name, write, length);
         return Failed(FileReplace::WriteFailed, error ? error : EIO, exists);
     }
     guard.Keep();
@@ -360,8 +321,8 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
 
 FileReplace ReplaceFileSafely(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, int* error) {
-    const ReplaceOutcome outcome =
-        ReplaceFileSafely(path, [bytes](FileSink& sink) { return sink.Write(bytes); });
+    const ReplaceOutcome outcome = ReplaceFileSafely(
+        path, [bytes](FileSink& sink) { return sink.Write(bytes); }, bytes.size());
     if (error) *error = outcome.error;
     return outcome.result;
 }

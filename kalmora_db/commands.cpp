@@ -17,6 +17,7 @@
 #include "games/game_list.h"
 #include "games/game_record.h"
 #include "kalmora_db/database_check.h"
+#include "kalmora_db/database_problem.h"
 #include "kalmora_db/error_line.h"
 #include "kalmora_db/export_command.h"
 #include "kalmora_db/file_access.h"
@@ -40,7 +41,7 @@ constexpr std::string_view kUsage =
     "  list FILE                      one line per game\n"
     "  check FILE                     finds what is wrong with a database file\n"
     "  export FILE [-o OUT.pgn]       the games as PGN\n"
-    "  import IN.pgn FILE [--force]   a database and game files from PGN\n"
+    "  import IN.pgn FILE [--append]  a database and game files from PGN\n"
     "  openings [CODE...]             the opening texts as PGN\n"
     "  stats FILE [--player NAME]     how a player scores with each opening\n"
     "\n"
@@ -76,7 +77,7 @@ constexpr std::string_view kExportHelp =
     "and named.\n";
 
 constexpr std::string_view kImportHelp =
-    "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--force]\n"
+    "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--append | --force]\n"
     "Makes the database FILE from the games of IN.pgn (- for the standard input):\n"
     "one record per game, its tags cut to the fields' sizes, and for each game\n"
     "with moves or other tags a game file in DIR (by default the folder of FILE)\n"
@@ -84,8 +85,12 @@ constexpr std::string_view kImportHelp =
     "and every tag the record has no field for, named after the players and the\n"
     "year. A game without an Opening tag is named from its first moves as the\n"
     "move input names it. Both folders must exist. A game that cannot be read\n"
-    "or played is skipped with a message; the exit status is then 1. An existing\n"
-    "FILE is replaced only with --force. At most 32767 games fit into a database.\n";
+    "or played is skipped with a message; the exit status is then 1. A game the\n"
+    "database holds already (the same tags and moves) is not imported again and\n"
+    "only counted. An existing FILE is replaced only with --force, which leaves\n"
+    "the game files of the database it replaces (the summary counts them);\n"
+    "--append keeps its games and game files and adds the new ones after them.\n"
+    "At most 32767 games fit into a database.\n";
 
 constexpr std::string_view kStatsHelp =
     "Usage: kalmora-db stats FILE [--player NAME] [--by opening|eco|year] [--min N]\n"
@@ -194,35 +199,9 @@ std::optional<OutputEncoding> EncodingOption(const Parsed& parsed, std::string_v
 // The records of a database file, or the error reported.
 std::optional<std::vector<games::TGameRecord>> LoadDatabase(const std::string& file,
                                                             std::ostream& err) {
-    const games::DatabaseRead read = games::ReadDatabaseFile(file);
-    switch (read.problem) {
-    case games::DatabaseProblem::None:
-        return read.records;
-    case games::DatabaseProblem::CannotOpen: {
-        std::string reason;
-        if (ReadWholeFile(file, reason)) reason = "cannot be opened";
-        Error(err) << file << ": " << reason << "\n";
-        break;
-    }
-    case games::DatabaseProblem::BadLength: {
-        std::error_code ec;
-        const auto size = static_cast<std::size_t>(fs::file_size(file, ec));
-        Error(err) << file << ": byte " << size / games::kGameRecordSize * games::kGameRecordSize
-                   << ": length " << size << " is not a multiple of " << games::kGameRecordSize
-                   << "\n";
-        break;
-    }
-    case games::DatabaseProblem::TooManyGames:
-        Error(err) << file << ": byte " << games::kMaxGames * games::kGameRecordSize
-                   << ": more than " << games::kMaxGames << " records\n";
-        break;
-    case games::DatabaseProblem::ReadFailed:
-        Error(err) << file << ": read error\n";
-        break;
-    case games::DatabaseProblem::NoMemory:
-        Error(err) << file << ": out of memory\n";
-        break;
-    }
+    games::DatabaseRead read = games::ReadDatabaseFile(file);
+    if (read.problem == games::DatabaseProblem::None) return std::move(read.records);
+    ReportDatabaseProblem(err, file, read.problem);
     return std::nullopt;
 }
 
@@ -309,10 +288,15 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     request.pgn = parsed.positionals[0];
     request.database = parsed.positionals[1];
     request.force = parsed.options.count("--force") > 0;
+    request.append = parsed.options.count("--append") > 0;
+    if (request.force && request.append)
+        return UsageError(err, "import",
+                          "--append adds to a database, --force replaces it: not both");
     std::error_code ec;
-    if (!request.force &&
+    if (!request.force && !request.append &&
         fs::symlink_status(request.database, ec).type() != fs::file_type::not_found && !ec)
-        return UsageError(err, "import", request.database + " exists; --force replaces it");
+        return UsageError(err, "import",
+                          request.database + " exists; --append adds to it, --force replaces it");
     request.gamesDir = GamesDir(parsed, request.database);
     request.progress = ShowsProgress(err);
     return ImportPgn(request, out, err);
@@ -378,7 +362,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         {"list", kListHelp, 1, {}, {}},
         {"check", kCheckHelp, 1, {}, {"--games-dir"}},
         {"export", kExportHelp, 1, {}, {"-o", "--games-dir", "--encoding"}},
-        {"import", kImportHelp, 2, {"--force"}, {"--games-dir"}},
+        {"import", kImportHelp, 2, {"--force", "--append"}, {"--games-dir"}},
         {"openings", kOpeningsHelp, kAnyCount, {}, {"-o", "--texts-dir", "--encoding"}},
         {"stats",
          kStatsHelp,

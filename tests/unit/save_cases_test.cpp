@@ -186,10 +186,10 @@ const SaveCase kCases[] = {
          const rlimit small{kOldGames * games::kGameRecordSize, RLIM_INFINITY};
          return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
      },
-     DatabaseWrite::InPlaceFailed,
-     "x.dat: Dateigr\x94\xE1"
-     "engrenze erreicht. Der alte Inhalt kann verloren sein.",
-     "other", true, 1},
+     DatabaseWrite::WriteFailed,
+     "x.dat nicht gespeichert: Dateigr\x94\xE1"
+     "engrenze erreicht.",
+     "old", false, 1},
     {"ReadOnlyFileSystem", "x.dat", ChildUser::Same, true, [] {},
      [] {
          // A file system of the child's own, mounted read-only over the old file.
