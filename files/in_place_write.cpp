@@ -15,7 +15,7 @@ namespace files {
 namespace {
 
 // Bytes moved at a time when new contents move to the front.
-constexpr std::size_t kMoveChunk = 16 * 1024;
+constexpr std::size_t kMoveChunk = std::size_t{16} * 1024;
 
 // How a write in place ended: whether the old contents still stand.
 struct Step {
