@@ -247,7 +247,7 @@ TEST_P(SaveCaseTest, FileBytesOwnerLinksAndBoxAreAsTheyMustBe) {
         c.user);
     ASSERT_TRUE(child.exited && child.code == 0) << child.code << " " << child.signal;
     const Report report = Parse(child.output);
-    if (report.count("impossible")) GTEST_SKIP() << "no file system of its own to fill";
+    if (report.contains("impossible")) GTEST_SKIP() << "no file system of its own to fill";
     EXPECT_EQ(report.at("result"), std::to_string(static_cast<int>(c.result)));
     if (*c.box) {
         EXPECT_NE(report.at("box").find(c.box), std::string::npos) << report.at("box");
