@@ -47,6 +47,7 @@ class Process {
     Process(std::vector<std::string> argv, const std::vector<std::string>& environment,
             const std::string& folder = {}, int output = -1, int outputFd = -1) {
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (std::string& a : argv)
             args.push_back(a.data());
         args.push_back(nullptr);
