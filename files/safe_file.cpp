@@ -1,5 +1,6 @@
 #include "files/safe_file.h"
 
+#include "files/file_attributes.h"
 #include "files/folder_names.h"
 #include "files/in_place_write.h"
 #include "files/signal_guards.h"
@@ -217,6 +218,20 @@ WriteResult WriteSyncClose(FileDescriptor& fd, const ContentWriter& write, int f
     return result;
 }
 
+// Gives the new file the old one's owner, group and extended attributes
+// (its access list among them); the mode follows. False where any of them
+// cannot be given.
+bool TakeOver(int folder, const char* name, const struct stat& old, int temporary) {
+    if (::fchown(temporary, old.st_uid, old.st_gid) != 0) return false;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file(::openat(folder, name, O_RDONLY | kFlags));
+    // A file the saver may write but not read.
+    if (!file.Valid()) file = FileDescriptor(::openat(folder, name, O_WRONLY | kFlags));
+    struct stat now {};
+    return file.Valid() && ::fstat(file.Get(), &now) == 0 && now.st_ino == old.st_ino &&
+           now.st_dev == old.st_dev && CopyAttributes(file.Get(), temporary);
+}
+
 void SyncFolder(int folder) {
     FileDescriptor dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Valid()) ::fsync(dir.Get()); // some file systems cannot; the rename stands
@@ -291,11 +306,14 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
     }
 
     mode_t mode = old.st_mode & kModeBits;
-    if (exists) {
-        // Owner and group where permitted; the group alone where only that is.
-        if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd.Get(), static_cast<uid_t>(-1), old.st_gid);
-    } else {
+    if (exists && !TakeOver(folder, fileName, old, fd.Get())) {
+        // The new file could not be what the old one is: in place.
+        fd.Close();
+        ::unlinkat(folder, temporary.c_str(), 0);
+        guard.Keep();
+        return WriteInPlace(folder, place.name, write, length);
+    }
+    if (!exists) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = kNewFileMode & ~mask;

@@ -144,9 +144,9 @@ std::optional<Parsed> ParseArguments(const Command& command, const std::vector<s
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             parsed.help = true;
-        } else if (command.flags.count(a)) {
+        } else if (command.flags.contains(a)) {
             parsed.options[a] = "";
-        } else if (command.valued.count(a)) {
+        } else if (command.valued.contains(a)) {
             if (i + 1 >= args.size()) {
                 status = UsageError(err, command.name, a + " needs a value");
                 return std::nullopt;
@@ -285,8 +285,8 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     ImportRequest request;
     request.pgn = parsed.positionals[0];
     request.database = parsed.positionals[1];
-    request.force = parsed.options.count("--force") > 0;
-    request.append = parsed.options.count("--append") > 0;
+    request.force = parsed.options.contains("--force");
+    request.append = parsed.options.contains("--append");
     if (request.force && request.append)
         return UsageError(err, "import",
                           "--append adds to a database, --force replaces it: not both");

@@ -13,9 +13,10 @@ packages=(cmake g++ make pkg-config libncurses-dev)
 if [ "$what" = test ]; then
     # pgn-extract (in /usr/games) is the PGN program that kalmora-db's tests
     # check against; groff checks the manual pages; Xvfb, xterm and xdotool
-    # run the program in a real xterm.
+    # run the program in a real xterm; acl and attr (setfacl, getfattr) set
+    # up and look at what a save keeps of a file.
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev pgn-extract groff-base
-               xvfb xterm xdotool)
+               xvfb xterm xdotool acl attr)
     # ChessX on the virtual screen reads kalmora-db's PGN; the test copies
     # what it shows with xclip. Installed without the recommended packages.
     peers=(chessx xauth xclip)

@@ -57,6 +57,8 @@ TEST(TextClaims, EachRuleTellsATrueClaimFromAFalseOne) {
          "Weiß gewinnt den Bauern zurück.", "gewinnt zurück", Verdict::Holds},
         {"nothing was down", "1.e4 e5 2.Sf3 Sc6 3.Lb5 a6", "Weiß gewinnt den Bauern zurück.",
          "gewinnt zurück", Verdict::False},
+        {"a pawn not regained is no claim of one", "1.d4 d5 2.e4 de4: 3.Sc3 Sf6 4.f3 ef3: 5.Sf3:",
+         "Weiß gewinnt den Bauern nicht zurück.", "gewinnt zurück", Verdict::Unplaced},
         {"the knight on c3 defends e4", "1.e4 e5 2.Sf3 Sc6 3.Sc3", "Der Springer c3 deckt e4.",
          "deckt", Verdict::Holds},
         {"the knight on f3 does not", "1.e4 e5 2.Sf3 Sc6 3.Sc3", "Der Springer f3 deckt e4.",

@@ -191,7 +191,7 @@ void MaterialRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims)
         return;
     }
     // "holt danach eine Figur zurück" speaks of a later move than it names.
-    const auto points = IsHypothetical(s) || (regained && HasWord(s, "danach"))
+    const auto points = IsHypothetical(s) || IsNegated(s) || (regained && HasWord(s, "danach"))
                             ? std::vector<std::size_t>()
                             : PointsAt(s, s.words[at].offset);
     if (points.empty()) return Unplaced(s, at, kind, claims);
