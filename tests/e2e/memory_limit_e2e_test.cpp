@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "games/database_file.h"
@@ -133,6 +134,32 @@ TEST_F(MemoryLimitTest, ALoadThatDoesNotFitShowsTheBoxAndKeepsTheList) {
 
 // "Partien" opened again and again on a long partien.dat: each window holds
 // the whole text, so the windows fill memory until the box appears.
+// An address space too small to start in: the program says that memory is
+// short, never that the locale is missing (C.UTF-8 is always there), from
+// the smallest limit it runs under on up to the first it starts with.
+TEST_F(MemoryLimitTest, TooLittleToStartSaysSoNotThatTheLocaleIsMissing) {
+    int refused = 0;
+    for (int kilobytes = 1000; kilobytes <= 16'000; kilobytes += 250) {
+        PtyTerminal term(Limited("-v", kilobytes));
+        ASSERT_TRUE(term.Started()) << term.Error();
+        ASSERT_TRUE(term.WaitFor([&] {
+            return term.ScreenText().find("Kalmora") != std::string::npos ||
+                   term.WaitForExit(0).has_value();
+        })) << kilobytes;
+        const std::optional<ExitStatus> status = term.WaitForExit(0);
+        if (!status) {
+            term.WaitForSilence();
+            term.SendBytes(ExitKeys());
+            EXPECT_TRUE(EndsCleanly(term));
+            break;
+        }
+        const std::string said = term.ScreenText();
+        EXPECT_EQ(said.find("locale is available"), std::string::npos) << kilobytes << ": " << said;
+        if (said.find("kalmora: not enough memory to start") != std::string::npos) ++refused;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 class TextWindowsUnderLimitTest : public MemoryLimitTest,
                                   public ::testing::WithParamInterface<const char*> {};
 
