@@ -88,24 +88,6 @@ class ChunkWriter {
     std::size_t count_ = 0;
 };
 
-DatabaseSave Saved(const files::ReplaceOutcome& outcome) {
-    DatabaseSave save{DatabaseWrite::Written, outcome.error, outcome.existed};
-    switch (outcome.result) {
-    case files::FileReplace::Replaced:
-        break;
-    case files::FileReplace::CannotCreate:
-        save.result = DatabaseWrite::CannotCreate;
-        break;
-    case files::FileReplace::WriteFailed:
-        save.result = DatabaseWrite::WriteFailed;
-        break;
-    case files::FileReplace::InPlaceFailed:
-        save.result = DatabaseWrite::InPlaceFailed;
-        break;
-    }
-    return save;
-}
-
 } // namespace
 
 DatabaseRead ParseDatabase(std::span<const std::uint8_t> bytes) {
@@ -158,25 +140,30 @@ DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into) 
     });
 }
 
-DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
-                                std::span<const TGameRecord> records) {
-    return Saved(files::ReplaceFileSafely(path,
-                                          [records](files::FileSink& sink) {
-                                              ChunkWriter writer(sink);
-                                              for (const TGameRecord& record : records)
-                                                  if (!writer.Add(record)) return false;
-                                              return writer.Flush();
-                                          }))
+files::FileReplace WriteDatabaseFile(const std::filesystem::path& path,
+                                     std::span<const TGameRecord> records) {
+    return files::ReplaceFileSafely(
+               path,
+               [records](files::FileSink& sink) {
+                   ChunkWriter writer(sink);
+                   for (const TGameRecord& record : records)
+                       if (!writer.Add(record)) return false;
+                   return writer.Flush();
+               },
+               records.size() * kGameRecordSize)
         .result;
 }
 
-DatabaseSave SaveGameList(const std::filesystem::path& path, const GameList& games) {
-    return Saved(files::ReplaceFileSafely(path, [&games](files::FileSink& sink) {
-        ChunkWriter writer(sink);
-        for (const TGameRecord* record = games.Head(); record; record = record->Next)
-            if (!writer.Add(*record)) return false;
-        return writer.Flush();
-    }));
+files::ReplaceOutcome SaveGameList(const std::filesystem::path& path, const GameList& games) {
+    return files::ReplaceFileSafely(
+        path,
+        [&games](files::FileSink& sink) {
+            ChunkWriter writer(sink);
+            for (const TGameRecord* record = games.Head(); record; record = record->Next)
+                if (!writer.Add(*record)) return false;
+            return writer.Flush();
+        },
+        games.Count() * kGameRecordSize);
 }
 
 std::string DatabaseProblemText(DatabaseProblem problem, std::string_view name) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/safe_file.h"
 #include "games/game_list.h"
 #include "games/game_record.h"
 
@@ -30,20 +31,6 @@ enum class DatabaseProblem : std::uint8_t {
 struct DatabaseRead {
     DatabaseProblem problem = DatabaseProblem::None;
     std::vector<TGameRecord> records; // numbered 1..n; empty on a problem
-};
-
-enum class DatabaseWrite : std::uint8_t {
-    Written,
-    CannotCreate,  // invalid path, write-protected file or folder: nothing touched
-    WriteFailed,   // a full disk, a size limit: the old file is as it was
-    InPlaceFailed, // written in place and failed: the old contents may be lost
-};
-
-// What a save did and, when it failed, why.
-struct DatabaseSave {
-    DatabaseWrite result = DatabaseWrite::Written;
-    int error = 0;        // errno, or files::kNotRegularFile
-    bool existed = false; // the file was there before
 };
 
 // The records of a file image. Numbers are the positions; the reserved byte
@@ -66,11 +53,13 @@ DatabaseRead ReadDatabaseFile(const std::filesystem::path& path);
 // what was read so far, for the caller to discard.
 DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into);
 // Creates or replaces the file. A symbolic link keeps pointing where it
-// did (the target is replaced); a replaced file keeps its permissions.
-DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
-                                std::span<const TGameRecord> records);
-// The list written straight from its records, numbered by position.
-DatabaseSave SaveGameList(const std::filesystem::path& path, const GameList& games);
+// did (the target is replaced); a replaced file keeps its permissions,
+// owner, group and extended attributes (files/safe_file.h).
+files::FileReplace WriteDatabaseFile(const std::filesystem::path& path,
+                                     std::span<const TGameRecord> records);
+// The list written straight from its records, numbered by position; what
+// the save did and, when it failed, why.
+files::ReplaceOutcome SaveGameList(const std::filesystem::path& path, const GameList& games);
 
 // The German message for an error box; `name` is the file as typed, in code
 // page 437. Empty for the silent outcomes (and for NoMemory, which has the

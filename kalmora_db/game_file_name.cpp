@@ -130,7 +130,7 @@ std::string MakeGameFileName(std::string_view white, std::string_view black, int
                              const std::function<bool(const std::string&)>& taken) {
     const std::string base = BaseName(white, black, year);
     for (int n = 1; n < 10000; ++n) {
-        const std::string name = Numbered(base, n);
+        std::string name = Numbered(base, n);
         if (name.size() <= kMaxGameFileName && !taken(name)) return name;
     }
     return {};
@@ -140,7 +140,7 @@ std::string GameFileNamer::Name(std::string_view white, std::string_view black, 
     const std::string base = BaseName(white, black, year);
     long& n = next_.try_emplace(base, 1).first->second;
     for (;; ++n) {
-        const std::string name = Numbered(base, n);
+        std::string name = Numbered(base, n);
         if (name.size() > kMaxGameFileName) return {};
         if (!taken_(name)) {
             ++n;

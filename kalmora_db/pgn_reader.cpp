@@ -290,7 +290,7 @@ PgnGameRead ReadGame(std::string_view text, int firstLine) {
     return out;
 }
 
-// A whole tag pair on its line: inside a comment that was never closed it
+// A whole tag pair on its line: inside a comment that is never closed it
 // begins the next game all the same, so that one brace costs one game.
 bool LooksLikeTagLine(std::string_view line) {
     std::size_t at = line.find_first_not_of(" \t");
@@ -348,6 +348,9 @@ bool PgnReader::NextLine(std::string& line) {
             ++line_;
             if (ValidUtf8(raw)) {
                 line.assign(raw);
+                if (std::any_of(raw.begin(), raw.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                    ++utf8Lines_;
             } else {
                 line = Latin1ToUtf8(raw);
                 ++latin1Lines_;
@@ -379,27 +382,59 @@ bool PgnReader::NextLine(std::string& line) {
     }
 }
 
+bool PgnReader::TakeLine(std::string& line, int& number) {
+    if (pending_) {
+        line = std::move(*pending_);
+        pending_.reset();
+        number = pendingLine_;
+        return true;
+    }
+    if (replayAt_ < replay_.size()) {
+        const std::size_t end = replay_.find('\n', replayAt_);
+        line.assign(replay_, replayAt_, end - replayAt_);
+        replayAt_ = end + 1;
+        number = replayLine_++;
+        return true;
+    }
+    replay_.clear();
+    replayAt_ = 0;
+    if (!NextLine(line)) return false;
+    number = line_;
+    return true;
+}
+
 bool PgnReader::Next(PgnGameRead& out) {
     std::string text, line;
     int startLine = 0;
     bool hasMoves = false, inComment = false, tooBig = false;
+    // A tag pair on a line of its own inside a comment is the comment's
+    // text; only when the comment never ends does the game end before it,
+    // and reading goes on there.
+    std::size_t tagInComment = std::string::npos;
+    int tagInCommentLine = 0;
+    auto endBeforeTagInComment = [&] {
+        replay_ = text.substr(tagInComment) + replay_.substr(std::min(replayAt_, replay_.size()));
+        replayAt_ = 0;
+        replayLine_ = tagInCommentLine;
+        text.resize(tagInComment);
+    };
     for (;;) {
         int lineNumber = 0;
-        if (pending_) {
-            line = std::move(*pending_);
-            pending_.reset();
-            lineNumber = pendingLine_;
-        } else if (NextLine(line)) {
-            lineNumber = line_;
-        } else {
+        if (!TakeLine(line, lineNumber)) {
+            if (inComment && tagInComment != std::string::npos) endBeforeTagInComment();
             break;
         }
         const std::size_t first = line.find_first_not_of(" \t");
         const char c = first == std::string::npos ? '\0' : line[first];
-        if (c == '[' && hasMoves && (!inComment || LooksLikeTagLine(line))) {
+        if (c == '[' && hasMoves && !inComment) {
             pending_ = std::move(line);
             pendingLine_ = lineNumber;
             break;
+        }
+        if (c == '[' && hasMoves && inComment && tagInComment == std::string::npos && !tooBig &&
+            LooksLikeTagLine(line)) {
+            tagInComment = text.size();
+            tagInCommentLine = lineNumber;
         }
         if (text.empty() && !tooBig && (c == 0 || (c == '%' && first == 0))) continue;
         if (text.empty() && !tooBig) startLine = lineNumber;
@@ -418,7 +453,13 @@ bool PgnReader::Next(PgnGameRead& out) {
                 hasMoves = true;
             }
         }
-        if (text.size() + line.size() + 1 > kMaxGameBytes) {
+        if (!tooBig && text.size() + line.size() + 1 > kMaxGameBytes) {
+            if (inComment && tagInComment != std::string::npos) {
+                text += line;
+                text += '\n';
+                endBeforeTagInComment();
+                break;
+            }
             tooBig = true;
             text.clear();
         }

@@ -74,7 +74,7 @@ class MemoryLimitTest : public ::testing::Test {
             records[i].WhiteName = "Spieler " + std::to_string(i % 977);
         }
         ASSERT_EQ(games::WriteDatabaseFile(dir_ + "/" + name, records),
-                  games::DatabaseWrite::Written);
+                  files::FileReplace::Replaced);
     }
     // Chooses a file in the load or save dialog by typing its name.
     static void Choose(PtyTerminal& term, const std::string& command, const char* title,
