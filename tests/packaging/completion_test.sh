@@ -12,28 +12,45 @@ mkdir partien
 touch meine.dat
 
 status=0
-# The words typed (the last one being completed) and what is offered, sorted.
-check() {
-    local expected=$1
-    shift
+# What is offered for the words typed (the last being completed), sorted:
+# exactly the given words (is), or at least them (has), since commands and
+# options come and go with kalmora-db's --help.
+offered() {
     COMP_WORDS=("$db" "$@")
     COMP_CWORD=$#
     _kalmora_db
-    local got
-    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
+    printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' '
+}
+is() {
+    local expected=$1 got
+    shift
+    got=$(offered "$@")
     if [ "$got" != "$expected " ]; then
         echo "kalmora-db $*<TAB>: got '$got', expected '$expected '"
         status=1
     fi
 }
-check "--help --version check export import list openings stats" ""
-check "--help --version" "--"
-check "stats" "st"
-check "--force" import a.pgn b.dat --f
-check "--games-dir --help" export x.dat --
-check "--help --texts-dir -o" openings -
-check "eco opening year" stats meine.dat --by ""
-check "partien" export meine.dat --games-dir ""
-check "meine.dat partien" list ""
-check "meine.dat" export meine.dat -o m
+has() {
+    local expected=$1 got word
+    shift
+    got=" $(offered "$@")"
+    for word in $expected; do
+        if [[ $got != *" $word "* ]]; then
+            echo "kalmora-db $*<TAB>: got '$got', without '$word'"
+            status=1
+        fi
+    done
+}
+has "--help --version check export import list openings stats" ""
+is "--help --version" "--"
+is "stats" "st"
+is "--force" import a.pgn b.dat --f
+has "--append --force --games-dir --help" import a.pgn b.dat --
+has "--games-dir --help -o" export x.dat -
+has "--help --texts-dir -o" openings -
+is "eco opening year" stats meine.dat --by ""
+is "partien" export meine.dat --games-dir ""
+is "meine.dat partien" list ""
+is "meine.dat" export meine.dat -o m
+is "meine.dat partien" import a.pgn b.dat --append ""
 exit $status

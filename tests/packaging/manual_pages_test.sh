@@ -28,7 +28,7 @@ for command in $commands --version; do
     }
     [ "$command" = --version ] && continue
     options=$("$db" "$command" --help | sed -n '1p;/^ /p;/^[^ U]/q' |
-        grep -oE '\[-{1,2}[a-z][a-z-]*' | tr -d '[')
+        grep -oE '(\[|\| )-{1,2}[a-z][a-z-]*' | sed -E 's/^(\[|\| )//')
     for option in $options; do
         grep -qF -- "$option" <<<"$text" || {
             echo "$db_page: $command's option $option is missing"
