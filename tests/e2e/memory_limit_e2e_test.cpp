@@ -142,17 +142,20 @@ TEST_F(MemoryLimitTest, TooLittleToStartSaysSoNotThatTheLocaleIsMissing) {
     for (int kilobytes = 1000; kilobytes <= 16'000; kilobytes += 250) {
         PtyTerminal term(Limited("-v", kilobytes));
         ASSERT_TRUE(term.Started()) << term.Error();
-        ASSERT_TRUE(term.WaitFor([&] {
-            return term.ScreenText().find("Kalmora") != std::string::npos ||
-                   term.WaitForExit(0).has_value();
-        })) << kilobytes;
-        const std::optional<ExitStatus> status = term.WaitForExit(0);
-        if (!status) {
+        // The menu bar, or the line of a start that failed (or nothing, from
+        // a program that the limit ended before its first line).
+        term.WaitFor([&] {
+            const std::string text = term.ScreenText();
+            return text.find("Datenbank") != std::string::npos ||
+                   text.find("kalmora:") != std::string::npos;
+        });
+        if (term.ScreenText().find("Datenbank") != std::string::npos) {
             term.WaitForSilence();
             term.SendBytes(ExitKeys());
             EXPECT_TRUE(EndsCleanly(term));
             break;
         }
+        ASSERT_TRUE(term.WaitForExit().has_value()) << kilobytes;
         const std::string said = term.ScreenText();
         EXPECT_EQ(said.find("locale is available"), std::string::npos) << kilobytes << ": " << said;
         if (said.find("kalmora: not enough memory to start") != std::string::npos) ++refused;
