@@ -106,10 +106,10 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
     const std::string normalResult(NormaliseResult(result).value_or("*"));
 
     pgn.tags = {
-        {"Event", Whole(record.Event.View(), record.Event.kCapacity, Find(head, "Event"))},
+        {"Event", Whole(record.Event.View(), games::kGameTextLength, Find(head, "Event"))},
         {"Date", PgnDateText(germanDate.value_or(Date{}))},
-        {"White", Whole(record.WhiteName.View(), record.WhiteName.kCapacity, Find(head, "White"))},
-        {"Black", Whole(record.BlackName.View(), record.BlackName.kCapacity, Find(head, "Black"))},
+        {"White", Whole(record.WhiteName.View(), games::kGameTextLength, Find(head, "White"))},
+        {"Black", Whole(record.BlackName.View(), games::kGameTextLength, Find(head, "Black"))},
         {"Result", normalResult}};
     // Import names the opening from the moves when the game has no Opening
     // tag, and then shows none in the game file's head.
@@ -117,8 +117,8 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
                               !Find(head, "FEN") && file.fault.empty() &&
                               namer(FirstMoves(file.moves)) == record.Opening.View();
     if (!record.Opening.Empty() && !namedByMoves)
-        pgn.tags.emplace_back("Opening", Whole(record.Opening.View(), record.Opening.kCapacity,
-                                               Find(head, "Opening")));
+        pgn.tags.emplace_back(
+            "Opening", Whole(record.Opening.View(), games::kGameTextLength, Find(head, "Opening")));
     // An empty field stays empty on the way back, where the moves would name it.
     if (record.Opening.Empty() && namer && !Find(head, "FEN") && file.fault.empty() &&
         !namer(FirstMoves(file.moves)).empty())
@@ -128,8 +128,9 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
     if (!record.GameFile.Empty()) pgn.tags.emplace_back("GameFile", ToUtf8(record.GameFile.View()));
     for (const auto& tag : head) {
         const std::string& name = tag.first;
-        if (kHeldByRecord.count(name) || std::find(std::begin(kRecordTags), std::end(kRecordTags),
-                                                   name) != std::end(kRecordTags))
+        if (kHeldByRecord.contains(name) ||
+            std::find(std::begin(kRecordTags), std::end(kRecordTags), name) !=
+                std::end(kRecordTags))
             continue;
         if (std::any_of(pgn.tags.begin(), pgn.tags.end(),
                         [&](const auto& t) { return t.first == name; }))
@@ -286,7 +287,7 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
     // The other tags in ASCII order, as export writes them.
     const std::size_t others = file.tags.size();
     for (const auto& [name, value] : game.tags) {
-        if (kHeldByRecord.count(name) || value.empty()) continue;
+        if (kHeldByRecord.contains(name) || value.empty()) continue;
         if (value == "?" && (name == "Site" || name == "Round")) continue;
         file.tags.emplace_back(name, cp437(name, value));
     }

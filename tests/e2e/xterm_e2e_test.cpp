@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class Process {
     Process(std::vector<std::string> argv, const std::vector<std::string>& environment,
             const std::string& folder = {}, int output = -1, int outputFd = -1) {
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (std::string& a : argv)
             args.push_back(a.data());
         args.push_back(nullptr);
@@ -108,12 +110,28 @@ class XtermEndToEnd : public ::testing::Test {
     }
 
     // xterm -e script -c KALMORA LOG, in the folder of the shipped texts.
+    // script runs in a session of its own and outlives a killed xterm, so
+    // it names itself for the end of the test.
     void StartXterm() {
         log_ = scratch_.Path() / "typescript";
-        xterm_.emplace(
-            std::vector<std::string>{OnPath("xterm"), "-geometry", "80x25", "-e", OnPath("script"),
-                                     "-q", "-f", "-c", KALMORA_BINARY, log_.string()},
-            std::vector<std::string>{display_, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, KALMORA_DATA_DIR);
+        scriptPid_ = scratch_.Path() / "script.pid";
+        const std::string command = "echo $$ >" + scriptPid_.string() + " && exec " +
+                                    OnPath("script") + " -q -f -c " + KALMORA_BINARY + " " +
+                                    log_.string();
+        xterm_.emplace(std::vector<std::string>{OnPath("xterm"), "-geometry", "80x25", "-e",
+                                                "/bin/sh", "-c", command},
+                       std::vector<std::string>{display_, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"},
+                       KALMORA_DATA_DIR);
+    }
+    // Whatever is left of script ends; the program with it, by the hang-up.
+    void TearDown() override {
+        std::ifstream file(scriptPid_);
+        pid_t pid = 0;
+        if (!(file >> pid) || pid <= 0) return;
+        // Only while it is still script: an ended one's number may be another's.
+        std::string name;
+        std::ifstream("/proc/" + std::to_string(pid) + "/comm") >> name;
+        if (name == "script") ::kill(pid, SIGKILL);
     }
 
     // xdotool with the arguments, on this server.
@@ -133,15 +151,22 @@ class XtermEndToEnd : public ::testing::Test {
     std::optional<Process> xterm_;
     std::string display_;
     fs::path log_;
+    fs::path scriptPid_;
     std::string window_;
 };
 
 TEST_F(XtermEndToEnd, AltOpensTheMenusAndAnUmlautArrivesAsItself) {
     StartXterm();
     ASSERT_TRUE(xterm_->Started());
-    ASSERT_TRUE(Xdotool({"search", "--sync", "--class", "xterm"}));
+    // Found, the window may not be mapped yet, and focusing it fails until it is.
+    ASSERT_TRUE(Xdotool({"search", "--sync", "--onlyvisible", "--class", "xterm"}));
     const std::string window = window_;
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}));
+    bool focused = false;
+    for (int tries = 0; !focused && tries < 50; ++tries) {
+        focused = Xdotool({"windowfocus", "--sync", window});
+        if (!focused) ::usleep(100'000);
+    }
+    ASSERT_TRUE(focused);
     // What the program wrote, replayed as the xterm shows it.
     PtyTerminal screen({.argv = {OnPath("tail"), "-c", "+1", "-F", log_.string()}});
     ASSERT_TRUE(screen.WaitForText("Kalmora")) << screen.ScreenText();
@@ -164,9 +189,16 @@ TEST_F(XtermEndToEnd, AltOpensTheMenusAndAnUmlautArrivesAsItself) {
             if (screen.RowText(y).find("Veranstaltung:") != std::string::npos) return y + 1;
         return 0;
     }();
-    ASSERT_TRUE(Xdotool({"type", "ä"}));
-    EXPECT_TRUE(screen.WaitFor([&] { return screen.RowText(row).find("ä") != std::string::npos; }))
-        << screen.ScreenText();
+    // xdotool maps "ä" onto a spare key just before it presses that key, and
+    // under load xterm may see the press before the new mapping: it types
+    // nothing then, so the umlaut is typed again until it shows.
+    const auto umlautShows = [&] { return screen.RowText(row).find("ä") != std::string::npos; };
+    bool shown = false;
+    for (int tries = 0; !shown && tries < 5; ++tries) {
+        ASSERT_TRUE(Xdotool({"type", "ä"}));
+        shown = screen.WaitFor(umlautShows, 2000);
+    }
+    EXPECT_TRUE(shown) << screen.ScreenText();
 
     // Esc leaves the form; "Exit" ends the program, and with it the xterm.
     ASSERT_TRUE(Press("Escape"));

@@ -19,8 +19,6 @@
 
 #include "base/cp437.h"
 
-extern char** environ;
-
 namespace e2e {
 namespace {
 
@@ -49,6 +47,7 @@ std::vector<std::string> ChildEnvironment(const Options& options) {
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (std::string& s : strings)
         pointers.push_back(s.data());
     pointers.push_back(nullptr);
