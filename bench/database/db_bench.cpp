@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "files/safe_file.h"
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "tests/support/pty/pty_terminal.h"
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
     const std::string dir = pattern;
     const std::string file = dir + "/voll.dat", saved = dir + "/gesichert.dat",
                       copy = dir + "/kopie.dat";
-    if (games::WriteDatabaseFile(file, FullList()) != games::DatabaseWrite::Written) return 1;
+    if (games::WriteDatabaseFile(file, FullList()) != files::FileReplace::Replaced) return 1;
     const double size = static_cast<double>(std::filesystem::file_size(file));
     games::GameList list;
     if (games::LoadGameList(file, list) != games::DatabaseProblem::None) return 1;
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
         double start = NowMs();
-        if (games::SaveGameList(saved, list).result != games::DatabaseWrite::Written)
+        if (games::SaveGameList(saved, list).result != files::FileReplace::Replaced)
             std::fprintf(stderr, "the save failed\n");
         save.push_back(NowMs() - start);
         dd.push_back(DdMs(file, copy, "512"));
