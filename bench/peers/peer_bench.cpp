@@ -535,8 +535,8 @@ int main(int argc, char** argv) {
         p.instructions = InstructionsPerDown(profiledKalmora, dir, size);
         if (!less.empty()) p.lessInstructions = InstructionsPerDown(profiledLess, dir, size);
         const auto& touched = all["memory touched per Down (kB)"];
-        if (touched.count("Kalmora")) p.touched = Median(touched.at("Kalmora"));
-        if (touched.count("less")) p.lessTouched = Median(touched.at("less"));
+        if (touched.contains("Kalmora")) p.touched = Median(touched.at("Kalmora"));
+        if (touched.contains("less")) p.lessTouched = Median(touched.at("less"));
     }
     std::printf("(bytes per typed character: the dialog column is dialog --inputbox)\n\n");
 
