@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -75,8 +76,21 @@ class ScreenWriter {
     // everything again.
     void Invalidate() { valid_ = false; }
 
-    // The bytes that make the terminal show the top left width x height
-    // cells of `screen`, with the cursor on its place when it is visible.
+    // Gets what a repaint of a width x height screen needs, so that an
+    // update can always repaint from what the writer holds. Throws
+    // std::bad_alloc when that does not fit, and then keeps what it had.
+    void Reserve(int width, int height);
+    // About what Reserve holds for a screen of that size, in bytes.
+    static std::size_t BytesFor(int width, int height);
+
+    // Hands `send` the bytes that make the terminal show the top left
+    // width x height cells of `screen`, with the cursor on its place when it
+    // is visible. A repaint goes in pieces from a buffer the writer holds;
+    // an update that runs out of memory before it sends anything repaints
+    // the whole screen instead.
+    using Sender = std::function<void(std::string_view)>;
+    void Update(const ScreenBuffer& screen, int width, int height, const Sender& send);
+    // The same bytes in one string.
     std::string Update(const ScreenBuffer& screen, int width, int height);
     // The bytes that give the terminal back its whole screen to scroll.
     std::string Release();
@@ -93,7 +107,9 @@ class ScreenWriter {
     static constexpr std::uint32_t kUnknown = ShownScreen::kUnknown;
 
     // Update's work; it may throw when memory runs out.
-    std::string Changes(const ScreenBuffer& screen, int width, int height);
+    void Changes(const ScreenBuffer& screen, int width, int height, const Sender& send);
+    // The most bytes drawing one row of that width can take.
+    static std::size_t RowBytesAtMost(int width);
     // Takes the rows of the grid written since the last update; all of them
     // after a change of grid or size.
     void TakeRows(const ScreenBuffer& screen);
@@ -160,7 +176,7 @@ class ScreenWriter {
     const std::string& Attributes(int from, std::uint8_t to);
     using CodeCache = std::unordered_map<std::uint32_t, std::string>;
     template <typename Make>
-    static const std::string& Remembered(CodeCache& cache, std::uint32_t key, Make make);
+    const std::string& Remembered(CodeCache& cache, std::uint32_t key, Make make);
 
     TerminalCodes codes_;
     std::array<std::string, 256> glyphs_; // UTF-8 of each code page 437 byte
@@ -180,6 +196,11 @@ class ScreenWriter {
     std::vector<std::uint64_t> stamps_; // its rows' stamps when taken
     Shown shown_;
     CodeCache moves_, rights_, downs_, erases_, attributes_;
+    // The codes worked out while there is no memory to remember them: a
+    // few may be in use at once.
+    std::array<std::string, 4> unremembered_;
+    std::size_t nextUnremembered_ = 0;
+    std::string repaint_; // what a repaint sends, a piece at a time
     // Working lists, kept to spare allocations: the rows written since the
     // last update, those of them the terminal does not show yet, and the
     // rows an update draws.
