@@ -81,7 +81,7 @@ std::optional<MoveNumber> SplitMoveNumber(std::string_view t) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view text) : tokens_(SplitTokens(text)) {}
+    explicit Reader(std::string_view text) : text_(text), tokens_(SplitTokens(text)) {}
 
     MoveTextReport Run() {
         for (std::size_t i = 0; i < tokens_.size() && !report_.error; ++i)
@@ -165,6 +165,11 @@ class Reader {
         if (ply == 0) {
             current_ = Sequence{Position(), 0, true, true, {}};
             hasGame_ = true;
+        } else if (ContinuesLastLine(ply, move)) {
+            // "Nimmt er mit 10...De6:? zurück, gewinnt 11.Te1!": a move
+            // that follows a side line where it stopped answers that line,
+            // not the game it branched from.
+            current_ = Start(LineStart::Continuation, lastIndex_, ply);
         } else if (hasGame_ && ply <= static_cast<int>(gamePath_.size())) {
             current_ = Start(LineStart::Branch, gameIndex_, ply);
         } else if (last_ && last_->ply == ply) {
@@ -191,6 +196,15 @@ class Reader {
         s.played.base = base;
         s.played.path.assign(path.begin(), path.begin() + ply);
         return s;
+    }
+
+    // The side line that ended last stopped at `ply` and allows `move`,
+    // its capture and check marks included.
+    bool ContinuesLastLine(int ply, const WrittenMove& move) const {
+        if (!last_ || last_->isGame || !last_->placed || last_->ply != ply || lastIndex_ < 0)
+            return false;
+        Position there = last_->position;
+        return !there.Play(move).has_value();
     }
 
     // The latest earlier line that has played `ply` moves and whose
@@ -235,7 +249,8 @@ class Reader {
         ++current_->ply;
         ++report_.movesChecked;
         played.path.push_back(*found);
-        played.played.push_back({*found, written, AnnotationOf(written), currentLine_});
+        const auto offset = static_cast<std::size_t>(rawToken_.data() - text_.data());
+        played.played.push_back({*found, written, AnnotationOf(written), currentLine_, offset});
         if (current_->isGame) gameTokens_.push_back(std::move(written));
     }
 
@@ -277,6 +292,7 @@ class Reader {
             report_.error = MoveTextError{currentLine_, std::string(rawToken_), std::move(reason)};
     }
 
+    std::string_view text_;
     std::vector<Token> tokens_;
     MoveTextReport report_;
     int currentLine_ = 0;

@@ -3,11 +3,13 @@
 // A line starts at a numbered move ("1.e4", "3...a6") and runs over blanks
 // and line ends through moves, move numbers and annotation marks; a word of
 // prose, a punctuation mark or a result ("1-0") ends it. A numbered move
-// that does not continue the line it stands in branches from the latest
-// line that began at move 1: its moves before the named one are played
-// first; when that game stops before the named move, the move may go on
-// where the line before it stopped. Moves without a number outside a line
-// are prose.
+// that does not continue the line it stands in answers the side line before
+// it when that stopped just before the move and allows it ("Nimmt er mit
+// 10...De6:? zurück, gewinnt 11.Te1!"); otherwise it branches from the
+// latest line that began at move 1: its moves before the named one are
+// played first; when that game stops before the named move, the move may go
+// on where the line before it stopped. Moves without a number outside a
+// line are prose.
 //
 // A line that none of this places (it starts from a position that the text
 // only describes) is looked for in every earlier line, the latest first:
@@ -42,6 +44,7 @@ struct PlayedMove {
     std::string written;    // as the text has it, its number included
     std::string annotation; // "!", "?", "!?" ... behind it, or ""
     int line = 0;
+    std::size_t offset = 0; // where its token starts in the text, in bytes
 };
 
 // One line as played: where it stands, its moves, and the position after

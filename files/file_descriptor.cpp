@@ -72,6 +72,8 @@ std::optional<std::size_t> ReadSome(int fd, std::span<std::uint8_t> buffer) {
 
 std::string ErrorText(int error) {
     if (error == kNotRegularFile) return "not a regular file";
+    if (error == kLinkRefused)
+        return "another user's symbolic link in a sticky world-writable folder, not followed";
     return std::strerror(error);
 }
 
@@ -102,7 +104,7 @@ FileDescriptor OpenRegularFile(const std::filesystem::path& path, int* error) {
 }
 
 std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& name) {
-    const std::filesystem::path exact = folder / name;
+    std::filesystem::path exact = folder / name;
     if (IsRegularFile(exact) || name.find('/') != std::string::npos) return exact;
     std::vector<std::string> found;
     ForEachNameIn(folder.string(), [&](const char* entry) {

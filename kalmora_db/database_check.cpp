@@ -6,6 +6,7 @@
 #include "games/game_fields.h"
 #include "games/game_list.h"
 #include "games/game_record.h"
+#include "kalmora_db/file_access.h"
 
 namespace kalmora_db {
 
@@ -36,7 +37,11 @@ CheckDatabase(std::span<const std::uint8_t> bytes,
                  "number " + std::to_string(number) + ", expected " + std::to_string(i + 1)});
         const games::TGameRecord record = games::DecodeGameRecord(image.first<kGameRecordSize>());
         const std::string_view file = record.GameFile.View();
-        if (!file.empty() && !gameFileExists(file))
+        if (!file.empty() && !IsPlainFileName(file))
+            out.push_back({i + 1, start + games::kGameFields.back().offset,
+                           "game file " + base::cp437::ToUtf8(file) +
+                               " is not a plain name in the games folder"});
+        else if (!file.empty() && !gameFileExists(file))
             out.push_back({i + 1, start + games::kGameFields.back().offset,
                            "game file " + base::cp437::ToUtf8(file) + " does not exist"});
     }

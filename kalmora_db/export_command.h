@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "games/game_record.h"
+#include "kalmora_db/output_encoding.h"
 
 namespace kalmora_db {
 
@@ -15,10 +16,12 @@ struct ExportRequest {
     std::filesystem::path gamesDir; // where the game files are looked up
     std::string output;             // empty or "-": `out`
     bool progress = false;          // the error stream is a terminal
+    OutputEncoding encoding = OutputEncoding::Latin1;
 };
 
-// 0 when every game went out whole, 1 when a write failed.
-int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
-              std::ostream& out, std::ostream& err);
+// Reads the database record by record as it writes them. 0 when every game
+// went out whole; 1 when the database cannot be read, a write failed or a
+// game file could not be read (the other games are written all the same).
+int ExportPgn(const ExportRequest& request, std::ostream& out, std::ostream& err);
 
 } // namespace kalmora_db

@@ -87,11 +87,25 @@ std::string Prose(std::string_view text) {
     return out;
 }
 
+bool IsGlyphWord(std::string_view word) {
+    return word == "!" || word == "?" || word == "!!" || word == "??" || word == "!?" ||
+           word == "?!";
+}
+
+// The moves begin with a comment, a numbered move, a NAG ("$10", "!?") or a
+// variation of the first move ("(1.d4) 1.e4").
 bool BeginsMoves(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    const bool variation = line[first] == '(';
+    first = line.find_first_not_of("( \t", first);
     if (first == std::string_view::npos) return false;
     const char c = line[first];
     if (c == '{') return true;
+    if (c == '$')
+        return first + 1 < line.size() && line[first + 1] >= '0' && line[first + 1] <= '9';
+    if (!variation && IsGlyphWord(line.substr(first, line.find_first_of(" \t", first) - first)))
+        return true;
     std::size_t end = first;
     while (end < line.size() && line[end] >= '0' && line[end] <= '9')
         ++end;

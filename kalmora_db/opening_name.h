@@ -8,7 +8,8 @@
 namespace kalmora_db {
 
 // The German name ("Spanisch", code page 437) the move input gives for
-// these moves (German notation, without check marks), or empty.
+// these moves (German notation; check and mate marks are left aside), or
+// empty.
 std::string OpeningFromMoves(const std::vector<std::string>& firstMoves);
 
 } // namespace kalmora_db

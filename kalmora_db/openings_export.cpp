@@ -10,7 +10,6 @@
 #include "base/cp437.h"
 #include "chess/move_text.h"
 #include "kalmora_db/opening_eco.h"
-#include "kalmora_db/opening_name.h"
 #include "kalmora_db/openings_text.h"
 #include "kalmora_db/openings_tree.h"
 #include "kalmora_db/pgn_writer.h"
@@ -57,12 +56,12 @@ std::string BareMove(std::string_view written) {
     return std::string(written.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
-// What the classifier names for the first moves of a line.
-std::string ClassifierName(const PlayedSequence& line) {
+// The moves of a line as the move input takes them.
+std::vector<std::string> BareMoves(const PlayedSequence& line) {
     std::vector<std::string> moves;
     for (const auto& played : line.played)
         moves.push_back(BareMove(played.written));
-    return OpeningFromMoves(moves);
+    return moves;
 }
 
 // One game being built: its tags, its tree and its result.
@@ -141,9 +140,7 @@ class OpeningExporter {
             const auto name = text_.HeadingName(Seq(i).firstLine);
             if (!name || Seq(i).start != LineStart::Game) continue;
             if (!name->empty()) openingName_ = *name;
-            const std::string classified = ClassifierName(Seq(i));
-            if (!classified.empty() && SameIgnoringAsciiCase(classified, openingName_))
-                eco_ = std::string(EcoOf(classified));
+            eco_ = std::string(EcoOfMoves(BareMoves(Seq(i))));
             break;
         }
     }

@@ -11,13 +11,13 @@
 namespace kalmora_db {
 namespace {
 
-// A game larger than this is a damaged file, not a game: it is skipped
-// and reading goes on behind it with bounded memory.
-constexpr std::size_t kMaxGameBytes = 4u << 20;
+// A game larger than kMaxGameBytes is skipped and reading goes on behind
+// it with bounded memory.
 constexpr std::size_t kChunk = 1u << 16;
-// A longer line is no PGN: it is cut into lines of this length, so that
-// memory stays bounded and the search for its end does not start over.
-constexpr std::size_t kMaxLineBytes = 1u << 20;
+// A longer line belongs to a game too large: it is cut into lines of this
+// length, so that memory stays bounded and the search for its end does not
+// start over.
+constexpr std::size_t kMaxLineBytes = kMaxGameBytes;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -109,7 +109,9 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool 
         if (stoppedAt) *stoppedAt = at;
         return PgnFault{where, std::move(message)};
     };
+    std::size_t items = 0; // beyond kMaxGameItems the movetext is refused
     auto add = [&](PgnItem::Kind kind, std::string itemText) {
+        ++items;
         PgnItem item;
         item.kind = kind;
         item.text = std::move(itemText);
@@ -117,6 +119,10 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool 
         open.back()->push_back(std::move(item));
     };
     while (at < text.size()) {
+        if (items > kMaxGameItems)
+            return fault(line, "more than " + std::to_string(kMaxGameItems) +
+                                   " moves, NAGs, comments and variations, the most a game may "
+                                   "have");
         const char c = text[at];
         if (IsSpace(c)) {
             if (c == '\n') ++line;
@@ -290,7 +296,7 @@ PgnGameRead ReadGame(std::string_view text, int firstLine) {
     return out;
 }
 
-// A whole tag pair on its line: inside a comment that was never closed it
+// A whole tag pair on its line: inside a comment that is never closed it
 // begins the next game all the same, so that one brace costs one game.
 bool LooksLikeTagLine(std::string_view line) {
     std::size_t at = line.find_first_not_of(" \t");
@@ -348,6 +354,9 @@ bool PgnReader::NextLine(std::string& line) {
             ++line_;
             if (ValidUtf8(raw)) {
                 line.assign(raw);
+                if (std::any_of(raw.begin(), raw.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                    ++utf8Lines_;
             } else {
                 line = Latin1ToUtf8(raw);
                 ++latin1Lines_;
@@ -379,27 +388,59 @@ bool PgnReader::NextLine(std::string& line) {
     }
 }
 
+bool PgnReader::TakeLine(std::string& line, int& number) {
+    if (pending_) {
+        line = std::move(*pending_);
+        pending_.reset();
+        number = pendingLine_;
+        return true;
+    }
+    if (replayAt_ < replay_.size()) {
+        const std::size_t end = replay_.find('\n', replayAt_);
+        line.assign(replay_, replayAt_, end - replayAt_);
+        replayAt_ = end + 1;
+        number = replayLine_++;
+        return true;
+    }
+    replay_.clear();
+    replayAt_ = 0;
+    if (!NextLine(line)) return false;
+    number = line_;
+    return true;
+}
+
 bool PgnReader::Next(PgnGameRead& out) {
     std::string text, line;
     int startLine = 0;
     bool hasMoves = false, inComment = false, tooBig = false;
+    // A tag pair on a line of its own inside a comment is the comment's
+    // text; only when the comment never ends does the game end before it,
+    // and reading goes on there.
+    std::size_t tagInComment = std::string::npos;
+    int tagInCommentLine = 0;
+    auto endBeforeTagInComment = [&] {
+        replay_ = text.substr(tagInComment) + replay_.substr(std::min(replayAt_, replay_.size()));
+        replayAt_ = 0;
+        replayLine_ = tagInCommentLine;
+        text.resize(tagInComment);
+    };
     for (;;) {
         int lineNumber = 0;
-        if (pending_) {
-            line = std::move(*pending_);
-            pending_.reset();
-            lineNumber = pendingLine_;
-        } else if (NextLine(line)) {
-            lineNumber = line_;
-        } else {
+        if (!TakeLine(line, lineNumber)) {
+            if (inComment && tagInComment != std::string::npos) endBeforeTagInComment();
             break;
         }
         const std::size_t first = line.find_first_not_of(" \t");
         const char c = first == std::string::npos ? '\0' : line[first];
-        if (c == '[' && hasMoves && (!inComment || LooksLikeTagLine(line))) {
+        if (c == '[' && hasMoves && !inComment) {
             pending_ = std::move(line);
             pendingLine_ = lineNumber;
             break;
+        }
+        if (c == '[' && hasMoves && inComment && tagInComment == std::string::npos && !tooBig &&
+            LooksLikeTagLine(line)) {
+            tagInComment = text.size();
+            tagInCommentLine = lineNumber;
         }
         if (text.empty() && !tooBig && (c == 0 || (c == '%' && first == 0))) continue;
         if (text.empty() && !tooBig) startLine = lineNumber;
@@ -418,7 +459,13 @@ bool PgnReader::Next(PgnGameRead& out) {
                 hasMoves = true;
             }
         }
-        if (text.size() + line.size() + 1 > kMaxGameBytes) {
+        if (!tooBig && text.size() + line.size() + 1 > kMaxGameBytes) {
+            if (inComment && tagInComment != std::string::npos) {
+                text += line;
+                text += '\n';
+                endBeforeTagInComment();
+                break;
+            }
             tooBig = true;
             text.clear();
         }
@@ -431,7 +478,8 @@ bool PgnReader::Next(PgnGameRead& out) {
     if (tooBig) {
         out = PgnGameRead{};
         out.game.line = startLine;
-        out.fault = PgnFault{startLine, "longer than 4 MB: not a game"};
+        out.fault = PgnFault{startLine, "longer than " + std::to_string(kMaxGameBytes / 1024) +
+                                            " KB, the most a game may take"};
         return true;
     }
     if (text.empty()) return false;

@@ -16,6 +16,13 @@
 
 namespace kalmora_db {
 
+// The most a game may take, as PGN and as a game file: its text, and its
+// moves, NAGs, comments and variations, each of which costs some hundred
+// bytes while it is read and converted. A larger game is skipped, so that
+// memory stays bounded whatever the input.
+inline constexpr std::size_t kMaxGameBytes = 128u << 10;
+inline constexpr std::size_t kMaxGameItems = 8000;
+
 struct PgnGame {
     int line = 0; // where the game starts, counting from 1
     std::vector<std::pair<std::string, std::string>> tags;
@@ -55,10 +62,13 @@ class PgnReader {
 
     std::uint64_t BytesRead() const { return bytesRead_; }
     int Latin1Lines() const { return latin1Lines_; }            // lines read as Latin-1
+    int Utf8Lines() const { return utf8Lines_; }                // lines of UTF-8 beyond ASCII
     const std::string& ReadError() const { return readError_; } // strerror of a failed read
 
   private:
     bool NextLine(std::string& line);
+    // The next line, from the one put back, the text read again, or the input.
+    bool TakeLine(std::string& line, int& number);
 
     int fd_ = -1;
     std::string_view text_;
@@ -69,9 +79,13 @@ class PgnReader {
     int line_ = 0;
     std::uint64_t bytesRead_ = 0;
     int latin1Lines_ = 0;
+    int utf8Lines_ = 0;
     std::string readError_;
     std::optional<std::string> pending_; // a line that begins the next game
     int pendingLine_ = 0;
+    std::string replay_; // lines read again after a comment that never ends
+    std::size_t replayAt_ = 0;
+    int replayLine_ = 0;
 };
 
 // All games of a text, each read or with its fault.

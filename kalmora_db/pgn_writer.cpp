@@ -108,7 +108,12 @@ class WordWriter {
             // on a literal joined to a temporary string.
             std::string word = first ? "{" : "";
             word.append(words, start, end - start);
-            Add(std::move(word));
+            // A line of the comment that began with "[" could read as a
+            // tag pair: such a word stays on the line of the word before.
+            if (!first && word.front() == '[')
+                out_.back().append(" ").append(word);
+            else
+                Add(std::move(word));
             first = false;
             start = end;
         }

@@ -29,7 +29,9 @@ struct MovetextStyle {
 // The words of a move tree in order: move numbers glued to their moves'
 // front as "12." or "12...", comments split at blanks into "{first",
 // ..., "last}", a variation's words between "(" and ")". A '}' inside a
-// comment, which would end it, becomes ')'; line breaks become blanks.
+// comment, which would end it, becomes ')'; line breaks become blanks. A
+// comment's word that begins with "[" is one word with the word before, so
+// that no line of a comment looks like a tag pair.
 std::vector<std::string> MovetextWords(const PgnLine& moves, int firstPly,
                                        const MovetextStyle& style = {});
 

@@ -106,10 +106,10 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
     const std::string normalResult(NormaliseResult(result).value_or("*"));
 
     pgn.tags = {
-        {"Event", Whole(record.Event.View(), record.Event.kCapacity, Find(head, "Event"))},
+        {"Event", Whole(record.Event.View(), games::kGameTextLength, Find(head, "Event"))},
         {"Date", PgnDateText(germanDate.value_or(Date{}))},
-        {"White", Whole(record.WhiteName.View(), record.WhiteName.kCapacity, Find(head, "White"))},
-        {"Black", Whole(record.BlackName.View(), record.BlackName.kCapacity, Find(head, "Black"))},
+        {"White", Whole(record.WhiteName.View(), games::kGameTextLength, Find(head, "White"))},
+        {"Black", Whole(record.BlackName.View(), games::kGameTextLength, Find(head, "Black"))},
         {"Result", normalResult}};
     // Import names the opening from the moves when the game has no Opening
     // tag, and then shows none in the game file's head.
@@ -117,8 +117,8 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
                               !Find(head, "FEN") && file.fault.empty() &&
                               namer(FirstMoves(file.moves)) == record.Opening.View();
     if (!record.Opening.Empty() && !namedByMoves)
-        pgn.tags.emplace_back("Opening", Whole(record.Opening.View(), record.Opening.kCapacity,
-                                               Find(head, "Opening")));
+        pgn.tags.emplace_back(
+            "Opening", Whole(record.Opening.View(), games::kGameTextLength, Find(head, "Opening")));
     // An empty field stays empty on the way back, where the moves would name it.
     if (record.Opening.Empty() && namer && !Find(head, "FEN") && file.fault.empty() &&
         !namer(FirstMoves(file.moves)).empty())
@@ -128,8 +128,9 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
     if (!record.GameFile.Empty()) pgn.tags.emplace_back("GameFile", ToUtf8(record.GameFile.View()));
     for (const auto& tag : head) {
         const std::string& name = tag.first;
-        if (kHeldByRecord.count(name) || std::find(std::begin(kRecordTags), std::end(kRecordTags),
-                                                   name) != std::end(kRecordTags))
+        if (kHeldByRecord.contains(name) ||
+            std::find(std::begin(kRecordTags), std::end(kRecordTags), name) !=
+                std::end(kRecordTags))
             continue;
         if (std::any_of(pgn.tags.begin(), pgn.tags.end(),
                         [&](const auto& t) { return t.first == name; }))
@@ -165,6 +166,10 @@ ExportedGame RecordToPgn(const games::TGameRecord& record,
         TreeTranslation san = GermanTreeToSan(file.moves, start);
         if (!san.fault) {
             pgn.moves = std::move(san.moves);
+            // Moves that end with another result than the record's keep theirs.
+            const std::string_view ending =
+                NormaliseResult(base::cp437::FromUtf8(file.result)).value_or("*");
+            if (!ResultField(ending).empty()) pgn.result = std::string(ending);
             if (!file.before.empty()) first.push_back(file.before);
             if (!file.after.empty()) pgn.moves.push_back(CommentItem(file.after));
         } else {
@@ -252,9 +257,17 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
         const auto pgnDate = ReadPgnDate(text);
         set(1, "Date", "Date", pgnDate ? GermanDateText(*pgnDate) : cp437("Date", text));
     }
+    // The tag's result where it says one, else the movetext's; where both
+    // say one and they differ, the game file's moves keep theirs.
     const std::string* resultTag = game.Tag("Result");
-    const std::string pgnResult = resultTag ? *resultTag : game.result;
-    set(2, "Result", "Result", resultNote ? cp437("Result", *resultNote) : ResultField(pgnResult));
+    const std::string tagResult = resultTag ? ResultField(*resultTag) : std::string();
+    const std::string pgnResult = tagResult.empty() ? ResultField(game.result) : tagResult;
+    const std::string movesResult =
+        ResultField(game.result).empty() ? pgnResult : ResultField(game.result);
+    if (movesResult != pgnResult)
+        out.notes.push_back("Result tag " + pgnResult + ", the moves end with " + movesResult +
+                            "; the record takes the tag, the game file keeps both");
+    set(2, "Result", "Result", resultNote ? cp437("Result", *resultNote) : pgnResult);
     set(3, "Opening", "Opening", cp437("Opening", tag("Opening")));
 
     // An Elo rating stands in for a missing DWZ.
@@ -274,7 +287,7 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
     // The other tags in ASCII order, as export writes them.
     const std::size_t others = file.tags.size();
     for (const auto& [name, value] : game.tags) {
-        if (kHeldByRecord.count(name) || value.empty()) continue;
+        if (kHeldByRecord.contains(name) || value.empty()) continue;
         if (value == "?" && (name == "Site" || name == "Round")) continue;
         file.tags.emplace_back(name, cp437(name, value));
     }
@@ -312,7 +325,7 @@ ImportedGame RecordFromPgn(const PgnGame& game, const OpeningNamer& namer) {
     if (namer && !game.Tag("Opening") && !game.Tag("FEN"))
         out.record.Opening = namer(FirstMoves(german.moves));
     file.moves = std::move(german.moves);
-    const std::string fileResult = RecordResult(pgnResult);
+    const std::string fileResult = RecordResult(movesResult);
     file.result = fileResult.empty() ? "*" : fileResult;
     return out;
 }

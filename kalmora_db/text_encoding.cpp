@@ -1,8 +1,11 @@
 #include "kalmora_db/text_encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <locale.h>
+#include <optional>
+#include <utility>
 
 #include "base/cp437.h"
 
@@ -47,6 +50,23 @@ constexpr std::string_view kCyrillic[0x60] = {
     "a", "b", "v",  "g", "d",  "e",  "zh", "z",  "i",  "y",    "k",  "l", "m", "n", "o",  "p",
     "r", "s", "t",  "u", "f",  "kh", "ts", "ch", "sh", "shch", "",   "y", "",  "e", "yu", "ya",
     "e", "e", "dj", "g", "ye", "dz", "i",  "yi", "j",  "lj",   "nj", "c", "k", "i", "u",  "dz"};
+
+// Code page 437 draws glyphs at its control bytes (0x01-0x1F, 0x7F), but a
+// text file takes those bytes as controls: "\u2192" at 0x1A ends it, "\u25D9" at
+// 0x0A breaks its line. Such glyphs are spelled in ASCII instead.
+constexpr std::pair<char32_t, std::string_view> kControlGlyphs[] = {
+    {0x263A, ":)"}, {0x263B, ":)"}, {0x2665, "<3"}, {0x2666, "<>"}, {0x2663, "+"},   {0x2660, "^"},
+    {0x2022, "o"},  {0x25D8, "#"},  {0x25CB, "o"},  {0x25D9, "o"},  {0x2642, "m"},   {0x2640, "w"},
+    {0x266A, "#"},  {0x266B, "#"},  {0x263C, "*"},  {0x25BA, ">"},  {0x25C4, "<"},   {0x2195, "|"},
+    {0x203C, "!!"}, {0x00B6, "P"},  {0x00A7, "S"},  {0x25AC, "-"},  {0x21A8, "|"},   {0x2191, "^"},
+    {0x2193, "v"},  {0x2192, "->"}, {0x2190, "<-"}, {0x221F, "L"},  {0x2194, "<->"}, {0x25B2, "^"},
+    {0x25BC, "v"},  {0x2302, "^"}};
+
+std::optional<std::string_view> ControlGlyphSpelling(char32_t c) {
+    for (const auto& [glyph, spelling] : kControlGlyphs)
+        if (glyph == c) return spelling;
+    return std::nullopt;
+}
 
 // glibc's transliteration into code page 437, one character at a time. It
 // spells letters by the rules of the thread's locale, which must know
@@ -95,21 +115,38 @@ class Transliterator {
 
 } // namespace
 
-bool ValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
+bool ValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
         std::size_t n = 0;
-        Decode(s, i, n);
+        Decode(text, i, n);
         if (n == 0) return false;
         i += n;
     }
     return true;
 }
 
-std::string Latin1ToUtf8(std::string_view s) {
+std::string Latin1ToUtf8(std::string_view latin1) {
     std::string out;
-    out.reserve(s.size() + s.size() / 8);
-    for (char c : s)
+    out.reserve(latin1.size() + latin1.size() / 8);
+    for (char c : latin1)
         base::cp437::AppendUtf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+Latin1Text Utf8ToLatin1(std::string_view utf8) {
+    Latin1Text out;
+    out.text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t n = 0;
+        const char32_t c = Decode(utf8, i, n);
+        if (n == 0 || c > 0xFF) {
+            out.text.clear();
+            out.misfit = utf8.substr(i, std::max<std::size_t>(n, 1));
+            return out;
+        }
+        out.text += static_cast<char>(c);
+        i += n;
+    }
     return out;
 }
 
@@ -127,8 +164,22 @@ Cp437Text ToCp437Text(std::string_view utf8) {
         }
         const std::string_view character = utf8.substr(i, n);
         i += n;
-        if (c < 0x80 && c >= 0x20) {
+        if (c < 0x7F && c >= 0x20) {
             out.text += static_cast<char>(c);
+            continue;
+        }
+        // A control character of the text is a blank at most, never a byte
+        // that a game file would read as a line end or its end.
+        if (c < 0x20 || c == 0x7F) {
+            if (c == '\t' || c == '\n' || c == '\r')
+                out.text += ' ';
+            else
+                out.lost = true;
+            continue;
+        }
+        if (const auto spelling = ControlGlyphSpelling(c)) {
+            out.text += *spelling;
+            out.transliterated = true;
             continue;
         }
         if (const auto byte = base::cp437::FromUnicode(c)) {

@@ -117,4 +117,10 @@ TClassification ClassifyOpening(const TMoveRecord& moves) {
     return result;
 }
 
+std::string_view SeeUnderFor(std::string_view openingName) {
+    for (const Row& row : kRows)
+        if (row.openingName == openingName) return row.seeUnder;
+    return {};
+}
+
 } // namespace openings

@@ -21,4 +21,8 @@ inline constexpr std::string_view kNotFound = "nicht gefunden";
 // move 4 Black is never looked at.
 TClassification ClassifyOpening(const TMoveRecord& moves);
 
+// Where the text of an opening the classifier names is found ("Lettisches
+// Gambit": "Gambit in der Nachhand"); empty for a name it never gives.
+std::string_view SeeUnderFor(std::string_view openingName);
+
 } // namespace openings

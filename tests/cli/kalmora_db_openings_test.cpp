@@ -7,6 +7,7 @@
 #include "base/cp437.h"
 #include "chess/move_text.h"
 #include "chess/notation.h"
+#include "kalmora_db/text_encoding.h"
 #include "openings/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,16 @@ TEST(KalmoraDbOpenings, EveryLineOfEveryTextIsALineOfPgnThatAPgnProgramReads) {
     const ToolRun run = RunKalmoraDb({"openings", "-o", "kalmora.pgn", "--texts-dir", kData});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
+    // Every game, the model games too, has the ECO code of its text's
+    // defining moves.
+    const std::string pgn = ReadFileBytes("kalmora.pgn");
+    auto count = [&](const std::string& tag) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = pgn.find(tag, at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("[ECO \""), count("[Event \""));
 
     // pgn-extract drops what it cannot read with only a message on its
     // error output and exits 0 all the same: each variation becomes a game
@@ -100,7 +111,9 @@ TEST(KalmoraDbOpenings, EveryLineOfEveryTextIsALineOfPgnThatAPgnProgramReads) {
         SCOPED_TRACE(code);
         const auto report = chess::ReadMoveText(ReadFileBytes((fs::path(kData) / code).string()));
         ASSERT_FALSE(report.error);
-        const auto found = pgnLines.find(base::cp437::ToUtf8(entry.text));
+        // The PGN is ISO 8859-1.
+        const auto found =
+            pgnLines.find(kalmora_db::Utf8ToLatin1(base::cp437::ToUtf8(entry.text)).text);
         ASSERT_NE(found, pgnLines.end());
         const std::vector<Line>& lines = found->second;
         std::set<Line> ends; // the text's lines that are a line of the PGN

@@ -31,7 +31,8 @@ TEST(AppEndToEnd, StartScreenThenExit) {
         EXPECT_EQ(term.Background(40, y), kAnsiBlack);
     }
     EXPECT_EQ(term.RowText(24), std::string(80, ' '));
-    EXPECT_TRUE(term.Modes().mouseDrag && term.Modes().mouseSgr) << e2e::Describe(term.Modes());
+    EXPECT_TRUE(term.Modes().mouseDrag && term.Modes().mouseSgr && term.Modes().altSendsEscape)
+        << e2e::Describe(term.Modes());
 
     term.SendBytes(Exit());
     EXPECT_TRUE(EndsCleanly(term));

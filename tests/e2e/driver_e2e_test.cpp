@@ -124,7 +124,7 @@ std::string Printable(std::string_view bytes) {
         return ::testing::AssertionFailure() << "event: " << LoggedEvents(term).front().text;
     const e2e::TerminalModes& modes = term.Modes();
     if (!modes.alternateScreen || !modes.mouseClicks || !modes.mouseDrag || !modes.mouseSgr ||
-        modes.cursorVisible)
+        !modes.altSendsEscape || modes.cursorVisible)
         return ::testing::AssertionFailure() << "modes: " << e2e::Describe(modes);
     if (term.TermiosAsStarted())
         return ::testing::AssertionFailure() << "the terminal is not in raw mode";

@@ -39,6 +39,8 @@ int Column(const std::string& row, std::string_view text) {
 TEST(MonochromeEndToEnd, TheSelectedMenuEntryLooksDifferent) {
     PtyTerminal term(Vt100());
     ASSERT_TRUE(IsUp(term));
+    // xterm's switch for the Alt key goes only to an xterm.
+    EXPECT_FALSE(term.Modes().altSendsEscape);
     term.SendBytes(e2e::keys::Alt('e'));
     ASSERT_TRUE(term.WaitForText("Italienisch")) << term.ScreenText();
     term.WaitForSilence();

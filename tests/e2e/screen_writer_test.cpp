@@ -243,7 +243,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ScreenWriterRandomTest,
                                            Mutation{true, 6, 80, 25}, Mutation{false, 7, 80, 25},
                                            Mutation{true, 8, 200, 60}, Mutation{false, 9, 200, 60},
                                            Mutation{true, 10, 300, 100},
-                                           Mutation{false, 11, 300, 100}));
+                                           Mutation{false, 11, 300, 100}),
+                         [](const auto& testCase) {
+                             const Mutation& m = testCase.param;
+                             return "Seed" + std::to_string(m.seed) + "_" +
+                                    std::to_string(m.width) + "x" + std::to_string(m.height) +
+                                    (m.backColourErase ? "_BackColourErase" : "");
+                         });
 
 } // namespace
 } // namespace ui

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "base/memory_budget.h"
 #include "openings/opening_globals.h"
+#include "tests/case_name.h"
 #include "tests/screen/app_fixture.h"
 #include "ui/views/label.h"
 #include "ui/views/window.h"
@@ -173,7 +174,7 @@ TEST_F(MoveInputTest, LabelFocusesItsLineAndShowsTheFocusedLook) {
     ASSERT_NE(App().MoveDialog, nullptr);
     std::vector<const ui::TLabel*> labels;
     for (const auto& v : App().MoveDialog->Subviews())
-        if (auto* label = dynamic_cast<const ui::TLabel*>(v.get())) labels.push_back(label);
+        if (const auto* label = dynamic_cast<const ui::TLabel*>(v.get())) labels.push_back(label);
     ASSERT_EQ(labels.size(), 8u);
     auto lit = [&] {
         std::string s;
@@ -245,7 +246,8 @@ TEST_P(MoveCancelTest, BeepsOnceAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Ways, MoveCancelTest,
                          ::testing::Values(CancelCase{"button"}, CancelCase{"hotkey"},
                                            CancelCase{"esc"}, CancelCase{"close icon"},
-                                           CancelCase{"enter on cancel"}));
+                                           CancelCase{"enter on cancel"}),
+                         kalmora::testing::NamedByHow());
 
 using ClassificationBoxTest = MoveInputFixture;
 
@@ -299,7 +301,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, ClassificationRowsTest,
                                       "siehe unter: Zweispringerspiel im", "Nachzuge"}},
                              BoxCase{{"e4", "g6"},
                                      {"", "Openingname: Robatsch-Verteidigung", "",
-                                      "siehe unter: ist nicht enthalten", "(ähnlich der Pirc)"}}));
+                                      "siehe unter: ist nicht enthalten", "(ähnlich der Pirc)"}}),
+                         [](const auto& testCase) {
+                             std::string moves;
+                             for (const std::string& move : testCase.param.moves)
+                                 moves += (moves.empty() ? "" : "_") + move;
+                             return kalmora::testing::TestName(moves);
+                         });
 
 TEST_F(ClassificationBoxTest, UmlautsInTheBoxShowAsTyped) {
     Classify({"e4", "e5", "f4"});
@@ -330,7 +338,8 @@ TEST_P(ClassificationCloseTest, ClosesWithoutBeepAndNothingFollows) {
 INSTANTIATE_TEST_SUITE_P(Ways, ClassificationCloseTest,
                          ::testing::Values(BoxCloseCase{"enter"}, BoxCloseCase{"esc"},
                                            BoxCloseCase{"button"}, BoxCloseCase{"hotkey"},
-                                           BoxCloseCase{"icon"}));
+                                           BoxCloseCase{"icon"}),
+                         kalmora::testing::NamedByHow());
 
 TEST_F(ClassificationBoxTest, OkButtonOfTheDialogClassifies) {
     Command(app::cmMoveInput);

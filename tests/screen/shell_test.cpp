@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "base/memory_budget.h"
+#include "tests/case_name.h"
 #include "tests/screen/app_fixture.h"
 
 namespace kalmora::testing {
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Holländisch im Nachzuge"}},
         MenuCase{'i', {"Bremer Partie", "Holländisch im Anzuge", "Orang-Utan-Eröffnung"}},
         MenuCase{'a', {"Eingabe", "Änderung", "Suchen", "Laden", "Speichern"}},
-        MenuCase{'s', {"Zugeingabe", "Partien"}}, MenuCase{'k', {"Über", "Exit"}}));
+        MenuCase{'s', {"Zugeingabe", "Partien"}}, MenuCase{'k', {"Über", "Exit"}}),
+    [](const auto& testCase) { return std::string("Alt_") + testCase.param.letter; });
 
 TEST_F(ShellTest, SelectedTitleShowsItsShortcutInLightMagenta) {
     Alt('s');
@@ -206,7 +208,8 @@ TEST_P(AboutCloseTest, ClosesWithoutBeep) {
 INSTANTIATE_TEST_SUITE_P(Ways, AboutCloseTest,
                          ::testing::Values(CloseCase{"enter"}, CloseCase{"esc"},
                                            CloseCase{"button"}, CloseCase{"icon"},
-                                           CloseCase{"hotkey"}));
+                                           CloseCase{"hotkey"}),
+                         kalmora::testing::NamedByHow());
 
 TEST_F(ShellTest, AboutThroughTheMenu) {
     Alt('k');
@@ -258,7 +261,8 @@ TEST_P(MessageBoxCloseTest, ClosesWithoutBeep) {
 INSTANTIATE_TEST_SUITE_P(Ways, MessageBoxCloseTest,
                          ::testing::Values(CloseCase{"enter"}, CloseCase{"esc"},
                                            CloseCase{"button"}, CloseCase{"icon"},
-                                           CloseCase{"hotkey"}));
+                                           CloseCase{"hotkey"}),
+                         kalmora::testing::NamedByHow());
 
 TEST_F(ShellTest, ResizeFollowsTheNewSize) {
     Resize(100, 30);

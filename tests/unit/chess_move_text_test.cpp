@@ -77,12 +77,13 @@ TEST(MoveText, FindsSequencesAndChecksEveryMove) {
 }
 
 TEST(MoveText, SaysWhereEachLineStartsAndKeepsItsWholeWay) {
-    const auto report = ReadMoveText("1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4 Sf6!\r\n"
-                                     "   3...Sf6 4.0-0 ?! Se4:\r\n"
-                                     "1.d4 d5\r\n"
-                                     "Dann 2.c4 e6 3.Sc3.\r\n"
-                                     "Im Spanier folgt 5.0-0 Le7.\r\n"
-                                     "Sp\x84ter kommt 20.Te1.\r\n");
+    const std::string_view text = "1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4 Sf6!\r\n"
+                                  "   3...Sf6 4.0-0 ?! Se4:\r\n"
+                                  "1.d4 d5\r\n"
+                                  "Dann 2.c4 e6 3.Sc3.\r\n"
+                                  "Im Spanier folgt 5.0-0 Le7.\r\n"
+                                  "Sp\x84ter kommt 20.Te1.\r\n";
+    const auto report = ReadMoveText(text);
     ASSERT_FALSE(report.error) << report.error->token << ": " << report.error->reason;
     struct Expected {
         chess::LineStart start;
@@ -114,9 +115,27 @@ TEST(MoveText, SaysWhereEachLineStartsAndKeepsItsWholeWay) {
     EXPECT_EQ(report.sequences[0].played.back().annotation, "!");
     EXPECT_EQ(report.sequences[1].played[1].annotation, "?!");
     EXPECT_EQ(report.sequences[1].played[1].written, "4.0-0");
+    EXPECT_EQ(report.sequences[1].played[2].offset, text.find("Se4:"));
+    EXPECT_EQ(report.sequences[3].played[2].offset, text.find("3.Sc3"));
     ASSERT_EQ(report.unplaced.size(), 1u);
     EXPECT_EQ(report.unplaced[0].firstLine, 6);
     EXPECT_EQ(report.unplaced[0].moves, "20.Te1");
+}
+
+TEST(MoveText, AMoveWhereASideLineStoppedAnswersThatLine) {
+    // 4.0-0 follows 3...Sf6, not the game's 3...a6; 4.Lc6: cannot follow
+    // 3...Sd4 and goes back to the game.
+    const auto report = ReadMoveText("1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4\r\n"
+                                     "Nimmt er 3...Sf6, folgt 4.0-0.\r\n"
+                                     "Auf 3...Sd4? ist 4.Lc6: dc6: gut.\r\n");
+    ASSERT_FALSE(report.error) << report.error->token << ": " << report.error->reason;
+    ASSERT_EQ(report.sequences.size(), 5u);
+    EXPECT_EQ(report.sequences[2].start, chess::LineStart::Continuation);
+    EXPECT_EQ(report.sequences[2].base, 1);
+    EXPECT_EQ(report.sequences[2].fen,
+              "r1bqkb1r/pppp1ppp/2n2n2/1B2p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 1");
+    EXPECT_EQ(report.sequences[4].start, chess::LineStart::Branch);
+    EXPECT_EQ(report.sequences[4].base, 0);
 }
 
 TEST(MoveText, ReasonNamesTheMoveAndTheSide) {

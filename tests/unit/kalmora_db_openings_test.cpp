@@ -166,7 +166,7 @@ TEST(OpeningPgn, AnIllegalMoveIsReportedAndTheLinesBeforeItAreWritten) {
     EXPECT_EQ(exported.problems[0].rfind("9: 3.Lb6: ", 0), 0u) << exported.problems[0];
 }
 
-TEST(OpeningPgn, TheEcoCodeStandsWhereTheClassifierGivesTheTextsName) {
+TEST(OpeningPgn, TheEcoCodeIsThatOfTheTextsDefiningMoves) {
     struct Case {
         const char* code;
         const char* title;
@@ -176,18 +176,27 @@ TEST(OpeningPgn, TheEcoCodeStandsWhereTheClassifierGivesTheTextsName) {
     };
     const Case cases[] = {
         {"Koen", "K\x94nigsgambit", "1.e4 e5 2.f4", "K\xC3\xB6nigsgambit", "C30"},
-        // The menu writes it in lower case, the classifier in upper.
         {"kDam", "klassisches Damengambit", "1.d4 d5 2.c4 e6", "klassisches Damengambit", "D30"},
-        // The classifier says "Caro-Kann-Verteidigung".
-        {"Caro", "Caro-Kann", "1.e4 c6", "Caro-Kann", ""},
-        // The line's own name, the classifier's too.
+        // The move input says "Caro-Kann-Verteidigung".
+        {"Caro", "Caro-Kann", "1.e4 c6", "Caro-Kann", "B10"},
+        // The line's own name; the text's title names two gambits.
         {"Gamb", "Gambit in der Nachhand", "Lettisches Gambit: 1.e4 e5 2.Sf3 f5",
          "Lettisches Gambit", "C40"},
-        // The classifier names another opening for these moves.
-        {"Span", "Spanisch", "1.e4 e5 2.Sf3 Sc6 3.Lc4", "Spanisch", ""},
+        {"Gamb", "Gambit in der Nachhand", "1.e4 e5 2.Sf3 f5 oder 2...d5", "Gambit in der Nachhand",
+         "C40"},
+        // The move input names "Damenindisch" after 3.Sf3, the defining
+        // moves go on to the gambit.
+        {"Blum", "Blumenfeld-Gambit", "1.d4 Sf6 2.c4 e6 3.Sf3 c5 4.d5 b5", "Blumenfeld-Gambit",
+         "E10"},
+        {"Dame", "Damenindisch", "1.d4 Sf6 2.c4 e6 3.Sf3 b6", "Damenindisch", "E12"},
+        // Moves beyond the table's lines take the code of the longest one
+        // they begin with.
+        {"Span", "Spanisch", "1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4", "Spanisch", "C60"},
+        // Moves the table does not begin with.
+        {"Oran", "Orang-Utan", "1.g4", "Orang-Utan", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(std::string(c.code) + " " + c.heading);
         const auto pgn = ExportOpening(c.code, Text({kBox, std::string(" ") + c.title,
                                                      std::string(" ") + c.heading, kBox}))
                              .pgn;

@@ -9,6 +9,7 @@
 
 #include "base/cp437.h"
 #include "games/game_fields.h"
+#include "games/game_record.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ std::string Tree(const PgnLine& line) {
     }
     return out;
 }
+
+PgnGame ReadOne(const std::string& text);
 
 TEST(PgnReader, ReadsWhatPgnFilesInTheWildHold) {
     const auto games =
@@ -84,6 +87,24 @@ TEST(PgnReader, ACommentBeforeTheTagsBelongsToTheGameTheyBegin) {
     EXPECT_EQ(*games[0].game.Tag("Site"), "b");
     EXPECT_EQ(Tree(games[0].game.moves), "{A file of openings} {and a line} b4");
     EXPECT_EQ(Tree(games[1].game.moves), "e4");
+}
+
+TEST(PgnReader, ATagPairInsideACommentIsTheCommentsTextUnlessTheCommentNeverEnds) {
+    const auto games = ReadPgn("[Event \"a\"]\n\n1. e4 {as in\n[White \"Anderssen\"] "
+                               "[Black \"Kieseritzky\"]\nLondon} e5 *\n\n[Event \"b\"]\n1. d4 *\n");
+    ASSERT_EQ(games.size(), 2u);
+    ASSERT_FALSE(games[0].fault) << games[0].fault->message;
+    EXPECT_EQ(Tree(games[0].game.moves),
+              "e4 {as in [White \"Anderssen\"] [Black \"Kieseritzky\"] London} e5");
+    EXPECT_EQ(Tree(games[1].game.moves), "d4");
+    const auto open = ReadPgn("1. e4 {open\n[Event \"b\"]\n1. d4 *\n[Event \"c\"]\n1. c4 *\n");
+    ASSERT_EQ(open.size(), 3u);
+    ASSERT_TRUE(open[0].fault);
+    EXPECT_EQ(open[0].fault->message, "a comment without its '}'");
+    ASSERT_FALSE(open[1].fault) << open[1].fault->message;
+    EXPECT_EQ(open[1].game.line, 2);
+    EXPECT_EQ(Tree(open[1].game.moves), "d4");
+    EXPECT_EQ(Tree(open[2].game.moves), "c4");
 }
 
 TEST(PgnReader, AFaultCostsOnlyItsGameAndNamesItsLine) {
@@ -156,6 +177,22 @@ TEST(PgnWriter, WritesTheTreeInLinesOfAtMost79CharactersThatReadBack) {
     expected[0].text = "Datum: {Herbst) 1990";
     EXPECT_EQ(Tree(read[0].game.moves), Tree(expected));
     EXPECT_EQ(read[0].game.result, "0-1");
+}
+
+TEST(PgnWriter, NoLineOfAWrappedCommentLooksLikeATagPair) {
+    // Wherever the line breaks fall, the comment reads back as it was.
+    for (std::size_t pad = 1; pad < 80; ++pad) {
+        SCOPED_TRACE(pad);
+        PgnOut game;
+        const std::string comment = std::string(pad, 'x') + " as in [White \"Anderssen\"] "
+                                                            "[Black \"Kieseritzky\"] [Event \"L\"]";
+        game.moves = {MoveItem("e4"), CommentItem(comment), MoveItem("e5")};
+        const std::string text = WritePgn(game);
+        const std::string movetext = text.substr(text.find("\n\n"));
+        EXPECT_EQ(movetext.find("\n["), std::string::npos) << movetext;
+        const PgnGame back = ReadOne(text);
+        EXPECT_EQ(Tree(back.moves), "e4 {" + comment + "} e5");
+    }
 }
 
 TEST(PgnWriter, NumbersMovesFromASetUpPosition) {
@@ -465,6 +502,40 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          "",
          {"comments spelled in Latin letters where they had to be"},
          "1.e4 {Cevapi} *\r\n"},
+        // Glyphs that code page 437 draws at control bytes are spelled out:
+        // "\u2192" at 0x1A would end the game file, "\u25D9" at 0x0A break its line.
+        {"control glyphs",
+         "[Event \"A \xE2\x86\x92 B\"]\n1. e4 {(0.28 \xE2\x86\x92 -0.56) Inaccuracy. "
+         "\xE2\x97\x99 \xE2\x97\x8B \xE2\x99\xAA \xE2\x86\x90\t\xC2\xA7 \x7F} *\n",
+         "",
+         "",
+         "",
+         {"Event spelled in Latin letters: A -> B",
+          "comments spelled in Latin letters where they had to be",
+          "comments: characters without a code page 437 form left out"},
+         "Veranstaltung: A -> B\r\n\r\n1.e4 {(0.28 -> -0.56) Inaccuracy. o o # <- S} *\r\n"},
+        {"annotation before the first move",
+         "$10 (1. d4 d5) 1. e4 *\n",
+         "",
+         "",
+         "",
+         {},
+         "$10 (1.d4 d5) 1.e4 *\r\n"},
+        {"result only in the movetext",
+         "[Result \"*\"]\n1. e4 1/2-1/2\n",
+         "",
+         "",
+         "",
+         {},
+         "Ergebnis:      1/2-1/2\r\n\r\n1.e4 \xAB-\xAB\r\n"},
+        {"results that disagree",
+         "[Result \"1-0\"]\n1. e4 0-1\n",
+         "",
+         "",
+         "",
+         {"Result tag 1-0, the moves end with 0-1; the record takes the tag, the game file keeps "
+          "both"},
+         "Ergebnis:      1-0\r\n\r\n1.e4 0-1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,6 +547,63 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
         EXPECT_EQ(game.notes, c.notes);
         EXPECT_EQ(WriteGameFile(game.file), c.gameFile);
         EXPECT_EQ(game.eloAsDwz, std::string(c.name) == "Elo");
+    }
+}
+
+// A game as lichess exports it with its computer analysis.
+const std::string kLichessGame =
+    "[Event \"Rated Blitz game\"]\n[Site \"https://lichess.org/abcdefgh\"]\n"
+    "[Date \"2023.04.01\"]\n[White \"alice\"]\n[Black \"bob\"]\n[Result \"0-1\"]\n"
+    "[UTCDate \"2023.04.01\"]\n[UTCTime \"10:00:00\"]\n[WhiteElo \"1500\"]\n"
+    "[BlackElo \"1600\"]\n[WhiteRatingDiff \"-6\"]\n[BlackRatingDiff \"+5\"]\n"
+    "[Variant \"Standard\"]\n[TimeControl \"180+0\"]\n[ECO \"C50\"]\n"
+    "[Opening \"Italian Game: Blackburne Shilling Gambit\"]\n[Termination \"Normal\"]\n"
+    "[Annotator \"lichess.org\"]\n\n"
+    "1. e4 { [%eval 0.36] [%clk 0:03:00] } 1... e5 { [%eval 0.28] [%clk 0:03:00] } 2. Nf3 "
+    "{ [%eval 0.3] } 2... Nc6 3. Bc4 3... Nd4?! { (0.3 \xE2\x86\x92 0.95) Inaccuracy. Be7 "
+    "was best. } { [%eval 0.95] } (3... Bc5 4. c3) 4. Nxe5?? { (0.95 \xE2\x86\x92 -3.2) "
+    "Blunder. Nxd4 was best. } (4. Nxd4 exd4 5. O-O) 4... Qg5 $1 5. Nxf7 Qxg2 6. Rf1 Qxe4+ "
+    "7. Be2 Nf3# { Black wins by checkmate. } 0-1\n\n";
+
+TEST(RecordPgn, AnImportedGameGoesOutAsItCameInAndComesBackTheSame) {
+    struct Case {
+        const char* name;
+        std::string pgn;
+        std::vector<std::string> exported; // parts of the PGN that export writes
+    };
+    const Case cases[] = {
+        {"lichess",
+         kLichessGame,
+         {"1. e4 {[%eval 0.36] [%clk 0:03:00]} 1... e5", "3. Bc4 Nd4 $6 {(0.3 -> 0.95) Inaccuracy.",
+          "(3... Bc5 4. c3) 4. Nxe5 $4", "4... Qg5 $1 5. Nxf7",
+          "Nf3# {Black wins by checkmate.} 0-1", "[Variant \"Standard\"]", "[WhiteElo \"1500\"]"}},
+        {"annotation before the first move",
+         "$10 (1. d4 d5) 1. e4 *\n",
+         {"\n$10 (1. d4 d5) 1. e4 *\n"}},
+        {"result only in the movetext",
+         "[Result \"*\"]\n1. e4 1/2-1/2\n",
+         {"[Result \"1/2-1/2\"]", "1. e4 1/2-1/2\n"}},
+        {"results that disagree",
+         "[Result \"1-0\"]\n1. e4 0-1\n",
+         {"[Result \"1-0\"]", "1. e4 0-1\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportedGame imported = RecordFromPgn(ReadOne(c.pgn));
+        ASSERT_FALSE(imported.skip) << imported.skip->message;
+        const std::string gameFile = WriteGameFile(imported.file);
+        for (const char ch : gameFile)
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 && ch != '\r' && ch != '\n')
+                << gameFile;
+        const ExportedGame exported = RecordToPgn(imported.record, std::string_view(gameFile));
+        EXPECT_TRUE(exported.warnings.empty());
+        const std::string pgn = WritePgn(exported.pgn);
+        for (const std::string& part : c.exported)
+            EXPECT_NE(pgn.find(part), std::string::npos) << part << "\n" << pgn;
+        const ImportedGame again = RecordFromPgn(ReadOne(pgn));
+        ASSERT_FALSE(again.skip);
+        EXPECT_EQ(WriteGameFile(again.file), gameFile);
+        EXPECT_EQ(games::EncodeGameRecord(again.record), games::EncodeGameRecord(imported.record));
     }
 }
 
@@ -553,7 +681,7 @@ TEST(PgnReader, AGameTooLargeToBeOneCostsOnlyItself) {
     const auto games = ReadPgn(text);
     ASSERT_EQ(games.size(), 2u);
     ASSERT_TRUE(games[0].fault);
-    EXPECT_EQ(games[0].fault->message, "longer than 4 MB: not a game");
+    EXPECT_EQ(games[0].fault->message, "longer than 128 KB, the most a game may take");
     ASSERT_FALSE(games[1].fault);
     EXPECT_EQ(*games[1].game.Tag("Event"), "next");
 }

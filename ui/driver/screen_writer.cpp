@@ -1,3 +1,6 @@
+// The screen writer's course of an update: taking the grid, then drawing
+// its changed rows, or scrolling what moved and drawing what the scroll
+// did not put right, whichever is shorter; and a repaint of everything.
 #include "ui/driver/screen_writer.h"
 
 #include <algorithm>
@@ -13,208 +16,29 @@ namespace {
 constexpr std::size_t kPieceBytes = std::size_t{32} << 10;
 } // namespace
 
-using packed::HashRow;
 using packed::kSpace;
-using packed::Pack;
-using packed::PackCells;
 
-ScreenWriter::ScreenWriter(TerminalCodes codes) : codes_(std::move(codes)) {
+ScreenWriter::ScreenWriter(TerminalCodes codes)
+    : codes_(std::move(codes)),
+      finder_(Codes().setRegion && Codes().resetRegion && Codes().scrollUp,
+              Codes().setRegion && Codes().resetRegion && Codes().scrollDown) {
     for (int b = 0; b < 256; ++b)
         base::cp437::AppendUtf8(glyphs_[static_cast<std::size_t>(b)],
                                 base::cp437::ToUnicode(static_cast<std::uint8_t>(b)));
     // Byte 0 shows as a blank.
     glyphs_[0].assign(1, ' ');
-    if (codes_.moveTo) shortestMove_ = codes_.moveTo(0, 0).size();
-    if (codes_.moveRight) shortestMove_ = std::min(shortestMove_, codes_.moveRight(1).size());
-}
-
-template <typename Make>
-const std::string& ScreenWriter::Remembered(CodeCache& cache, std::uint32_t key, Make make) {
-    const auto found = cache.find(key);
-    if (found != cache.end()) return found->second;
-    try {
-        return cache.emplace(key, make()).first->second;
-    } catch (const std::bad_alloc&) {
-        // A code short enough to need no memory of its own is still sent.
-        std::string& code = unremembered_[nextUnremembered_++ % unremembered_.size()];
-        code = make();
-        return code;
-    }
-}
-
-const std::string& ScreenWriter::MoveTo(int x, int y) {
-    const auto key = static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x);
-    return Remembered(moves_, key, [&] { return codes_.moveTo(x, y); });
-}
-const std::string& ScreenWriter::MoveRight(int n) {
-    return Remembered(rights_, static_cast<std::uint32_t>(n), [&] { return codes_.moveRight(n); });
-}
-const std::string& ScreenWriter::MoveDown(int n) {
-    return Remembered(downs_, static_cast<std::uint32_t>(n), [&] { return codes_.moveDown(n); });
-}
-const std::string& ScreenWriter::EraseCharacters(int n) {
-    return Remembered(erases_, static_cast<std::uint32_t>(n),
-                      [&] { return codes_.eraseCharacters(n); });
-}
-const std::string& ScreenWriter::Attributes(int from, std::uint8_t to) {
-    const auto key = static_cast<std::uint32_t>(from + 1) << 8 | to;
-    return Remembered(attributes_, key, [&] { return codes_.attributes(from, to); });
-}
-
-void ScreenWriter::TakeRows(const ScreenBuffer& screen) {
-    const bool all =
-        !valid_ || screen.Id() != gridId_ || stamps_.size() != static_cast<std::size_t>(height_);
-    gridId_ = screen.Id();
-    next_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    if (all) {
-        nextAt_.resize(static_cast<std::size_t>(height_));
-        for (int y = 0; y < height_; ++y)
-            nextAt_[static_cast<std::size_t>(y)] = y;
-    }
-    hashes_.resize(static_cast<std::size_t>(height_));
-    hashStale_.resize(static_cast<std::size_t>(height_));
-    stamps_.resize(static_cast<std::size_t>(height_));
-    taken_.clear();
-    for (int y = 0; y < height_; ++y) {
-        const std::size_t yi = static_cast<std::size_t>(y);
-        if (!all && stamps_[yi] == screen.RowStamp(y)) continue;
-        stamps_[yi] = screen.RowStamp(y);
-        taken_.push_back(y);
-        if (width_ == 0) continue;
-        const Cell* from = &screen.At(0, y);
-        PackCells(from, width_, NextRow(y));
-        hashStale_[yi] = 1;
-    }
-}
-
-std::uint64_t ScreenWriter::NextHash(int y) const {
-    const auto yi = static_cast<std::size_t>(y);
-    if (hashStale_[yi]) {
-        hashes_[yi] = HashRow(NextRow(y), width_);
-        hashStale_[yi] = false;
-    }
-    return hashes_[yi];
-}
-
-std::uint64_t ScreenWriter::ShownHash(const Shown& shown, int y) const {
-    const auto yi = static_cast<std::size_t>(y);
-    if (shown.hashStale[yi]) {
-        shown.hashes[yi] = HashRow(shown.Row(y, width_), width_);
-        shown.hashStale[yi] = false;
-    }
-    return shown.hashes[yi];
-}
-
-const ScreenBuffer::RowMove* ScreenWriter::OnlyMove(const ScreenBuffer& screen) const {
-    if (!valid_ || screen.Id() != gridId_ || screen.Width() != width_ ||
-        screen.Height() != height_ || stamps_.size() != static_cast<std::size_t>(height_) ||
-        screen.MoveCount() != takenMoves_ + 1)
-        return nullptr;
-    const ScreenBuffer::RowMove* move = screen.Move(takenMoves_);
-    // Rows the move took from must be as they were when last taken.
-    if (move == nullptr || move->before > takenStamp_) return nullptr;
-    return move;
-}
-
-void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer::RowMove& move) {
-    // The copy moves as the grid did; then only the rows written besides
-    // are taken, in order.
-    const TRect& a = move.area;
-    const int n = move.dy > 0 ? move.dy : -move.dy;
-    const int inTop = move.dy > 0 ? a.b.y - n : a.a.y;
-    const auto h = static_cast<std::size_t>(height_);
-    taken_.clear();
-    scrollMisses_.assign(h, 0);
-    auto takeWhole = [&](int y) {
-        const auto yi = static_cast<std::size_t>(y);
-        scrollMisses_[yi] = 1;
-        PackCells(&screen.At(0, y), width_, NextRow(y));
-        hashStale_[yi] = 1;
-    };
-    auto takeIfWritten = [&](int y) {
-        const auto yi = static_cast<std::size_t>(y);
-        if (screen.RowStamp(y) == stamps_[yi]) return;
-        stamps_[yi] = screen.RowStamp(y);
-        taken_.push_back(y);
-        takeWhole(y);
-    };
-    for (int y = 0; y < a.a.y; ++y)
-        takeIfWritten(y);
-
-    // Most of each row moved: whole rows move by their places, as the
-    // terminal's scroll moves them; then the cells beside the move that
-    // differ from the grid, and the rows that came in, are taken from the
-    // grid again. Otherwise the moved cells are copied, and beside them each
-    // row keeps its own, where the scroll brings those of the row it moves.
-    const bool byPlaces = 2 * a.Width() > width_;
-    if (byPlaces) {
-        const auto top = nextAt_.begin() + a.a.y, bottom = nextAt_.begin() + a.b.y;
-        std::rotate(top, move.dy > 0 ? top + n : bottom - n, bottom);
-    } else {
-        const auto w = static_cast<std::size_t>(a.Width());
-        auto copyRow = [&](int to, int from) {
-            std::copy_n(NextRow(from) + a.a.x, w, NextRow(to) + a.a.x);
-            const std::uint32_t* mine = NextRow(to);
-            const std::uint32_t* brought = NextRow(from);
-            const bool same = std::equal(mine, mine + a.a.x, brought) &&
-                              std::equal(mine + a.b.x, mine + width_, brought + a.b.x);
-            scrollMisses_[static_cast<std::size_t>(to)] = same ? 0 : 1;
-        };
-        if (move.dy > 0)
-            for (int y = a.a.y; y + move.dy < a.b.y; ++y)
-                copyRow(y, y + move.dy);
-        else
-            for (int y = a.b.y - 1; y + move.dy >= a.a.y; --y)
-                copyRow(y, y + move.dy);
-    }
-    // The move stamped every row of its area; a row stamped after it was
-    // written as well.
-    for (int y = a.a.y; y < a.b.y; ++y) {
-        const auto yi = static_cast<std::size_t>(y);
-        stamps_[yi] = screen.RowStamp(y);
-        taken_.push_back(y);
-        hashStale_[yi] = 1;
-        if (stamps_[yi] > move.last) {
-            takeWhole(y);
-            continue;
-        }
-        const bool cameIn = y >= inTop && y < inTop + n;
-        if (cameIn) scrollMisses_[yi] = 1;
-        if (!byPlaces) continue;
-        const Cell* row = &screen.At(0, y);
-        std::uint32_t* to = NextRow(y);
-        if (cameIn) {
-            PackCells(row, width_, to);
-            continue;
-        }
-        bool changed = false;
-        auto retake = [&](int from, int end) {
-            for (int x = from; x < end; ++x) {
-                const std::uint32_t cell = Pack(row[x]);
-                if (to[x] != cell) {
-                    to[x] = cell;
-                    changed = true;
-                }
-            }
-        };
-        retake(0, a.a.x);
-        retake(a.b.x, width_);
-        scrollMisses_[yi] = changed ? 1 : 0;
-    }
-    for (int y = a.b.y; y < height_; ++y)
-        takeIfWritten(y);
 }
 
 void ScreenWriter::Reserve(int width, int height) {
     const auto w = static_cast<std::size_t>(std::max(0, width));
     const auto h = static_cast<std::size_t>(std::max(0, height));
-    next_.reserve(w * h);
+    next_.Reserve(width, height);
     shown_.cells.reserve(w * h);
-    for (std::vector<int>* rows : {&nextAt_, &shown_.rowAt, &taken_})
+    for (std::vector<int>* rows : {&shown_.rowAt, &taken_})
         rows->reserve(h);
-    for (std::vector<std::uint64_t>* rows : {&hashes_, &shown_.hashes, &stamps_})
+    for (std::vector<std::uint64_t>* rows : {&shown_.hashes, &stamps_})
         rows->reserve(h);
-    for (std::vector<std::uint8_t>* rows : {&hashStale_, &shown_.hashStale, &shown_.unknownRows})
+    for (std::vector<std::uint8_t>* rows : {&shown_.hashStale, &shown_.unknownRows})
         rows->reserve(h);
     repaint_.reserve(std::max(repaint_.capacity(), kPieceBytes + RowBytesAtMost(width)));
 }
@@ -305,9 +129,9 @@ void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, co
         std::optional<Scroll> scroll = move != nullptr ? ScrollOf(*move) : std::nullopt;
         changed_.clear();
         for (const int y : taken_)
-            if ((!scroll || y < scroll->top || y > scroll->bottom) && !RowShown(shown_, y, y))
+            if ((!scroll || y < scroll->top || y > scroll->bottom) && !shown_.Shows(y, next_, y))
                 changed_.push_back(y);
-        if (move == nullptr) scroll = FindScroll(shown_);
+        if (move == nullptr) scroll = finder_.Find(shown_, next_, changed_);
         if (!scroll) {
             DrawRows(shown_, changed_, out);
             RehashRows(shown_, changed_);
@@ -359,7 +183,7 @@ void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, co
 std::string ScreenWriter::Release() {
     std::string out;
     if (shown_.regionTop != 0 || shown_.regionBottom != height_ - 1) {
-        if (codes_.resetRegion) out = codes_.resetRegion(height_);
+        if (Codes().resetRegion) out = Codes().resetRegion(height_);
         shown_.regionTop = 0;
         shown_.regionBottom = height_ - 1;
     }
@@ -368,14 +192,14 @@ std::string ScreenWriter::Release() {
 
 void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     const auto rows = static_cast<std::size_t>(height_);
-    shown.cells.assign(next_.size(), kUnknown);
+    shown.cells.assign(next_.CellCount(), kUnknown);
     shown.rowAt.resize(rows);
     for (std::size_t y = 0; y < rows; ++y)
         shown.rowAt[y] = static_cast<int>(y);
     shown.unknownRows.assign(rows, true);
     shown.hashes.assign(rows, 0);
     shown.hashStale.assign(rows, false);
-    if (codes_.resetRegion) out += codes_.resetRegion(height_);
+    if (Codes().resetRegion) out += Codes().resetRegion(height_);
     shown.regionTop = 0;
     shown.regionBottom = height_ - 1;
     // Erasing with the colour most blanks have leaves those blanks drawn.
@@ -383,52 +207,17 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     if (eraseAttr >= 0) {
         shown.attr = -1;
         SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
-        shown.cells.assign(next_.size(), kSpace | (static_cast<std::uint32_t>(eraseAttr) << 8));
+        shown.cells.assign(next_.CellCount(),
+                           kSpace | (static_cast<std::uint32_t>(eraseAttr) << 8));
         shown.unknownRows.assign(rows, false);
     } else {
-        out += codes_.resetAttributes;
+        out += Codes().resetAttributes;
         shown.attr = -1;
     }
-    out += codes_.clearScreen;
+    out += Codes().clearScreen;
     shown.x = 0;
     shown.y = 0;
     shown.wrapPending = false;
-}
-
-bool ScreenWriter::RowShown(const Shown& shown, int from, int y) const {
-    const auto fi = static_cast<std::size_t>(from);
-    const auto yi = static_cast<std::size_t>(y);
-    if (shown.unknownRows[fi]) return false;
-    // Where both hashes are known they rule most rows out at once.
-    if (!shown.hashStale[fi] && !hashStale_[yi] && shown.hashes[fi] != hashes_[yi]) return false;
-    const std::uint32_t* before = shown.Row(from, width_);
-    return std::equal(before, before + width_, NextRow(y));
-}
-
-bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
-                            std::size_t limit) {
-    for (const int y : rows) {
-        DrawRowChanges(shown, y, out);
-        if (out.size() > limit) return false;
-    }
-    return true;
-}
-
-void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
-    for (const int y : rows) {
-        const auto yi = static_cast<std::size_t>(y);
-        const std::uint32_t* row = shown.Row(y, width_);
-        const std::uint32_t* want = NextRow(y);
-        if (std::equal(row, row + width_, want)) {
-            shown.hashes[yi] = hashes_[yi];
-            shown.hashStale[yi] = hashStale_[yi];
-            shown.unknownRows[yi] = false;
-        } else {
-            shown.hashes[yi] = HashRow(row, width_);
-            shown.hashStale[yi] = false;
-            shown.unknownRows[yi] = std::find(row, row + width_, kUnknown) != row + width_;
-        }
-    }
 }
 
 } // namespace ui

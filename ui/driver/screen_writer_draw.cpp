@@ -11,43 +11,44 @@ namespace ui {
 using packed::AttrOf;
 using packed::CharOf;
 using packed::FirstDifference;
+using packed::HashRow;
 using packed::kSpace;
 
 void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
     const int w = width_;
     std::uint32_t* row = shown.Row(y, width_);
-    const std::uint32_t* want = NextRow(y);
+    const std::uint32_t* want = next_.Row(y);
     if (std::equal(row, row + w, want)) return;
     if (journal_ != nullptr) journal_->Keep(shown, shown.rowAt[static_cast<std::size_t>(y)]);
     // Where the row ends in blanks of one colour, which one erase can draw.
     int tail = w;
-    if (codes_.backColourErase && !codes_.eraseToEndOfLine.empty() && w > 0 &&
-        CharOf(want[w - 1]) == kSpace && !codes_.notErasable[AttrOf(want[w - 1])]) {
+    if (Codes().backColourErase && !Codes().eraseToEndOfLine.empty() && w > 0 &&
+        CharOf(want[w - 1]) == kSpace && !Codes().notErasable[AttrOf(want[w - 1])]) {
         while (tail > 0 && want[tail - 1] == want[w - 1])
             --tail;
     }
     // The bottom right cell is left alone where writing it would scroll.
-    const int end = (y == height_ - 1 && !codes_.lastCellSafe) ? w - 1 : w;
+    const int end = (y == height_ - 1 && !Codes().lastCellSafe) ? w - 1 : w;
     for (int x = FirstDifference(row, want, 0, end); x < end;
          x = FirstDifference(row, want, x + 1, end)) {
         if (x >= tail) {
             const auto changed = static_cast<std::size_t>(
                 std::count_if(row + x, row + w, [&](std::uint32_t c) { return c != want[w - 1]; }));
-            if (changed > codes_.eraseToEndOfLine.size()) {
+            if (changed > Codes().eraseToEndOfLine.size()) {
                 MoveCursor(shown, x, y, out);
                 SetAttributes(shown, AttrOf(want[w - 1]), out);
-                out += codes_.eraseToEndOfLine;
+                out += Codes().eraseToEndOfLine;
                 std::fill(row + x, row + w, want[w - 1]);
                 return;
             }
         }
-        if (codes_.backColourErase && codes_.eraseCharacters && CharOf(want[x]) == kSpace &&
-            !codes_.notErasable[AttrOf(want[x])]) {
+        if (Codes().backColourErase && Codes().eraseCharacters && CharOf(want[x]) == kSpace &&
+            !Codes().notErasable[AttrOf(want[x])]) {
             // A run of blanks is erased rather than written.
             int run = x;
             while (run < end && want[run] == want[x])
                 ++run;
-            const std::string& erase = EraseCharacters(run - x);
+            const std::string& erase = codes_.EraseCharacters(run - x);
             if (static_cast<std::size_t>(run - x) > erase.size() + 2) {
                 MoveCursor(shown, x, y, out);
                 SetAttributes(shown, AttrOf(want[x]), out);
@@ -65,9 +66,9 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
 void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
     if (shown.wrapPending) {
         shown.wrapPending = false;
-        if (x == shown.x && y > shown.y && codes_.moveDown) {
-            const std::string& down = MoveDown(y - shown.y);
-            const std::string& move = MoveTo(x, y);
+        if (x == shown.x && y > shown.y && Codes().moveDown) {
+            const std::string& down = codes_.MoveDown(y - shown.y);
+            const std::string& move = codes_.MoveTo(x, y);
             out += down.size() < move.size() ? down : move;
             shown.y = y;
             return;
@@ -87,12 +88,12 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
             // than the shortest code (a word's gap of a blank or two is
             // written again without looking the moves up).
             const std::uint32_t* row = shown.Row(y, width_);
-            const std::uint32_t* want = NextRow(y);
+            const std::uint32_t* want = next_.Row(y);
             const std::string* move = nullptr;
             auto bestMove = [&] {
-                const std::string* best = &MoveTo(x, y);
-                if (codes_.moveRight) {
-                    const std::string& right = MoveRight(x - shown.x);
+                const std::string* best = &codes_.MoveTo(x, y);
+                if (Codes().moveRight) {
+                    const std::string& right = codes_.MoveRight(x - shown.x);
                     if (right.size() < best->size()) best = &right;
                 }
                 return best;
@@ -105,9 +106,9 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
                     break;
                 }
                 rewrite +=
-                    glyphs_[codes_.blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
+                    glyphs_[Codes().blankAttribute[AttrOf(want[i])] ? kSpace : CharOf(want[i])]
                         .size();
-                if (move == nullptr && rewrite >= shortestMove_) move = bestMove();
+                if (move == nullptr && rewrite >= codes_.ShortestMove()) move = bestMove();
                 if (move != nullptr && rewrite >= move->size()) rewritable = false;
             }
             if (rewritable) {
@@ -120,21 +121,21 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
             return;
         }
     }
-    out += MoveTo(x, y);
+    out += codes_.MoveTo(x, y);
     shown.x = x;
     shown.y = y;
 }
 
 void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& out) {
     if (shown.attr == attr) return;
-    out += Attributes(shown.attr, attr);
+    out += codes_.Attributes(shown.attr, attr);
     shown.attr = attr;
 }
 
 void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
     const std::uint8_t attr = AttrOf(cell);
     if (shown.attr != attr) SetAttributes(shown, attr, out);
-    const std::string& glyph = glyphs_[codes_.blankAttribute[attr] ? kSpace : CharOf(cell)];
+    const std::string& glyph = glyphs_[Codes().blankAttribute[attr] ? kSpace : CharOf(cell)];
     if (glyph.size() == 1)
         out.push_back(glyph[0]);
     else
@@ -143,11 +144,37 @@ void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
     // At the last column the cursor waits to wrap: where it stands then
     // differs between terminals.
     if (++shown.x >= width_) {
-        if (codes_.wrapKeepsColumn) {
+        if (Codes().wrapKeepsColumn) {
             shown.x = width_ - 1;
             shown.wrapPending = true;
         } else {
             shown.x = shown.y = -1;
+        }
+    }
+}
+
+bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
+                            std::size_t limit) {
+    for (const int y : rows) {
+        DrawRowChanges(shown, y, out);
+        if (out.size() > limit) return false;
+    }
+    return true;
+}
+
+void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
+    for (const int y : rows) {
+        const auto yi = static_cast<std::size_t>(y);
+        const std::uint32_t* row = shown.Row(y, width_);
+        const std::uint32_t* want = next_.Row(y);
+        if (std::equal(row, row + width_, want)) {
+            shown.hashes[yi] = next_.StoredHash(y);
+            shown.hashStale[yi] = next_.HashKnown(y) ? 0 : 1;
+            shown.unknownRows[yi] = false;
+        } else {
+            shown.hashes[yi] = HashRow(row, width_);
+            shown.hashStale[yi] = false;
+            shown.unknownRows[yi] = std::find(row, row + width_, kUnknown) != row + width_;
         }
     }
 }

@@ -4,6 +4,15 @@
 
 namespace ui {
 
+bool ShownScreen::Shows(int from, const PackedGrid& grid, int row) const {
+    const auto f = static_cast<std::size_t>(from);
+    if (unknownRows[f]) return false;
+    // Where both hashes are known they rule most rows out at once.
+    if (!hashStale[f] && grid.HashKnown(row) && hashes[f] != grid.StoredHash(row)) return false;
+    const std::uint32_t* before = Row(from, grid.Width());
+    return std::equal(before, before + grid.Width(), grid.Row(row));
+}
+
 void ShownJournal::Begin(const ShownScreen& shown, int width) {
     width_ = width;
     tables_.rowAt = shown.rowAt;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/driver/packed_grid.h"
+
 namespace ui {
 
 struct ShownScreen {
@@ -32,8 +34,18 @@ struct ShownScreen {
     mutable std::vector<std::uint64_t> hashes;
     mutable std::vector<std::uint8_t> hashStale;
     std::vector<std::uint8_t> unknownRows; // the row may hold a kUnknown cell
-    int attr = -1;                         // the attributes in force, -1 not known
-    int x = -1;                            // the cursor; -1 not known
+    std::uint64_t Hash(int row, int width) const {
+        const auto r = static_cast<std::size_t>(row);
+        if (hashStale[r]) {
+            hashes[r] = packed::HashRow(Row(row, width), width);
+            hashStale[r] = 0;
+        }
+        return hashes[r];
+    }
+    // Whether row `from` shows what `row` of the grid holds.
+    bool Shows(int from, const PackedGrid& grid, int row) const;
+    int attr = -1; // the attributes in force, -1 not known
+    int x = -1;    // the cursor; -1 not known
     int y = -1;
     bool wrapPending = false; // the cursor waits in the last column
     int regionTop = -1;       // the scroll region; -1 not known

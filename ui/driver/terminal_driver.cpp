@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,11 @@ constexpr int kOutputFd = STDOUT_FILENO;
 // SGR coordinates (1006), which have no upper limit.
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1002h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1002l\033[?1000l";
+// xterm sends Alt+letter as an 8-bit character ("å" for Alt+E) unless it is
+// told to send ESC and the letter (metaSendsEscape), as other terminals do
+// by themselves; the menus open on the ESC form. Off again at the end.
+constexpr std::string_view kAltSendsEscapeOn = "\033[?1036h";
+constexpr std::string_view kAltSendsEscapeOff = "\033[?1036l";
 // Cancels a sequence that a signal may have cut in half.
 constexpr std::string_view kCancel = "\030";
 
@@ -231,6 +237,17 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
     return codes;
 }
 
+// Whether a mapping of the size of a locale's character table still fits.
+// Under a tight limit of the address space, mapping that table is the first
+// thing at the start to fail, and the locale then seems to be missing.
+bool RoomForTheLocale() {
+    constexpr std::size_t kTableSize = 512 * 1024;
+    void* probe = mmap(nullptr, kTableSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    munmap(probe, kTableSize);
+    return true;
+}
+
 bool LocaleIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -277,7 +294,9 @@ bool TerminalDriver::Start(std::string& error) {
         return false;
     }
     if (!SetUpUtf8Locale()) {
-        error = "no UTF-8 locale is available (try LANG=C.UTF-8)";
+        error = RoomForTheLocale() ? "no UTF-8 locale is available (try LANG=C.UTF-8)"
+                                   : "not enough memory to start (the locale's character "
+                                     "table does not fit)";
         return false;
     }
     restore_ = TerminalRestore::Install(kInputFd, kOutputFd, error);
@@ -294,11 +313,14 @@ bool TerminalDriver::Start(std::string& error) {
         error = std::string("the terminal type \"") + term + "\" cannot place the cursor";
         return false;
     }
+    const bool xterm = std::string_view(term).starts_with("xterm");
+    inputModesOn_ = std::string(kMouseOn) + std::string(xterm ? kAltSendsEscapeOn : "");
+    inputModesOff_ = std::string(xterm ? kAltSendsEscapeOff : "") + std::string(kMouseOff);
     // The whole screen scrolls again (the writer keeps a scroll region set).
     FollowTerminalSize();
     const std::string wholeRegion = WholeScreenRegion(Capability("csr"), size_.y);
     restore_->SetResetBytes(std::string(kCancel) + Capability("sgr0") + Capability("cnorm") +
-                            wholeRegion + std::string(kMouseOff) + Capability("rmkx") +
+                            wholeRegion + inputModesOff_ + Capability("rmkx") +
                             Capability("rmcup"));
     SetInputModes();
     SetUpColours();
@@ -310,7 +332,7 @@ bool TerminalDriver::Start(std::string& error) {
     if (Flag("am")) start += Capability("smam");
     start += CursorCode(0);
     cursorShape_ = 0;
-    WriteAll(start + std::string(kMouseOn));
+    WriteAll(start + inputModesOn_);
     taken_ = true;
     return true;
 }
@@ -373,7 +395,7 @@ void TerminalDriver::FollowTerminalSize() {
 void TerminalDriver::ReenterAfterStop() {
     if (programModes_) tcsetattr(kInputFd, TCSANOW, &*programModes_);
     // The restore showed the cursor.
-    WriteAll(Capability("smcup") + CursorCode(cursorShape_) + std::string(kMouseOn));
+    WriteAll(Capability("smcup") + CursorCode(cursorShape_) + inputModesOn_);
     FollowTerminalSize(); // the size may have changed while stopped; all is drawn again
 }
 
@@ -381,7 +403,7 @@ TerminalDriver::~TerminalDriver() {
     if (taken_) {
         std::string bytes = writer_ ? writer_->Release() : std::string();
         // The shell's prompt comes back in the bottom row, in plain colours.
-        bytes += std::string(kMouseOff) + Capability("sgr0") + Capability("op");
+        bytes += inputModesOff_ + Capability("sgr0") + Capability("op");
         if (size_.y > 0) bytes += Filled(Capability("cup"), size_.y - 1, 0);
         bytes += Capability("cnorm") + Capability("rmcup") + "\r" + Capability("rmkx");
         WriteAll(bytes);

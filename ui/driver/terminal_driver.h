@@ -62,6 +62,9 @@ class TerminalDriver final : public Driver {
     struct term* terminfo_ = nullptr;     // the terminal's description, freed last
     std::optional<termios> programModes_; // the modes set at the start
     bool taken_ = false;                  // the terminal is in the program's modes and screen
+    // The input modes the program switches on (mouse reporting, and Alt as
+    // ESC where the terminal is an xterm) and the bytes that switch them off.
+    std::string inputModesOn_, inputModesOff_;
     InputDecoder decoder_;
     bool inputOpen_ = true;
 

@@ -19,8 +19,6 @@
 
 #include "base/cp437.h"
 
-extern char** environ;
-
 namespace e2e {
 namespace {
 
@@ -49,6 +47,7 @@ std::vector<std::string> ChildEnvironment(const Options& options) {
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (std::string& s : strings)
         pointers.push_back(s.data());
     pointers.push_back(nullptr);
@@ -144,6 +143,7 @@ std::string Describe(const TerminalModes& m) {
     flag("mouse-1002", m.mouseDrag);
     flag("mouse-1003", m.mouseAnyMotion);
     flag("mouse-1006", m.mouseSgr);
+    flag("alt-sends-escape", m.altSendsEscape);
     flag("cursor-visible", m.cursorVisible);
     flag("application-cursor", m.applicationCursor);
     flag("application-keypad", m.applicationKeypad);
@@ -463,6 +463,9 @@ void PtyTerminal::ApplyPrivateModes(bool set) {
             break;
         case 1006:
             modes_.mouseSgr = set;
+            break;
+        case 1036:
+            modes_.altSendsEscape = set;
             break;
         default:
             break;

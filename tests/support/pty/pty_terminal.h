@@ -66,6 +66,7 @@ struct TerminalModes {
     bool mouseDrag = false;         // 1002
     bool mouseAnyMotion = false;    // 1003
     bool mouseSgr = false;          // 1006
+    bool altSendsEscape = false;    // 1036: xterm's metaSendsEscape
     bool cursorVisible = true;      // 25
     bool applicationCursor = false; // 1: cursor keys send ESC O A
     bool applicationKeypad = false; // ESC = and ESC >
@@ -73,7 +74,7 @@ struct TerminalModes {
     // The modes a terminal starts in, and must be left in.
     bool IsPlain() const {
         return !alternateScreen && !mouseClicks && !mouseDrag && !mouseAnyMotion && !mouseSgr &&
-               cursorVisible && !applicationCursor && !applicationKeypad;
+               !altSendsEscape && cursorVisible && !applicationCursor && !applicationKeypad;
     }
 };
 std::string Describe(const TerminalModes& modes);
