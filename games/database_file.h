@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_descriptor.h"
 #include "files/safe_file.h"
 #include "games/game_list.h"
 #include "games/game_record.h"
@@ -33,15 +34,18 @@ struct DatabaseRead {
     std::vector<TGameRecord> records; // numbered 1..n; empty on a problem
 };
 
-// The records of a file image. Numbers are the positions; the reserved byte
-// and the link bytes are ignored; an over-long length byte is cut.
-DatabaseRead ParseDatabase(std::span<const std::uint8_t> bytes);
 // The file image of records in this order, numbered by position.
 std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records);
 
-// Hands every record of the file to `take`, in file order and numbered by
-// position; `take` answers false to stop for want of memory (NoMemory). A
-// file that changes its length while it is read is refused (ReadFailed).
+// The one reader of database files: hands every record of the open file,
+// read from its start, to `take`, in file order and numbered by position;
+// the reserved byte and the link bytes are ignored, an over-long length
+// byte is cut. `take` answers false to stop for want of memory (NoMemory).
+// A file that changes its length while it is read is refused (ReadFailed).
+DatabaseProblem ReadGameRecords(const files::FileDescriptor& file,
+                                const std::function<bool(const TGameRecord&)>& take);
+// The same for the file at `path`, opened for reading only; a file that
+// cannot be opened, no regular file among them, is CannotOpen.
 DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
                                 const std::function<bool(const TGameRecord&)>& take);
 // Opens for reading only and never blocks: a FIFO or a device counts as a

@@ -13,6 +13,7 @@
 
 #include "scratch_directory.h"
 #include "tests/child_process.h"
+#include "tests/memory_file.h"
 
 namespace {
 
@@ -30,6 +31,17 @@ std::vector<TGameRecord> Games(int n) {
     return out;
 }
 
+// The records of a file image, read as the program reads a file.
+games::DatabaseRead ReadImage(std::span<const std::uint8_t> bytes) {
+    games::DatabaseRead read;
+    read.problem = games::ReadGameRecords(kalmora::testing::MemoryFile(bytes),
+                                          [&read](const TGameRecord& record) {
+                                              read.records.push_back(record);
+                                              return true;
+                                          });
+    return read;
+}
+
 std::string Slurp(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -38,7 +50,7 @@ std::string Slurp(const std::string& name) {
 TEST(DatabaseImage, ThreeGamesAre648BytesAndReadBackEqual) {
     const auto bytes = games::EncodeDatabase(Games(3));
     ASSERT_EQ(bytes.size(), 648u);
-    const auto read = games::ParseDatabase(bytes);
+    const auto read = ReadImage(bytes);
     ASSERT_EQ(read.problem, DatabaseProblem::None);
     ASSERT_EQ(read.records.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -54,7 +66,7 @@ TEST(DatabaseImage, LinkAndReservedBytesAreIgnoredAndWrittenAsZero) {
     EXPECT_EQ(bytes[216 + 210], 2);
     for (std::size_t at : {209u, 212u, 213u, 214u, 215u, 210u})
         bytes[at] = 0xEE;
-    const auto read = games::ParseDatabase(bytes);
+    const auto read = ReadImage(bytes);
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.records[0].Number, 1);
     EXPECT_EQ(games::EncodeDatabase(read.records), games::EncodeDatabase(Games(2)));
@@ -64,7 +76,7 @@ TEST(DatabaseImage, OversizeLengthByteIsCutToTheCapacity) {
     auto bytes = games::EncodeDatabase(Games(1));
     bytes[130] = 200; // WhiteRating holds 4
     bytes[166] = 43;  // GameFile holds 42
-    const auto read = games::ParseDatabase(bytes);
+    const auto read = ReadImage(bytes);
     ASSERT_EQ(read.records.size(), 1u);
     EXPECT_EQ(read.records[0].WhiteRating.Length(), 4u);
     EXPECT_EQ(read.records[0].GameFile.Length(), 42u);
@@ -80,7 +92,7 @@ class DatabaseSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(DatabaseSize, IsCheckedBeforeAnythingIsRead) {
     const std::vector<std::uint8_t> bytes(GetParam().bytes, 0);
-    const auto read = games::ParseDatabase(bytes);
+    const auto read = ReadImage(bytes);
     EXPECT_EQ(read.problem, GetParam().problem);
     if (read.problem != DatabaseProblem::None) {
         EXPECT_TRUE(read.records.empty());
