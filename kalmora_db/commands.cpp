@@ -45,8 +45,8 @@ constexpr std::string_view kUsage =
     "  openings [CODE...]             the opening texts as PGN\n"
     "  stats FILE [--player NAME]     how a player scores with each opening\n"
     "\n"
-    "kalmora-db COMMAND --help tells more. Exit status: 0 success, 1 bad data,\n"
-    "2 bad usage.\n";
+    "kalmora-db COMMAND --help tells more; kalmora-db --version the version.\n"
+    "Exit status: 0 success, 1 bad data, 2 bad usage.\n";
 
 constexpr std::string_view kListHelp =
     "Usage: kalmora-db list FILE\n"
@@ -378,6 +378,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (args[0] == "--help" || args[0] == "-h") {
         out << kUsage;
+        return kSuccess;
+    }
+    if (args[0] == "--version") {
+        out << "kalmora-db " KALMORA_VERSION "\n";
         return kSuccess;
     }
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {

@@ -38,6 +38,7 @@ TEST(KalmoraDbUsage, HelpOnEachCommandAndOneLineErrorsWithTheirExitCodes) {
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: kalmora-db COMMAND", ""},
+        {{"--version"}, 0, "kalmora-db " KALMORA_VERSION "\n", ""},
         {{"list", "--help"}, 0, "Usage: kalmora-db list FILE", ""},
         {{"check", "--help"}, 0, "Usage: kalmora-db check FILE", ""},
         {{"export", "--help"}, 0, "Usage: kalmora-db export FILE", ""},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "games/database_file.h"
@@ -133,6 +134,35 @@ TEST_F(MemoryLimitTest, ALoadThatDoesNotFitShowsTheBoxAndKeepsTheList) {
 
 // "Partien" opened again and again on a long partien.dat: each window holds
 // the whole text, so the windows fill memory until the box appears.
+// An address space too small to start in: the program says that memory is
+// short, never that the locale is missing (C.UTF-8 is always there), from
+// the smallest limit it runs under on up to the first it starts with.
+TEST_F(MemoryLimitTest, TooLittleToStartSaysSoNotThatTheLocaleIsMissing) {
+    int refused = 0;
+    for (int kilobytes = 1000; kilobytes <= 16'000; kilobytes += 250) {
+        PtyTerminal term(Limited("-v", kilobytes));
+        ASSERT_TRUE(term.Started()) << term.Error();
+        // The menu bar, or the line of a start that failed (or nothing, from
+        // a program that the limit ended before its first line).
+        term.WaitFor([&] {
+            const std::string text = term.ScreenText();
+            return text.find("Datenbank") != std::string::npos ||
+                   text.find("kalmora:") != std::string::npos;
+        });
+        if (term.ScreenText().find("Datenbank") != std::string::npos) {
+            term.WaitForSilence();
+            term.SendBytes(ExitKeys());
+            EXPECT_TRUE(EndsCleanly(term));
+            break;
+        }
+        ASSERT_TRUE(term.WaitForExit().has_value()) << kilobytes;
+        const std::string said = term.ScreenText();
+        EXPECT_EQ(said.find("locale is available"), std::string::npos) << kilobytes << ": " << said;
+        if (said.find("kalmora: not enough memory to start") != std::string::npos) ++refused;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 class TextWindowsUnderLimitTest : public MemoryLimitTest,
                                   public ::testing::WithParamInterface<const char*> {};
 

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -233,6 +234,17 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
     return codes;
 }
 
+// Whether a mapping of the size of a locale's character table still fits.
+// Under a tight limit of the address space, mapping that table is the first
+// thing at the start to fail, and the locale then seems to be missing.
+bool RoomForTheLocale() {
+    constexpr std::size_t kTableSize = 512 * 1024;
+    void* probe = mmap(nullptr, kTableSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    munmap(probe, kTableSize);
+    return true;
+}
+
 bool LocaleIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -279,7 +291,9 @@ bool TerminalDriver::Start(std::string& error) {
         return false;
     }
     if (!SetUpUtf8Locale()) {
-        error = "no UTF-8 locale is available (try LANG=C.UTF-8)";
+        error = RoomForTheLocale() ? "no UTF-8 locale is available (try LANG=C.UTF-8)"
+                                   : "not enough memory to start (the locale's character "
+                                     "table does not fit)";
         return false;
     }
     restore_ = TerminalRestore::Install(kInputFd, kOutputFd, error);
