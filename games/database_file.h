@@ -42,7 +42,7 @@ std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records);
 // the reserved byte and the link bytes are ignored, an over-long length
 // byte is cut. `take` answers false to stop for want of memory (NoMemory).
 // A file that changes its length while it is read is refused (ReadFailed).
-DatabaseProblem ReadGameRecords(const files::FileDescriptor& file,
+DatabaseProblem ReadGameRecords(const files::FileDescriptor& fd,
                                 const std::function<bool(const TGameRecord&)>& take);
 // The same for the file at `path`, opened for reading only; a file that
 // cannot be opened, no regular file among them, is CannotOpen.
