@@ -271,8 +271,6 @@ int Export(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     const auto encoding = EncodingOption(parsed, "export", err);
     if (!encoding) return kBadUsage;
     const std::string& file = parsed.positionals[0];
-    const auto records = LoadDatabase(file, err);
-    if (!records) return kBadData;
     ExportRequest request;
     request.encoding = *encoding;
     request.database = file;
@@ -280,7 +278,7 @@ int Export(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     if (const auto it = parsed.options.find("-o"); it != parsed.options.end())
         request.output = it->second;
     request.progress = ShowsProgress(err);
-    return ExportPgn(request, *records, out, err);
+    return ExportPgn(request, out, err);
 }
 
 int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {

@@ -138,6 +138,9 @@ std::string MakeGameFileName(std::string_view white, std::string_view black, int
 
 std::string GameFileNamer::Name(std::string_view white, std::string_view black, int year) {
     const std::string base = BaseName(white, black, year);
+    // Only a speed-up: forgotten numbers are found again on the disk, and
+    // the memory stays small however many players the games have.
+    if (next_.size() >= kRemembered && next_.find(base) == next_.end()) next_.clear();
     long& n = next_.try_emplace(base, 1).first->second;
     for (;; ++n) {
         std::string name = Numbered(base, n);
