@@ -12,6 +12,9 @@
 //   peer_bench --session COMMAND [COLUMNSxROWS]
 //                                   Kalmora's session alone, ended through
 //                                   its menu: for running it under a profiler
+//   peer_bench --instructions KALMORA_BINARY
+//                                   only the callgrind counts of Kalmora and
+//                                   less at each size
 //
 // A figure is the median over the runs. Times are wall-clock from the input
 // (or the start) to the last byte of output before the program falls
