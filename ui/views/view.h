@@ -140,8 +140,6 @@ class TView {
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
     // The buffer's cells down one column: cell i at (x, y + i).
     void WriteColumn(int x, int y, int h, const TDrawBuffer& buffer);
-    void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
-    void WriteStr(int x, int y, std::string_view text, std::uint8_t color);
 
     // Colours: an index into this view's palette, mapped through the owners'
     // palettes down to the application's attribute.
