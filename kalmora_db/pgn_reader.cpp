@@ -18,6 +18,9 @@ constexpr std::size_t kChunk = 1u << 16;
 // A longer line is no PGN: it is cut into lines of this length, so that
 // memory stays bounded and the search for its end does not start over.
 constexpr std::size_t kMaxLineBytes = 1u << 20;
+// Variations nest at most this deep: the move tree is walked by recursion
+// (copied, played, written), and no game annotates so deep.
+constexpr std::size_t kMaxVariationDepth = 255;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -153,6 +156,9 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool 
             continue;
         }
         if (c == '(') {
+            if (open.size() > kMaxVariationDepth)
+                return fault(line, "variations nested more than " +
+                                       std::to_string(kMaxVariationDepth) + " deep");
             add(PgnItem::Kind::Variation, {});
             open.push_back(&open.back()->back().variation);
             openLines.push_back(line);

@@ -109,12 +109,16 @@ TEST(PgnReader, ATagPairInsideACommentIsTheCommentsTextUnlessTheCommentNeverEnds
 
 TEST(PgnReader, AFaultCostsOnlyItsGameAndNamesItsLine) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
         const char* message;
     };
+    std::string nested = "1. e4\n";
+    for (int i = 0; i < 20'000; ++i)
+        nested += "(1. d4 ";
     const Case cases[] = {
         {"[Event \"a\"]\n[Site \"b]\n1. e4 *\n", 2, "a tag value without its closing '\"'"},
+        {nested + "*\n", 2, "variations nested more than 255 deep"},
         {"[Event]\n1. e4 *\n", 1, "a tag must read [Name \"value\"]"},
         {"[Event \"a\"\n1. e4 *\n", 1, "a tag must read [Name \"value\"]"},
         {"\n\n1. e4 {open\ncomment *\n", 3, "a comment without its '}'"},
@@ -123,8 +127,8 @@ TEST(PgnReader, AFaultCostsOnlyItsGameAndNamesItsLine) {
         {"1. e4 } *\n", 1, "unexpected '}'"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto games = ReadPgn(std::string(c.text) + "\n[Event \"next\"]\n1. d4 d5 1-0\n");
+        SCOPED_TRACE(c.text.substr(0, 80));
+        const auto games = ReadPgn(c.text + "\n[Event \"next\"]\n1. d4 d5 1-0\n");
         ASSERT_EQ(games.size(), 2u);
         ASSERT_TRUE(games[0].fault);
         EXPECT_EQ(games[0].fault->line, c.line);
@@ -429,6 +433,16 @@ TEST(RecordPgn, ExportCarriesTheWholeGameFile) {
         RecordToPgn(record, std::string_view("Stellung:      8/8/8 w - -\r\n\r\n1.e4 *\r\n"));
     EXPECT_EQ(Tree(badFen.pgn.moves), "{Stellung:      8/8/8 w - - 1.e4 *}");
     ASSERT_EQ(badFen.warnings.size(), 1u);
+    // Variations nested too deep to play: the text goes into the comment.
+    std::string nested = "1.e4 ";
+    for (int i = 0; i < 30'000; ++i)
+        nested += "(1.d4 ";
+    const ExportedGame deep = RecordToPgn(record, std::string_view(nested));
+    ASSERT_EQ(deep.warnings.size(), 1u);
+    EXPECT_EQ(deep.warnings[0], "1: variations nested more than 255 deep; the text goes into a "
+                                "comment");
+    ASSERT_EQ(deep.pgn.moves.size(), 1u);
+    EXPECT_EQ(deep.pgn.moves[0].text.size(), nested.size() - 1);
     // A name that the record had to cut comes whole from the game file's head.
     games::TGameRecord cut = record;
     cut.WhiteName = std::string(30, 'W');
