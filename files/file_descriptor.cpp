@@ -72,6 +72,8 @@ std::optional<std::size_t> ReadSome(int fd, std::span<std::uint8_t> buffer) {
 
 std::string ErrorText(int error) {
     if (error == kNotRegularFile) return "not a regular file";
+    if (error == kLinkRefused)
+        return "another user's symbolic link in a sticky world-writable folder, not followed";
     return std::strerror(error);
 }
 

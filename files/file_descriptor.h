@@ -39,9 +39,12 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
 // interruptions: 0 at the end, nothing on an error (errno tells why).
 std::optional<std::size_t> ReadSome(int fd, std::span<std::uint8_t> buffer);
 
-// Why a file could not be opened: an errno value, or this for a name that
-// exists but is no regular file (a folder, a FIFO, a device, a socket).
+// Why a file could not be opened or written: an errno value, or this for a
+// name that exists but is no regular file (a folder, a FIFO, a device, a socket).
 inline constexpr int kNotRegularFile = -1;
+// ... or this for a symbolic link that is not followed: another user's link
+// in a sticky world-writable folder that neither of them owns.
+inline constexpr int kLinkRefused = -2;
 // The reason in words, for messages.
 std::string ErrorText(int error);
 

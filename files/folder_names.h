@@ -11,5 +11,7 @@ namespace files {
 // Calls `take` with each name in the folder but "." and "..", in the
 // folder's order; false when the folder cannot be read.
 bool ForEachNameIn(const std::string& folder, const std::function<void(const char*)>& take);
+// The same for a folder opened for reading; the descriptor stays open.
+bool ForEachNameIn(int folder, const std::function<void(const char*)>& take);
 
 } // namespace files

@@ -1,14 +1,20 @@
 #include "files/safe_file.h"
 
+#include "files/file_attributes.h"
 #include "files/folder_names.h"
+#include "files/in_place_write.h"
+#include "files/signal_guards.h"
+#include "files/write_place.h"
 
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,32 +23,26 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".ksave-";
 constexpr std::size_t kNameMax = NAME_MAX;
-constexpr std::size_t kRandomPart = 6; // mkostemp's XXXXXX
+constexpr std::size_t kRandomPart = 6; // the letters that make a temporary name new
+constexpr mode_t kModeBits = 07777;
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kTemporaryMode = 0600;
 
-// Writing past a file-size limit must fail with EFBIG, not end the program.
-class IgnoreFileSizeSignal {
-  public:
-    IgnoreFileSizeSignal() { old_ = std::signal(SIGXFSZ, SIG_IGN); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-    ~IgnoreFileSizeSignal() {
-        if (old_ != SIG_ERR) std::signal(SIGXFSZ, old_);
-    }
-
-  private:
-    void (*old_)(int);
-};
-
-// The temporary file of the save under way, for the signal handler.
-constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
-char PendingTemporary[PATH_MAX + 1];
+// The temporary file of the save under way, for the signal handler: its
+// folder's descriptor and its name there.
+char PendingTemporary[NAME_MAX + 1];
+volatile std::sig_atomic_t PendingFolder = -1;
 volatile std::sig_atomic_t TemporaryPending = 0;
 struct sigaction PreviousActions[kEndingSignals.size()];
 bool PreviousInstalled[kEndingSignals.size()];
 
-void RemoveTemporaryAndGoOn(int sig, siginfo_t* info, void* context) {
-    if (TemporaryPending) ::unlink(PendingTemporary);
+void RemovePendingTemporary() {
+    if (TemporaryPending) ::unlinkat(PendingFolder, PendingTemporary, 0);
     TemporaryPending = 0;
+}
+
+void RemoveTemporaryAndGoOn(int sig, siginfo_t* info, void* context) {
+    RemovePendingTemporary();
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         if (kEndingSignals[i] != sig) continue;
         const struct sigaction& old = PreviousActions[i];
@@ -58,30 +58,30 @@ void RemoveTemporaryAndGoOn(int sig, siginfo_t* info, void* context) {
     }
 }
 
-// Keeps the ending signals away while the handler's name is changed.
-class EndingSignalsBlocked {
-  public:
-    EndingSignalsBlocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int sig : kEndingSignals)
-            sigaddset(&set, sig);
-        ::sigprocmask(SIG_BLOCK, &set, &old_);
+// Six letters for a temporary name, different at every call.
+std::string RandomPart() {
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits) {
+        static std::uint64_t counter = 0;
+        bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^ ++counter ^
+               static_cast<std::uint64_t>(::time(nullptr));
     }
-    EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-    EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-    ~EndingSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-
-  private:
-    sigset_t old_;
-};
+    std::string part;
+    for (std::size_t i = 0; i < kRandomPart; ++i) {
+        part.push_back(kLetters[bits % kLetters.size()]);
+        bits /= kLetters.size();
+    }
+    return part;
+}
 
 // While it lives, an ending signal removes the temporary file first; a
 // temporary file still tracked when it ends (a failed save, an exception)
 // is removed.
 class TemporaryFileGuard {
   public:
-    TemporaryFileGuard() {
+    explicit TemporaryFileGuard(int folder) : folder_(folder) {
         TemporaryPending = 0;
         struct sigaction action {};
         action.sa_sigaction = RemoveTemporaryAndGoOn;
@@ -99,37 +99,44 @@ class TemporaryFileGuard {
     TemporaryFileGuard(const TemporaryFileGuard&) = delete;
     TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
     ~TemporaryFileGuard() {
-        if (TemporaryPending) ::unlink(PendingTemporary);
-        TemporaryPending = 0;
+        RemovePendingTemporary();
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
             if (PreviousInstalled[i]) ::sigaction(kEndingSignals[i], &PreviousActions[i], nullptr);
     }
 
-    // Creates the temporary file from its mkostemp pattern; no signal can
-    // come between its creation and its tracking.
-    FileDescriptor Create(std::string& pattern) {
-        EndingSignalsBlocked blocked;
-        FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
-        if (fd.Valid() && pattern.size() <= PATH_MAX) {
-            std::memcpy(PendingTemporary, pattern.c_str(), pattern.size() + 1);
-            TemporaryPending = 1;
+    // Creates a new file in the folder under the name, its last six
+    // letters chosen anew until the name is free; no signal can come
+    // between its creation and its tracking.
+    FileDescriptor Create(std::string& name) {
+        constexpr int kTries = 100;
+        for (int i = 0; i < kTries; ++i) {
+            name.replace(name.size() - kRandomPart, kRandomPart, RandomPart());
+            EndingSignalsHeld held;
+            FileDescriptor fd(::openat(folder_, name.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                       kTemporaryMode));
+            if (fd.Valid() && name.size() <= NAME_MAX) {
+                std::memcpy(PendingTemporary, name.c_str(), name.size() + 1);
+                PendingFolder = folder_;
+                TemporaryPending = 1;
+            }
+            if (fd.Valid() || errno != EEXIST) return fd;
         }
-        return fd;
+        return {};
     }
     // The file has its final name now.
     void Keep() { TemporaryPending = 0; }
+
+  private:
+    int folder_;
 };
 
 // FNV-1a, 64 bits.
 constexpr std::uint64_t kHashOffset = 1469598103934665603ULL;
 constexpr std::uint64_t kHashPrime = 1099511628211ULL;
 constexpr std::size_t kHashDigits = 16;
-// Links followed before a chain counts as a loop (the kernel's own limit).
-constexpr int kMostLinks = 40;
 // Larger than any process number.
 constexpr long kMostProcessId = 100'000'000;
-constexpr mode_t kModeBits = 07777;
-constexpr mode_t kNewFileMode = 0666;
 
 std::uint64_t NameHash(std::string_view name) {
     std::uint64_t h = kHashOffset;
@@ -158,29 +165,17 @@ std::string TemporaryStem(std::string_view fileName) {
     return stem;
 }
 
-// Follows symbolic links to the file that is really replaced; false for a
-// loop (or a chain too long to be anything else).
-bool FinalTarget(const std::filesystem::path& path, std::filesystem::path& target) {
-    target = path;
-    std::error_code ec;
-    for (int hops = 0; hops <= kMostLinks; ++hops) {
-        if (!std::filesystem::is_symlink(target, ec)) return true;
-        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
-        if (ec) return true;
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return false;
-}
-
 // Removes what killed saves of this file left in its folder.
-void RemoveStaleTemporaries(const std::filesystem::path& folder, std::string_view fileName) {
-    ForEachNameIn(folder.string(), [&](const char* name) {
+void RemoveStaleTemporaries(int folder, std::string_view fileName) {
+    FileDescriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing.Valid()) return; // a folder that may not be read keeps them
+    ForEachNameIn(listing.Get(), [&](const char* name) {
         long pid = 0;
         if (!IsTemporaryOf(name, fileName, pid)) return;
         // A save that still runs keeps its file.
         if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
             return;
-        ::unlink((folder / name).c_str());
+        ::unlinkat(folder, name, 0);
     });
 }
 
@@ -188,18 +183,18 @@ ReplaceOutcome Failed(FileReplace result, int error, bool existed) {
     return {result, error, existed};
 }
 
-bool Writable(const std::filesystem::path& path) {
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+bool Writable(int folder, const char* name) {
+    return ::faccessat(folder, name, W_OK, AT_EACCESS) == 0;
 }
 
 // A rename would lose what the file is: its other names, or it may not be
 // replaced at all (a folder that may not be written, a sticky folder and
 // someone else's file).
-bool NeedsWriteInPlace(const struct stat& file, const std::filesystem::path& folder) {
+bool NeedsWriteInPlace(const struct stat& file, int folder) {
     if (file.st_nlink > 1) return true;
     struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0) return false;
-    if (!Writable(folder)) return true;
+    if (::fstat(folder, &dir) != 0) return false;
+    if (!Writable(folder, ".")) return true;
     const uid_t me = ::geteuid();
     return (dir.st_mode & S_ISVTX) && me != 0 && file.st_uid != me && dir.st_uid != me;
 }
@@ -223,20 +218,22 @@ WriteResult WriteSyncClose(FileDescriptor& fd, const ContentWriter& write, int f
     return result;
 }
 
-ReplaceOutcome WriteInPlace(const std::filesystem::path& target, const ContentWriter& write) {
-    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.Valid()) return Failed(FileReplace::CannotCreate, errno, true);
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Failed(FileReplace::CannotCreate, kNotRegularFile, true);
-    const bool truncated = ::ftruncate(fd.Get(), 0) == 0;
-    auto [written, error] = WriteSyncClose(fd, write, truncated ? 0 : errno);
-    if (!written) return Failed(FileReplace::InPlaceFailed, error ? error : EIO, true);
-    return {};
+// Gives the new file the old one's owner, group and extended attributes
+// (its access list among them); the mode follows. False where any of them
+// cannot be given.
+bool TakeOver(int folder, const char* name, const struct stat& old, int temporary) {
+    if (::fchown(temporary, old.st_uid, old.st_gid) != 0) return false;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file(::openat(folder, name, O_RDONLY | kFlags));
+    // A file the saver may write but not read.
+    if (!file.Valid()) file = FileDescriptor(::openat(folder, name, O_WRONLY | kFlags));
+    struct stat now {};
+    return file.Valid() && ::fstat(file.Get(), &now) == 0 && now.st_ino == old.st_ino &&
+           now.st_dev == old.st_dev && CopyAttributes(file.Get(), temporary);
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncFolder(int folder) {
+    FileDescriptor dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Valid()) ::fsync(dir.Get()); // some file systems cannot; the rename stands
 }
 
@@ -244,7 +241,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 bool FileSink::Write(std::span<const std::uint8_t> bytes) {
     if (error_ != 0) return false;
-    if (WriteAll(fd_, bytes)) return true;
+    if (WriteAll(fd_, bytes)) {
+        written_ += bytes.size();
+        return true;
+    }
     error_ = errno ? errno : EIO;
     return false;
 }
@@ -269,54 +269,67 @@ bool IsTemporaryOf(std::string_view candidate, std::string_view fileName, long& 
     return true;
 }
 
-ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const ContentWriter& write) {
-    std::filesystem::path target;
-    if (!FinalTarget(path, target)) return Failed(FileReplace::CannotCreate, ELOOP, false);
+ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const ContentWriter& write,
+                                 std::optional<std::uint64_t> length) {
+    int found = 0;
+    const WritePlace place = FindWritePlace(path, found);
+    if (!place.folder.Valid()) return Failed(FileReplace::CannotCreate, found, false);
+    const int folder = place.folder.Get();
+    const char* fileName = place.name.c_str();
+    if (place.kernelLink) return Failed(FileReplace::CannotCreate, kNotRegularFile, true);
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::fstatat(folder, fileName, &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return Failed(FileReplace::CannotCreate, errno, false);
+    // A link put there after the walk is never followed.
+    if (exists && S_ISLNK(old.st_mode))
+        return Failed(FileReplace::CannotCreate, kLinkRefused, true);
     if (exists && !S_ISREG(old.st_mode))
         return Failed(FileReplace::CannotCreate, kNotRegularFile, true);
     // Replacing may do no more than writing the file in place could.
-    if (exists && !Writable(target)) return Failed(FileReplace::CannotCreate, errno, true);
-    const std::string fileName = target.filename().string();
-    if (fileName.size() > kNameMax) return Failed(FileReplace::CannotCreate, ENAMETOOLONG, exists);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    if (exists && NeedsWriteInPlace(old, folder)) return WriteInPlace(target, write);
+    if (exists && !Writable(folder, fileName))
+        return Failed(FileReplace::CannotCreate, errno, true);
+    if (place.name.size() > kNameMax)
+        return Failed(FileReplace::CannotCreate, ENAMETOOLONG, exists);
+    if (exists && NeedsWriteInPlace(old, folder))
+        return WriteInPlace(folder, place.name, write, length);
 
-    RemoveStaleTemporaries(folder, fileName);
-    std::string temporary = (folder / TemporaryName(fileName, ::getpid())).string();
-    TemporaryFileGuard guard;
+    RemoveStaleTemporaries(folder, place.name);
+    std::string temporary = TemporaryName(place.name, ::getpid());
+    TemporaryFileGuard guard(folder);
     FileDescriptor fd = guard.Create(temporary);
     if (!fd.Valid()) {
         const int error = errno;
         // A folder that refuses new files may still hold a writable file.
-        if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(target, write);
+        if (exists && (error == EACCES || error == EPERM))
+            return WriteInPlace(folder, place.name, write, length);
         return Failed(FileReplace::CannotCreate, error, exists);
     }
 
     mode_t mode = old.st_mode & kModeBits;
-    if (exists) {
-        // Owner and group where permitted; the group alone where only that is.
-        if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd.Get(), static_cast<uid_t>(-1), old.st_gid);
-    } else {
+    if (exists && !TakeOver(folder, fileName, old, fd.Get())) {
+        // The new file could not be what the old one is: in place.
+        fd.Close();
+        ::unlinkat(folder, temporary.c_str(), 0);
+        guard.Keep();
+        return WriteInPlace(folder, place.name, write, length);
+    }
+    if (!exists) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = kNewFileMode & ~mask;
     }
     const bool modeSet = ::fchmod(fd.Get(), mode) == 0;
     auto [written, error] = WriteSyncClose(fd, write, modeSet ? 0 : errno);
-    if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (written && ::renameat(folder, temporary.c_str(), folder, fileName) != 0) {
         written = false;
         error = errno;
     }
     if (!written) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         guard.Keep();
         // A sticky folder refuses to replace someone else's file: in place.
-        if (exists && (error == EPERM || error == EACCES)) return WriteInPlace(target, write);
+        if (exists && (error == EPERM || error == EACCES))
+            return WriteInPlace(folder, place.name, write, length);
         return Failed(FileReplace::WriteFailed, error ? error : EIO, exists);
     }
     guard.Keep();
@@ -326,8 +339,8 @@ ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const Conten
 
 FileReplace ReplaceFileSafely(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, int* error) {
-    const ReplaceOutcome outcome =
-        ReplaceFileSafely(path, [bytes](FileSink& sink) { return sink.Write(bytes); });
+    const ReplaceOutcome outcome = ReplaceFileSafely(
+        path, [bytes](FileSink& sink) { return sink.Write(bytes); }, bytes.size());
     if (error) *error = outcome.error;
     return outcome.result;
 }

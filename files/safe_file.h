@@ -3,12 +3,14 @@
 // flushed and renamed over it, and the folder is flushed. Where a rename
 // cannot keep what the file is (a folder that may not be written, a file
 // with other hard links, another user's file in a sticky folder), the file
-// is written in place instead.
+// is written in place instead, in space reserved first and with the ending
+// signals held (in_place_write.h).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -35,23 +37,30 @@ class FileSink {
     explicit FileSink(int fd) : fd_(fd) {}
     bool Write(std::span<const std::uint8_t> bytes);
     int Error() const { return error_; }
+    std::uint64_t Written() const { return written_; }
 
   private:
     int fd_;
     int error_ = 0;
+    std::uint64_t written_ = 0;
 };
 // Writes the whole contents into the sink; false to give up.
 using ContentWriter = std::function<bool(FileSink&)>;
 
 // Replaces the file's contents, or creates it. A symbolic link keeps
-// pointing where it did (its target is replaced), a loop of them is refused;
+// pointing where it did (its target is replaced) where the kernel's rule
+// lets it be followed (write_place.h; kLinkRefused otherwise), a loop of
+// them is refused;
 // a replaced file keeps its permissions and, where the saver may set them,
 // its owner and group; a new one gets the usual permissions. Writing past a
 // file-size limit fails instead of ending the program. The temporary file
 // is removed when the save is ended by SIGTERM, SIGHUP or SIGINT, and one
 // left behind by an earlier save of the same file that was killed is
 // removed by the next.
-ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const ContentWriter& write);
+// `length` is the number of bytes `write` writes, where it is known before:
+// a file written in place then gets that space before its old contents go.
+ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const ContentWriter& write,
+                                 std::optional<std::uint64_t> length = std::nullopt);
 // The same for contents at hand; `error` receives the errno of a failure.
 FileReplace ReplaceFileSafely(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, int* error = nullptr);

@@ -160,23 +160,28 @@ DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into) 
 
 DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
                                 std::span<const TGameRecord> records) {
-    return Saved(files::ReplaceFileSafely(path,
-                                          [records](files::FileSink& sink) {
-                                              ChunkWriter writer(sink);
-                                              for (const TGameRecord& record : records)
-                                                  if (!writer.Add(record)) return false;
-                                              return writer.Flush();
-                                          }))
+    return Saved(files::ReplaceFileSafely(
+                     path,
+                     [records](files::FileSink& sink) {
+                         ChunkWriter writer(sink);
+                         for (const TGameRecord& record : records)
+                             if (!writer.Add(record)) return false;
+                         return writer.Flush();
+                     },
+                     records.size() * kGameRecordSize))
         .result;
 }
 
 DatabaseSave SaveGameList(const std::filesystem::path& path, const GameList& games) {
-    return Saved(files::ReplaceFileSafely(path, [&games](files::FileSink& sink) {
-        ChunkWriter writer(sink);
-        for (const TGameRecord* record = games.Head(); record; record = record->Next)
-            if (!writer.Add(*record)) return false;
-        return writer.Flush();
-    }));
+    return Saved(files::ReplaceFileSafely(
+        path,
+        [&games](files::FileSink& sink) {
+            ChunkWriter writer(sink);
+            for (const TGameRecord* record = games.Head(); record; record = record->Next)
+                if (!writer.Add(*record)) return false;
+            return writer.Flush();
+        },
+        games.Count() * kGameRecordSize));
 }
 
 std::string DatabaseProblemText(DatabaseProblem problem, std::string_view name) {

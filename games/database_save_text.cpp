@@ -39,6 +39,8 @@ std::string Reason(const DatabaseSave& save) {
                "engrenze erreicht";
     case ELOOP:
         return "symbolische Verweise im Kreis";
+    case files::kLinkRefused:
+        return "fremder symbolischer Verweis";
     case ENOENT:
     case ENOTDIR:
         return "Ordner fehlt";

@@ -17,11 +17,13 @@
 #include "games/game_list.h"
 #include "games/game_record.h"
 #include "kalmora_db/database_check.h"
+#include "kalmora_db/database_problem.h"
 #include "kalmora_db/error_line.h"
 #include "kalmora_db/export_command.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/import_command.h"
 #include "kalmora_db/openings_command.h"
+#include "kalmora_db/output_encoding.h"
 #include "kalmora_db/stats_command.h"
 #include "kalmora_db/text_encoding.h"
 
@@ -39,7 +41,7 @@ constexpr std::string_view kUsage =
     "  list FILE                      one line per game\n"
     "  check FILE                     finds what is wrong with a database file\n"
     "  export FILE [-o OUT.pgn]       the games as PGN\n"
-    "  import IN.pgn FILE [--force]   a database and game files from PGN\n"
+    "  import IN.pgn FILE [--append]  a database and game files from PGN\n"
     "  openings [CODE...]             the opening texts as PGN\n"
     "  stats FILE [--player NAME]     how a player scores with each opening\n"
     "\n"
@@ -62,16 +64,20 @@ constexpr std::string_view kCheckHelp =
 
 constexpr std::string_view kExportHelp =
     "Usage: kalmora-db export FILE [-o OUT.pgn] [--games-dir DIR]\n"
-    "Writes the games of the database FILE as PGN (UTF-8) to OUT.pgn, or to the\n"
+    "                         [--encoding iso-8859-1|utf-8]\n"
+    "Writes the games of the database FILE as PGN to OUT.pgn, or to the\n"
     "standard output without -o or with -o -. Each game file, looked up in DIR\n"
     "(by default the folder of FILE), gives the moves in German notation with\n"
     "their comments, variations and NAGs, written as SAN, and the tags it keeps;\n"
     "a game file whose moves do not play goes into a comment. DWZ ratings become\n"
     "the tags WhiteDWZ and BlackDWZ, an Elo rating that filled the field WhiteElo\n"
-    "and BlackElo.\n";
+    "and BlackElo. The PGN is ISO 8859-1, the standard's encoding, which ChessX,\n"
+    "ChessBase and SCID read; --encoding utf-8 writes UTF-8, for lichess and\n"
+    "chess.js. A game with a character that ISO 8859-1 lacks is written in UTF-8\n"
+    "and named.\n";
 
 constexpr std::string_view kImportHelp =
-    "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--force]\n"
+    "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--append | --force]\n"
     "Makes the database FILE from the games of IN.pgn (- for the standard input):\n"
     "one record per game, its tags cut to the fields' sizes, and for each game\n"
     "with moves or other tags a game file in DIR (by default the folder of FILE)\n"
@@ -79,12 +85,16 @@ constexpr std::string_view kImportHelp =
     "and every tag the record has no field for, named after the players and the\n"
     "year. A game without an Opening tag is named from its first moves as the\n"
     "move input names it. Both folders must exist. A game that cannot be read\n"
-    "or played is skipped with a message; the exit status is then 1. An existing\n"
-    "FILE is replaced only with --force. At most 32767 games fit into a database.\n";
+    "or played is skipped with a message; the exit status is then 1. A game the\n"
+    "database holds already (the same tags and moves) is not imported again and\n"
+    "only counted. An existing FILE is replaced only with --force, which leaves\n"
+    "the game files of the database it replaces (the summary counts them);\n"
+    "--append keeps its games and game files and adds the new ones after them.\n"
+    "At most 32767 games fit into a database.\n";
 
 constexpr std::string_view kStatsHelp =
     "Usage: kalmora-db stats FILE [--player NAME] [--by opening|eco|year] [--min N]\n"
-    "                 [--format text|csv|json] [--encoding utf-8|latin-1]\n"
+    "                 [--format text|csv|json] [--encoding utf-8|iso-8859-1]\n"
     "                 [--games-dir DIR]\n"
     "Counts the games of the database FILE by opening: games, won, drawn, lost,\n"
     "the score in per cent of the finished games (a draw counts half), the\n"
@@ -99,7 +109,7 @@ constexpr std::string_view kStatsHelp =
     "year of the date. Most games first, then by name; --min N leaves out the\n"
     "rows of fewer than N games; the total line last counts every game.\n"
     "--format csv and json write the same table for other programs (JSON is\n"
-    "always UTF-8); names are UTF-8 unless --encoding latin-1 says otherwise.\n"
+    "always UTF-8); names are UTF-8 unless --encoding iso-8859-1 says otherwise.\n"
     "A record or game file that cannot be read is named; the others are counted\n"
     "and the exit status is 1.\n";
 
@@ -165,38 +175,33 @@ fs::path GamesDir(const Parsed& parsed, const fs::path& database) {
     return database.has_parent_path() ? database.parent_path() : fs::path(".");
 }
 
+std::optional<std::string> Option(const Parsed& parsed, const std::string& name) {
+    const auto it = parsed.options.find(name);
+    if (it == parsed.options.end()) return std::nullopt;
+    return it->second;
+}
+
+// The --encoding of a command: ISO 8859-1 for what other programs read
+// unless it says otherwise; nothing, with the usage error reported, for a
+// value it does not know.
+std::optional<OutputEncoding> EncodingOption(const Parsed& parsed, std::string_view command,
+                                             std::ostream& err,
+                                             OutputEncoding unsaid = OutputEncoding::Latin1) {
+    const auto named = Option(parsed, "--encoding");
+    if (!named) return unsaid;
+    const auto encoding = OutputEncodingNamed(*named);
+    if (!encoding)
+        UsageError(err, command,
+                   "--encoding takes " + std::string(kOutputEncodings) + ", not " + *named);
+    return encoding;
+}
+
 // The records of a database file, or the error reported.
 std::optional<std::vector<games::TGameRecord>> LoadDatabase(const std::string& file,
                                                             std::ostream& err) {
-    const games::DatabaseRead read = games::ReadDatabaseFile(file);
-    switch (read.problem) {
-    case games::DatabaseProblem::None:
-        return read.records;
-    case games::DatabaseProblem::CannotOpen: {
-        std::string reason;
-        if (ReadWholeFile(file, reason)) reason = "cannot be opened";
-        Error(err) << file << ": " << reason << "\n";
-        break;
-    }
-    case games::DatabaseProblem::BadLength: {
-        std::error_code ec;
-        const auto size = static_cast<std::size_t>(fs::file_size(file, ec));
-        Error(err) << file << ": byte " << size / games::kGameRecordSize * games::kGameRecordSize
-                   << ": length " << size << " is not a multiple of " << games::kGameRecordSize
-                   << "\n";
-        break;
-    }
-    case games::DatabaseProblem::TooManyGames:
-        Error(err) << file << ": byte " << games::kMaxGames * games::kGameRecordSize
-                   << ": more than " << games::kMaxGames << " records\n";
-        break;
-    case games::DatabaseProblem::ReadFailed:
-        Error(err) << file << ": read error\n";
-        break;
-    case games::DatabaseProblem::NoMemory:
-        Error(err) << file << ": out of memory\n";
-        break;
-    }
+    games::DatabaseRead read = games::ReadDatabaseFile(file);
+    if (read.problem == games::DatabaseProblem::None) return std::move(read.records);
+    ReportDatabaseProblem(err, file, read.problem);
     return std::nullopt;
 }
 
@@ -263,10 +268,13 @@ bool ShowsProgress(const std::ostream& err) {
 }
 
 int Export(const Parsed& parsed, std::ostream& out, std::ostream& err) {
+    const auto encoding = EncodingOption(parsed, "export", err);
+    if (!encoding) return kBadUsage;
     const std::string& file = parsed.positionals[0];
     const auto records = LoadDatabase(file, err);
     if (!records) return kBadData;
     ExportRequest request;
+    request.encoding = *encoding;
     request.database = file;
     request.gamesDir = GamesDir(parsed, file);
     if (const auto it = parsed.options.find("-o"); it != parsed.options.end())
@@ -280,28 +288,29 @@ int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     request.pgn = parsed.positionals[0];
     request.database = parsed.positionals[1];
     request.force = parsed.options.count("--force") > 0;
+    request.append = parsed.options.count("--append") > 0;
+    if (request.force && request.append)
+        return UsageError(err, "import",
+                          "--append adds to a database, --force replaces it: not both");
     std::error_code ec;
-    if (!request.force &&
+    if (!request.force && !request.append &&
         fs::symlink_status(request.database, ec).type() != fs::file_type::not_found && !ec)
-        return UsageError(err, "import", request.database + " exists; --force replaces it");
+        return UsageError(err, "import",
+                          request.database + " exists; --append adds to it, --force replaces it");
     request.gamesDir = GamesDir(parsed, request.database);
     request.progress = ShowsProgress(err);
     return ImportPgn(request, out, err);
 }
 
 int Openings(const Parsed& parsed, std::ostream& out, std::ostream& err) {
-    const auto output = parsed.options.find("-o");
-    const auto dir = parsed.options.find("--texts-dir");
-    return WriteOpenings(
-        parsed.positionals,
-        output == parsed.options.end() ? std::nullopt : std::optional<std::string>(output->second),
-        dir == parsed.options.end() ? fs::path(".") : fs::path(dir->second), out, err);
-}
-
-std::optional<std::string> Option(const Parsed& parsed, const std::string& name) {
-    const auto it = parsed.options.find(name);
-    if (it == parsed.options.end()) return std::nullopt;
-    return it->second;
+    OpeningsRequest request;
+    request.codes = parsed.positionals;
+    request.output = Option(parsed, "-o");
+    if (const auto dir = Option(parsed, "--texts-dir")) request.textsDir = *dir;
+    const auto encoding = EncodingOption(parsed, "openings", err);
+    if (!encoding) return kBadUsage;
+    request.encoding = *encoding;
+    return WriteOpenings(request, out, err);
 }
 
 int Stats(const Parsed& parsed, std::ostream& out, std::ostream& err) {
@@ -338,16 +347,11 @@ int Stats(const Parsed& parsed, std::ostream& out, std::ostream& err) {
         else
             return UsageError(err, "stats", "--format takes text, csv or json, not " + *format);
     }
-    if (const auto encoding = Option(parsed, "--encoding")) {
-        if (*encoding == "utf-8" || *encoding == "UTF-8")
-            request.encoding = NameEncoding::Utf8;
-        else if (*encoding == "latin-1" || *encoding == "iso-8859-1" || *encoding == "ISO-8859-1")
-            request.encoding = NameEncoding::Latin1;
-        else
-            return UsageError(err, "stats", "--encoding takes utf-8 or latin-1, not " + *encoding);
-        if (request.format == StatsFormat::Json && request.encoding != NameEncoding::Utf8)
-            return UsageError(err, "stats", "JSON is always UTF-8");
-    }
+    const auto encoding = EncodingOption(parsed, "stats", err, OutputEncoding::Utf8);
+    if (!encoding) return kBadUsage;
+    if (request.format == StatsFormat::Json && *encoding != OutputEncoding::Utf8)
+        return UsageError(err, "stats", "JSON is always UTF-8");
+    request.encoding = *encoding;
     return WriteOpeningStats(request, out, err);
 }
 
@@ -357,9 +361,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     static const Command kCommands[] = {
         {"list", kListHelp, 1, {}, {}},
         {"check", kCheckHelp, 1, {}, {"--games-dir"}},
-        {"export", kExportHelp, 1, {}, {"-o", "--games-dir"}},
-        {"import", kImportHelp, 2, {"--force"}, {"--games-dir"}},
-        {"openings", kOpeningsHelp, kAnyCount, {}, {"-o", "--texts-dir"}},
+        {"export", kExportHelp, 1, {}, {"-o", "--games-dir", "--encoding"}},
+        {"import", kImportHelp, 2, {"--force", "--append"}, {"--games-dir"}},
+        {"openings", kOpeningsHelp, kAnyCount, {}, {"-o", "--texts-dir", "--encoding"}},
         {"stats",
          kStatsHelp,
          1,

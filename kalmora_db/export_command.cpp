@@ -8,10 +8,12 @@
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "base/cp437.h"
 #include "files/file_descriptor.h"
 #include "files/safe_file.h"
+#include "files/write_place.h"
 #include "kalmora_db/commands.h"
 #include "kalmora_db/error_line.h"
 #include "kalmora_db/file_access.h"
@@ -74,7 +76,11 @@ bool WriteGames(const ExportRequest& request, const std::vector<games::TGameReco
             record, text ? std::optional<std::string_view>(*text) : std::nullopt, OpeningFromMoves);
         for (const std::string& warning : game.warnings)
             Error(err) << where << ":" << warning << "\n";
-        pgn += WritePgn(game.pgn);
+        const EncodedText encoded = Encoded(WritePgn(game.pgn), request.encoding);
+        if (!encoded.misfit.empty())
+            Error(err) << request.database << ": record " << record.Number << ": " << encoded.misfit
+                       << " has no ISO 8859-1 form; the game is written in UTF-8\n";
+        pgn += encoded.bytes;
         if (pgn.size() >= (1u << 16)) {
             if (!emit(pgn)) return false;
             pgn.clear();
@@ -86,13 +92,8 @@ bool WriteGames(const ExportRequest& request, const std::vector<games::TGameReco
 
 // A device or a pipe named with -o is written as it is: no temporary file
 // can stand beside it.
-bool WriteToDevice(const std::string& name, const std::function<bool(const Emit&)>& games,
+bool WriteToDevice(files::FileDescriptor fd, const std::function<bool(const Emit&)>& games,
                    std::string& reason) {
-    files::FileDescriptor fd(::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (!fd.Valid()) {
-        reason = std::strerror(errno);
-        return false;
-    }
     int failure = 0;
     const bool written = games([&](std::string_view piece) {
         if (files::WriteAll(fd.Get(), Bytes(piece))) return true;
@@ -113,9 +114,16 @@ bool WriteToDevice(const std::string& name, const std::function<bool(const Emit&
 // A regular file is replaced whole or not at all, written as the games come.
 bool WriteOutput(const std::string& name, const std::function<bool(const Emit&)>& games,
                  std::string& reason) {
+    int opened = 0;
+    files::FileDescriptor fd = files::OpenToWrite(name, &opened);
     struct stat info {};
-    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-        return WriteToDevice(name, games, reason);
+    if (fd.Valid() && ::fstat(fd.Get(), &info) == 0 && !S_ISREG(info.st_mode))
+        return WriteToDevice(std::move(fd), games, reason);
+    fd.Close();
+    if (opened == files::kLinkRefused) {
+        reason = files::ErrorText(opened);
+        return false;
+    }
     const fs::path path(name);
     std::error_code ec;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");

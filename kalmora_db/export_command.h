@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "games/game_record.h"
+#include "kalmora_db/output_encoding.h"
 
 namespace kalmora_db {
 
@@ -15,6 +16,7 @@ struct ExportRequest {
     std::filesystem::path gamesDir; // where the game files are looked up
     std::string output;             // empty or "-": `out`
     bool progress = false;          // the error stream is a terminal
+    OutputEncoding encoding = OutputEncoding::Latin1;
 };
 
 // 0 when every game went out whole; 1 when a write failed or a game file

@@ -11,6 +11,7 @@
 #include "base/cp437.h"
 #include "files/file_descriptor.h"
 #include "files/safe_file.h"
+#include "files/write_place.h"
 
 namespace kalmora_db {
 namespace {
@@ -43,26 +44,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 }
 
 bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    files::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.Valid()) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = files::WriteAll(fd.Get(), Bytes(bytes));
-    const int saved = errno;
-    if (!fd.Close() || !written) {
-        error = std::strerror(written ? errno : saved);
-        ::unlink(path.c_str());
-        return false;
-    }
-    return true;
+    int failure = 0;
+    if (files::CreateNewFile(path, Bytes(bytes), &failure)) return true;
+    error = files::ErrorText(failure);
+    return false;
 }
 
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
     int failure = 0;
     if (files::ReplaceFileSafely(path, Bytes(bytes), &failure) == files::FileReplace::Replaced)
         return true;
-    error = std::strerror(failure);
+    error = files::ErrorText(failure);
     return false;
 }
 

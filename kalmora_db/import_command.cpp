@@ -1,11 +1,14 @@
 #include "kalmora_db/import_command.h"
 
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 #include <vector>
 
 #include "base/cp437.h"
@@ -14,8 +17,10 @@
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "kalmora_db/commands.h"
+#include "kalmora_db/database_problem.h"
 #include "kalmora_db/error_line.h"
 #include "kalmora_db/file_access.h"
+#include "kalmora_db/game_digests.h"
 #include "kalmora_db/game_file.h"
 #include "kalmora_db/game_file_name.h"
 #include "kalmora_db/german_date.h"
@@ -49,7 +54,8 @@ std::optional<std::string> MissingFolder(const fs::path& folder) {
 }
 
 // The game files written so far, by name in one folder; removed again
-// unless the import commits.
+// unless the import commits. The names stand one after another in one
+// string, a few bytes each.
 class WrittenFiles {
   public:
     explicit WrittenFiles(fs::path folder) : folder_(std::move(folder)) {}
@@ -58,82 +64,173 @@ class WrittenFiles {
     ~WrittenFiles() {
         if (committed_) return;
         std::error_code ec;
-        for (const std::string& name : names_)
-            fs::remove(folder_ / name, ec);
+        for (std::size_t at = 0; at < names_.size();) {
+            const std::size_t end = names_.find('\0', at);
+            fs::remove(folder_ / names_.substr(at, end - at), ec);
+            at = end + 1;
+        }
     }
-    void Add(std::string name) { names_.push_back(std::move(name)); }
-    std::size_t Count() const { return names_.size(); }
+    void Add(const std::string& name) {
+        names_ += name;
+        names_ += '\0';
+        ++count_;
+    }
+    std::size_t Count() const { return count_; }
     void Commit() { committed_ = true; }
 
   private:
     fs::path folder_;
-    std::vector<std::string> names_;
+    std::string names_;
+    std::size_t count_ = 0;
     bool committed_ = false;
+};
+
+// The records on their way into the database file, in pieces of 64 KB.
+class RecordOutput {
+  public:
+    explicit RecordOutput(files::FileSink& sink) : sink_(sink) {}
+    bool Add(games::TGameRecord record) {
+        record.Number = static_cast<std::int16_t>(++count_);
+        const auto image = games::EncodeGameRecord(record);
+        piece_.insert(piece_.end(), image.begin(), image.end());
+        return piece_.size() < kPiece || Flush();
+    }
+    bool Flush() {
+        const bool written = sink_.Write(piece_);
+        piece_.clear();
+        return written;
+    }
+
+  private:
+    static constexpr std::size_t kPiece = 1 << 16;
+    files::FileSink& sink_;
+    std::vector<std::uint8_t> piece_;
+    std::size_t count_ = 0;
+};
+
+// The records a database holds before an import adds to it, set aside in
+// an unnamed temporary file: the database may be rewritten in place.
+class KeptRecords {
+  public:
+    KeptRecords() : file_(std::tmpfile()) {}
+    bool Ok() const { return file_ != nullptr; }
+    bool Keep(const games::TGameRecord& record) {
+        const auto image = games::EncodeGameRecord(record);
+        ++count_;
+        return std::fwrite(image.data(), image.size(), 1, file_.get()) == 1;
+    }
+    std::size_t Count() const { return count_; }
+    // Hands them to `output` in their order; false when one went wrong.
+    bool CopyTo(RecordOutput& output) {
+        if (std::fflush(file_.get()) != 0) return false;
+        std::rewind(file_.get());
+        std::array<std::uint8_t, games::kGameRecordSize> image{};
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (std::fread(image.data(), image.size(), 1, file_.get()) != 1) return false;
+            if (!output.Add(games::DecodeGameRecord(image))) return false;
+        }
+        return true;
+    }
+
+  private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::size_t count_ = 0;
 };
 
 class Importer {
   public:
     Importer(const ImportRequest& request, std::ostream& err)
-        : request_(request), err_(err), namer_([this](const std::string& name) {
-              return chosen_.count(name) > 0 || Exists(request_.gamesDir / name);
-          }),
-          written_(request.gamesDir) {
-        // Reserved, not touched: memory is taken as records come, without
-        // the copies of a growing vector. The records are kept as the
-        // file's bytes, which is all the import needs of them.
-        records_.reserve(games::kMaxGames * games::kGameRecordSize);
+        : request_(request), err_(err),
+          namer_([this](const std::string& name) { return Exists(request_.gamesDir / name); }),
+          written_(request.gamesDir) {}
+
+    // The games of the database that the import adds to: kept, and known
+    // as games it holds. False, with the reason told, when they cannot be.
+    bool KeepExisting(const std::string& database) {
+        if (!kept_.Ok()) {
+            Error(err_) << "temporary file: " << std::strerror(errno) << "; nothing imported\n";
+            return false;
+        }
+        bool keptAll = true;
+        const games::DatabaseProblem problem =
+            games::ReadGameRecords(database, [&](const games::TGameRecord& record) {
+                digests_.Insert(DigestOfKept(record));
+                keptAll = kept_.Keep(record);
+                return keptAll;
+            });
+        if (!keptAll) {
+            Error(err_) << "temporary file: " << std::strerror(errno) << "; nothing imported\n";
+            return false;
+        }
+        ReportDatabaseProblem(err_, database, problem);
+        return problem == games::DatabaseProblem::None;
     }
 
-    // Converts one game and writes its game file; false when it is skipped.
-    // A failed write of a game file ends the import (`fatal_`).
-    void Take(const PgnGameRead& read, std::size_t number) {
+    bool WriteKept(RecordOutput& output) {
+        count_ = kept_.Count();
+        return kept_.CopyTo(output);
+    }
+
+    // Converts one game, writes its game file and hands its record to
+    // `output`; a game it cannot take is skipped, one the database holds
+    // already only counted. A failed write of a game file ends the import
+    // (`Fatal`); a failed write of the record returns false.
+    bool Take(const PgnGameRead& read, std::size_t number, RecordOutput& output) {
         const std::string where = request_.pgn + ":" + std::to_string(read.game.line) + ": game " +
                                   std::to_string(number);
         if (read.fault) {
             Skip(request_.pgn + ":" + std::to_string(read.fault->line) + ": game " +
                      std::to_string(number),
                  read.fault->message);
-            return;
+            return true;
         }
         ImportedGame imported = RecordFromPgn(read.game, OpeningFromMoves);
         if (imported.skip) {
             Skip(request_.pgn + ":" + std::to_string(imported.skip->line) + ": game " +
                      std::to_string(number),
                  imported.skip->message);
-            return;
+            return true;
+        }
+        games::TGameRecord& record = imported.record;
+        const std::string text = NeedsGameFile(imported.file) ? WriteGameFile(imported.file) : "";
+        if (!digests_.Insert(GameDigest(record, text))) {
+            ++duplicates_;
+            return true;
         }
         for (const std::string& note : imported.notes)
             Error(err_) << where << ": " << note << "\n";
         if (imported.eloAsDwz) ++eloAsDwz_;
-        games::TGameRecord& record = imported.record;
-        if (NeedsGameFile(imported.file)) {
+        if (!text.empty()) {
             const std::string name = NameFor(imported, read.game);
             if (name.empty()) {
                 Error(err_) << where << ": no free name for its game file in "
                             << request_.gamesDir.string() << "\n";
                 fatal_ = true;
-                return;
+                return true;
             }
             const fs::path path = request_.gamesDir / ToUtf8(name);
             std::string reason;
-            if (!WriteNewFile(path, WriteGameFile(imported.file), reason)) {
+            if (!WriteNewFile(path, text, reason)) {
                 Error(err_) << path.string() << ": " << reason << "\n";
                 fatal_ = true;
-                return;
+                return true;
             }
             written_.Add(ToUtf8(name));
             record.GameFile = name;
         }
-        record.Number = static_cast<std::int16_t>(Count() + 1);
-        const auto image = games::EncodeGameRecord(record);
-        records_.insert(records_.end(), image.begin(), image.end());
+        ++count_;
+        return output.Add(record);
     }
 
     bool Fatal() const { return fatal_; }
     std::size_t Skipped() const { return skipped_; }
+    std::size_t Duplicates() const { return duplicates_; }
     std::size_t EloAsDwz() const { return eloAsDwz_; }
-    std::size_t Count() const { return records_.size() / games::kGameRecordSize; }
-    const std::vector<std::uint8_t>& Bytes() const { return records_; }
+    std::size_t Kept() const { return kept_.Count(); }
+    std::size_t Count() const { return count_; } // the records written, the kept ones first
     WrittenFiles& Files() { return written_; }
 
   private:
@@ -145,16 +242,24 @@ class Importer {
         });
     }
 
+    // A game whose game file cannot be read counts by its record alone.
+    std::uint64_t DigestOfKept(const games::TGameRecord& record) const {
+        if (record.GameFile.Empty()) return GameDigest(record, "");
+        const auto path = FindGameFile(request_.gamesDir, record.GameFile.View());
+        const auto digest = path ? GameDigestOfFile(record, *path) : std::nullopt;
+        return digest ? *digest : GameDigest(record, "");
+    }
+
+    // The files written so far are on the disk already: the disk alone
+    // says which names are taken.
     std::string NameFor(const ImportedGame& imported, const PgnGame& game) {
         std::string name = imported.gameFile;
-        if (!PlainFileName(name) || chosen_.count(ToUtf8(name)) ||
-            Exists(request_.gamesDir / ToUtf8(name))) {
+        if (!PlainFileName(name) || Exists(request_.gamesDir / ToUtf8(name))) {
             const std::string* date = game.Tag("Date");
             const auto pgnDate = date ? ReadPgnDate(*date) : std::nullopt;
             name = namer_.Name(imported.record.WhiteName.View(), imported.record.BlackName.View(),
                                pgnDate ? pgnDate->year : 0);
         }
-        if (!name.empty()) chosen_.insert(ToUtf8(name));
         return name;
     }
 
@@ -165,11 +270,13 @@ class Importer {
 
     const ImportRequest& request_;
     std::ostream& err_;
-    std::unordered_set<std::string> chosen_;
     GameFileNamer namer_;
     WrittenFiles written_;
-    std::vector<std::uint8_t> records_; // the database file's bytes
+    KeptRecords kept_;
+    GameDigests digests_;
+    std::size_t count_ = 0;
     std::size_t skipped_ = 0;
+    std::size_t duplicates_ = 0;
     std::size_t eloAsDwz_ = 0;
     bool fatal_ = false;
 };
@@ -181,6 +288,32 @@ files::FileDescriptor OpenInput(const std::string& name, std::string& reason) {
     files::FileDescriptor fd = files::OpenRegularFile(name, &failure);
     if (!fd.Valid()) reason = files::ErrorText(failure);
     return fd;
+}
+
+// How many game files of the database about to be replaced are there.
+std::size_t GameFilesOf(const std::string& database, const fs::path& gamesDir) {
+    std::size_t count = 0;
+    games::ReadGameRecords(database, [&](const games::TGameRecord& record) {
+        if (!record.GameFile.Empty() && FindGameFile(gamesDir, record.GameFile.View())) ++count;
+        return true;
+    });
+    return count;
+}
+
+// The notes on the whole input, after its games.
+void ReportInput(const ImportRequest& request, const PgnReader& reader, const Importer& importer,
+                 std::ostream& err) {
+    // ISO 8859-1 is PGN's own encoding; only a file that mixes it with
+    // UTF-8 may have been meant otherwise.
+    if (reader.Latin1Lines() > 0 && reader.Utf8Lines() > 0)
+        Error(err) << request.pgn << ": " << reader.Latin1Lines()
+                   << (reader.Latin1Lines() == 1 ? " line" : " lines")
+                   << " not UTF-8 beside UTF-8 ones, read as ISO 8859-1\n";
+    // One note for what most files do to every game.
+    if (importer.EloAsDwz() > 0)
+        Error(err) << request.pgn << ": " << importer.EloAsDwz()
+                   << (importer.EloAsDwz() == 1 ? " game has" : " games have")
+                   << " Elo ratings in the DWZ fields; export writes them as Elo again\n";
 }
 
 } // namespace
@@ -203,57 +336,71 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
                             ? static_cast<double>(info.st_size)
                             : 0;
 
-    PgnReader reader(fd.Get());
     Importer importer(request, err);
-    Progress progress(request.progress, err, "import");
-    std::size_t number = 0, leftOut = 0;
-    std::string firstLeftOut; // where the first game that did not fit begins
-    PgnGameRead game;
-    while (!importer.Fatal() && reader.Next(game)) {
-        ++number;
-        if (importer.Count() >= games::kMaxGames) {
-            if (leftOut++ == 0)
-                firstLeftOut = request.pgn + ":" + std::to_string(game.game.line) + ": game " +
-                               std::to_string(number);
-            continue; // only counted
-        }
-        importer.Take(game, number);
-        progress.Update(number, 0, size > 0 ? static_cast<double>(reader.BytesRead()) / size : -1);
-    }
-    if (importer.Fatal()) return kBadData;
-    if (!reader.ReadError().empty()) {
-        Error(err) << request.pgn << ": " << reader.ReadError() << "; nothing imported\n";
+    const bool adds = request.append && Exists(database);
+    if (adds && !importer.KeepExisting(request.database)) return kBadData;
+    const std::size_t replacedFiles =
+        request.force && Exists(database) ? GameFilesOf(request.database, request.gamesDir) : 0;
+
+    PgnReader reader(fd.Get());
+    std::size_t leftOut = 0;
+    bool ended = false; // the import ended before its database was written
+    const files::ReplaceOutcome written =
+        files::ReplaceFileSafely(database, [&](files::FileSink& sink) {
+            RecordOutput records(sink);
+            if (!importer.WriteKept(records)) return false;
+            Progress progress(request.progress, err, "import");
+            std::size_t number = 0;
+            std::string firstLeftOut; // where the first game that did not fit begins
+            PgnGameRead game;
+            while (!importer.Fatal() && reader.Next(game)) {
+                ++number;
+                if (importer.Count() >= games::kMaxGames) {
+                    if (leftOut++ == 0)
+                        firstLeftOut = request.pgn + ":" + std::to_string(game.game.line) +
+                                       ": game " + std::to_string(number);
+                    continue; // only counted
+                }
+                if (!importer.Take(game, number, records)) return false;
+                progress.Update(number, 0,
+                                size > 0 ? static_cast<double>(reader.BytesRead()) / size : -1);
+            }
+            if (importer.Fatal() || !reader.ReadError().empty()) {
+                ended = true;
+                return false;
+            }
+            ReportInput(request, reader, importer, err);
+            if (leftOut > 0)
+                Error(err) << firstLeftOut << ": a database holds at most " << games::kMaxGames
+                           << " games; this one and the " << leftOut - 1
+                           << " after it are left out\n";
+            return records.Flush();
+        });
+    if (ended) {
+        if (!reader.ReadError().empty())
+            Error(err) << request.pgn << ": " << reader.ReadError() << "; nothing imported\n";
         return kBadData;
     }
-    if (reader.Latin1Lines() > 0)
-        Error(err) << request.pgn << ": " << reader.Latin1Lines()
-                   << (reader.Latin1Lines() == 1 ? " line" : " lines")
-                   << " not UTF-8, read as Latin-1\n";
-    // One note for what most files do to every game.
-    if (importer.EloAsDwz() > 0)
-        Error(err) << request.pgn << ": " << importer.EloAsDwz()
-                   << (importer.EloAsDwz() == 1 ? " game has" : " games have")
-                   << " Elo ratings in the DWZ fields; export writes them as Elo again\n";
-    if (leftOut > 0)
-        Error(err) << firstLeftOut << ": a database holds at most " << games::kMaxGames
-                   << " games; this one and the " << leftOut - 1 << " after it are left out\n";
-
-    int failure = 0;
-    const files::FileReplace written =
-        files::ReplaceFileSafely(database, importer.Bytes(), &failure);
-    if (written != files::FileReplace::Replaced) {
+    if (written.result != files::FileReplace::Replaced) {
         const char* what = "could not be written completely";
-        if (written == files::FileReplace::CannotCreate) what = "cannot be created";
-        if (written == files::FileReplace::InPlaceFailed)
+        if (written.result == files::FileReplace::CannotCreate) what = "cannot be created";
+        if (written.result == files::FileReplace::InPlaceFailed)
             what = "could not be written completely in place; its old contents may be lost";
-        Error(err) << request.database << ": " << what << " (" << files::ErrorText(failure)
+        Error(err) << request.database << ": " << what << " ("
+                   << files::ErrorText(written.error ? written.error : errno)
                    << "); nothing imported\n";
         return kBadData;
     }
     importer.Files().Commit();
-    out << request.database << ": " << importer.Count() << " games, " << importer.Files().Count()
-        << " game files in " << request.gamesDir.string();
+    out << request.database << ": " << importer.Count() << " games";
+    if (adds) out << " (" << importer.Count() - importer.Kept() << " added)";
+    out << ", " << importer.Files().Count() << " game files in " << request.gamesDir.string();
+    if (importer.Duplicates() > 0)
+        out << "; " << importer.Duplicates() << " already in the database, not imported again";
     if (importer.Skipped() > 0) out << "; " << importer.Skipped() << " skipped";
+    if (replacedFiles > 0)
+        out << "; the " << replacedFiles << " game files of the database replaced are left in "
+            << request.gamesDir.string();
     out << "\n";
     return importer.Skipped() > 0 || leftOut > 0 ? kBadData : kSuccess;
 }

@@ -14,6 +14,7 @@ struct ImportRequest {
     std::string database; // the file to write
     std::filesystem::path gamesDir;
     bool force = false;    // an existing database is replaced
+    bool append = false;   // an existing database keeps its games, the new ones follow
     bool progress = false; // the error stream is a terminal
 };
 

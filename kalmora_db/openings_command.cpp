@@ -24,19 +24,23 @@ const openings::CatalogueEntry* EntryFor(const std::string& typed) {
 
 const char* const kOpeningsHelp =
     "Usage: kalmora-db openings [CODE...] [-o OUT.pgn] [--texts-dir DIR]\n"
-    "Writes the opening texts as PGN (UTF-8) to OUT.pgn, or to the standard\n"
+    "                           [--encoding iso-8859-1|utf-8]\n"
+    "Writes the opening texts as PGN to OUT.pgn, or to the standard\n"
     "output: for each text one game, its main line the text's defining moves,\n"
     "every other line of the text a variation where it leaves the others, with\n"
     "the text's German comments; and its model game as a game of its own. CODE\n"
     "names a text as the menus do (Span, Koen, ... Oran); without one, all 35\n"
     "are written. The texts are read from DIR, by default the current folder.\n"
+    "The PGN is ISO 8859-1, the standard's encoding, which ChessX, ChessBase\n"
+    "and SCID read; --encoding utf-8 writes UTF-8, for lichess and chess.js.\n"
+    "A text with a character that ISO 8859-1 lacks is written in UTF-8.\n"
     "Exit status 1 when a line of a text could not be written; each is named\n"
     "on the error output.\n";
 
-int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std::string>& output,
-                  const std::filesystem::path& textsDir, std::ostream& out, std::ostream& err) {
+int WriteOpenings(const OpeningsRequest& request, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path& textsDir = request.textsDir;
     std::vector<const openings::CatalogueEntry*> entries;
-    for (const std::string& code : codes) {
+    for (const std::string& code : request.codes) {
         const auto* entry = EntryFor(code);
         if (!entry) {
             err << "kalmora-db: openings: unknown opening code " << code
@@ -46,7 +50,7 @@ int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std
         }
         entries.push_back(entry);
     }
-    if (codes.empty())
+    if (request.codes.empty())
         for (const openings::CatalogueEntry& entry : openings::kCatalogue)
             entries.push_back(&entry);
 
@@ -69,21 +73,25 @@ int WriteOpenings(const std::vector<std::string>& codes, const std::optional<std
         for (const std::string& problem : exported.problems)
             Error(err) << path->string() << ":" << problem << "\n";
         if (!exported.problems.empty()) status = kBadData;
-        pgn += exported.pgn;
+        const EncodedText encoded = Encoded(exported.pgn, request.encoding);
+        if (!encoded.misfit.empty())
+            Error(err) << path->string() << ": " << encoded.misfit
+                       << " has no ISO 8859-1 form; the text is written in UTF-8\n";
+        pgn += encoded.bytes;
         games += exported.games;
         lines += exported.lines;
     }
-    if (!output) {
+    if (!request.output) {
         out << pgn;
         return status;
     }
     std::string reason;
-    if (!ReplaceFile(*output, pgn, reason)) {
-        Error(err) << *output << ": " << reason << "\n";
+    if (!ReplaceFile(*request.output, pgn, reason)) {
+        Error(err) << *request.output << ": " << reason << "\n";
         return kBadData;
     }
-    out << *output << ": " << games << " games from " << entries.size() << " texts, " << lines
-        << " lines and variations\n";
+    out << *request.output << ": " << games << " games from " << entries.size() << " texts, "
+        << lines << " lines and variations\n";
     return status;
 }
 

@@ -375,6 +375,9 @@ bool PgnReader::NextLine(std::string& line) {
             ++line_;
             if (ValidUtf8(raw)) {
                 line.assign(raw);
+                if (std::any_of(raw.begin(), raw.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                    ++utf8Lines_;
             } else {
                 line = Latin1ToUtf8(raw);
                 ++latin1Lines_;

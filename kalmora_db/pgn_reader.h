@@ -55,6 +55,7 @@ class PgnReader {
 
     std::uint64_t BytesRead() const { return bytesRead_; }
     int Latin1Lines() const { return latin1Lines_; }            // lines read as Latin-1
+    int Utf8Lines() const { return utf8Lines_; }                // lines of UTF-8 beyond ASCII
     const std::string& ReadError() const { return readError_; } // strerror of a failed read
 
   private:
@@ -71,6 +72,7 @@ class PgnReader {
     int line_ = 0;
     std::uint64_t bytesRead_ = 0;
     int latin1Lines_ = 0;
+    int utf8Lines_ = 0;
     std::string readError_;
     std::optional<std::string> pending_; // a line that begins the next game
     int pendingLine_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "base/cp437.h"
@@ -23,7 +24,7 @@ namespace {
 
 using base::cp437::ToUtf8;
 
-constexpr std::string_view kUnknown = "?";
+constexpr char kUnknown = '?';
 
 // What a record's game file tells: the opening its first moves name and its
 // ECO tag. Read only when the record itself does not say enough.
@@ -62,7 +63,7 @@ class StatsRun {
             text = TextForOpening(Facts(record, number, facts).opening);
         game.text = std::move(text);
         game.key = Key(record, number, opening, facts);
-        if (game.key.empty()) game.key = kUnknown;
+        if (game.key.empty()) game.key.push_back(kUnknown); // not = "?": GCC 12 warns falsely
         tally_.Add(game);
     }
 
@@ -185,10 +186,15 @@ int WriteOpeningStats(const StatsRequest& request, std::ostream& out, std::ostre
     if (!ReadRecords(request, run, err)) return kBadData;
     StatsLayout layout;
     layout.format = request.format;
-    layout.encoding = request.encoding;
     layout.keyTitle = KeyTitle(request.by);
     layout.player = request.player;
-    WriteStats(run.Table(), layout, out);
+    std::ostringstream table;
+    WriteStats(run.Table(), layout, table);
+    const EncodedText encoded = Encoded(table.str(), request.encoding);
+    if (!encoded.misfit.empty())
+        Error(err) << request.database << ": " << encoded.misfit
+                   << " has no ISO 8859-1 form; the table is written in UTF-8\n";
+    out << encoded.bytes;
     return run.Failed() ? kBadData : kSuccess;
 }
 

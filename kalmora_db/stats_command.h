@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "kalmora_db/output_encoding.h"
 #include "kalmora_db/stats_report.h"
 
 namespace kalmora_db {
@@ -19,7 +20,7 @@ struct StatsRequest {
     StatsKey by = StatsKey::Opening;
     int minGames = 0;
     StatsFormat format = StatsFormat::Text;
-    NameEncoding encoding = NameEncoding::Utf8;
+    OutputEncoding encoding = OutputEncoding::Utf8; // JSON is always UTF-8
 };
 
 // 0 when every record was read, 1 when one could not be (named on `err`,

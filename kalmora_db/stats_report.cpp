@@ -51,8 +51,8 @@ void WriteText(const StatsTable& table, const StatsLayout& layout, std::ostream&
     lines.push_back(CellsOf(table.total));
     for (std::size_t i = 1; i < lines.size(); ++i)
         for (std::string& cell : lines[i])
-            if (cell.empty()) cell = "-";
-    lines.back().back().clear(); // the total names no text
+            if (cell.empty()) cell.push_back('-'); // not = "-": GCC 12 warns falsely (-Wrestrict)
+    lines.back().back().clear();                   // the total names no text
     std::array<std::size_t, kColumns> widths{};
     for (const Cells& cells : lines)
         for (std::size_t c = 0; c < kColumns; ++c)
@@ -64,7 +64,7 @@ void WriteText(const StatsTable& table, const StatsLayout& layout, std::ostream&
             if (c > 0) line += "  ";
             // Names read from the left, figures from the right.
             if (c == 0 || c + 1 == kColumns)
-                line += Encoded(cells[c], layout.encoding) + padding;
+                line += base::cp437::ToUtf8(cells[c]) + padding;
             else
                 line += padding + cells[c];
         }
@@ -87,8 +87,7 @@ void WriteCsv(const StatsTable& table, const StatsLayout& layout, std::ostream& 
     auto write = [&](const Cells& cells) {
         for (std::size_t c = 0; c < kColumns; ++c) {
             if (c > 0) out << ',';
-            out << CsvField(c == 0 || c + 1 == kColumns ? Encoded(cells[c], layout.encoding)
-                                                        : cells[c]);
+            out << CsvField(c == 0 || c + 1 == kColumns ? base::cp437::ToUtf8(cells[c]) : cells[c]);
         }
         out << "\r\n";
     };
@@ -149,18 +148,6 @@ void WriteJson(const StatsTable& table, const StatsLayout& layout, std::ostream&
 }
 
 } // namespace
-
-std::string Encoded(std::string_view cp437, NameEncoding encoding) {
-    if (encoding == NameEncoding::Utf8) return base::cp437::ToUtf8(cp437);
-    std::string latin1;
-    for (const char c : cp437) {
-        const char32_t code = base::cp437::ToUnicode(static_cast<std::uint8_t>(c));
-        latin1 += code < 0x20 || code > 0xFF || (code >= 0x7F && code < 0xA0)
-                      ? '?'
-                      : static_cast<char>(code);
-    }
-    return latin1;
-}
 
 void WriteStats(const StatsTable& table, const StatsLayout& layout, std::ostream& out) {
     switch (layout.format) {

@@ -1,5 +1,6 @@
 #include "kalmora_db/text_encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <locale.h>
@@ -132,6 +133,23 @@ std::string Latin1ToUtf8(std::string_view s) {
     out.reserve(s.size() + s.size() / 8);
     for (char c : s)
         base::cp437::AppendUtf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+Latin1Text Utf8ToLatin1(std::string_view utf8) {
+    Latin1Text out;
+    out.text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t n = 0;
+        const char32_t c = Decode(utf8, i, n);
+        if (n == 0 || c > 0xFF) {
+            out.text.clear();
+            out.misfit = utf8.substr(i, std::max<std::size_t>(n, 1));
+            return out;
+        }
+        out.text += static_cast<char>(c);
+        i += n;
+    }
     return out;
 }
 

@@ -11,6 +11,14 @@ namespace kalmora_db {
 bool ValidUtf8(std::string_view text);
 std::string Latin1ToUtf8(std::string_view latin1);
 
+struct Latin1Text {
+    std::string text;   // ISO 8859-1, when every character fits
+    std::string misfit; // else the first character that does not, in UTF-8
+};
+
+// Valid UTF-8 as ISO 8859-1: "Läufer" becomes "L\xE4ufer"; "→" has no form.
+Latin1Text Utf8ToLatin1(std::string_view utf8);
+
 struct Cp437Text {
     std::string text;            // code page 437
     bool transliterated = false; // some letters were spelled in Latin ones

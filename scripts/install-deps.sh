@@ -6,15 +6,20 @@
 #   test:  that and what the tests need (the default)
 set -euo pipefail
 what=${1:-test}
+peers=()
 
 # The compiler, CMake and the terminal descriptions' development files.
 packages=(cmake g++ make pkg-config libncurses-dev)
 if [ "$what" = test ]; then
     # pgn-extract (in /usr/games) is the PGN program that kalmora-db's tests
     # check against; groff checks the manual pages; Xvfb, xterm and xdotool
-    # run the program in a real xterm.
+    # run the program in a real xterm; acl and attr (setfacl, getfattr) set
+    # up and look at what a save keeps of a file.
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev pgn-extract groff-base
-               xvfb xterm xdotool)
+               xvfb xterm xdotool acl attr)
+    # ChessX on the virtual screen reads kalmora-db's PGN; the test copies
+    # what it shows with xclip. Installed without the recommended packages.
+    peers=(chessx xauth xclip)
 fi
 if [ "${KALMORA_WITH_CLANG:-0}" = 1 ]; then
     packages+=(clang libclang-rt-dev)
@@ -26,19 +31,29 @@ if [ "${KALMORA_WITH_PACKAGING:-0}" = 1 ]; then
     packages+=(dpkg-dev file lintian)
 fi
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
+    installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_peers=()
+for p in "${peers[@]}"; do
+    installed "$p" || missing_peers+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_peers[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" = 0 ]; then
-    echo "Installing: ${missing[*]}"
+    echo "Installing: ${missing[*]} ${missing_peers[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq "${missing[@]}" >/dev/null
+    [ ${#missing[@]} -eq 0 ] || apt-get install -y -qq "${missing[@]}" >/dev/null
+    [ ${#missing_peers[@]} -eq 0 ] ||
+        apt-get install -y -qq --no-install-recommends "${missing_peers[@]}" >/dev/null
+elif [ ${#missing[@]} -eq 0 ]; then
+    # The test that needs them says so and is skipped.
+    echo "The ChessX test needs: sudo apt-get install --no-install-recommends ${missing_peers[*]}" >&2
 else
     echo "Kalmora needs these packages. Install them with:" >&2
     echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2

@@ -1,17 +1,26 @@
 #!/usr/bin/env python3
-"""Plays every move sequence of the opening texts and asks stockfish for the
-evaluation of its final position, so that the verdicts in the texts can be
-held against an engine.
+"""One report on what the opening texts claim: first the claims that
+tools/text_claims checks against the positions (the false ones, those it
+cannot place, and each "erzwingt" put to stockfish), then every move
+sequence with the verdict words the text uses after it, stockfish's figure
+for its final position and whether the words fit the figure's band.
 
-One row per sequence: file:line, the verdict words the text uses after the
-sequence, and the engine's figure in pawns from White's side ("M3": White
-mates in three, "-M2": Black mates in two, "matt"/"patt": the game is over).
+Claim rows: file:line, kind, verdict, the words, what was found. An
+"erzwingt" is "forced" when every move of the other side in the line before
+it is stockfish's first choice and its second choice costs more than
+FORCE_MARGIN pawns; otherwise the row names the move that was not forced.
 
-Usage: tools/engine_verdicts.py [--depth N] [--positions PROGRAM] [FILE...]
+Verdict rows: file:line, the figure in pawns from White's side ("M3": White
+mates in three, "-M2": Black mates in two, "matt"/"patt": the game is over),
+the last moves, the verdict words, and "off band (0.45-0.80)" when the
+strongest verdict word's band (docs/TEXTS.md) misses the figure by more
+than BAND_SLACK.
+
+Usage: tools/engine_verdicts.py [--depth N] [--no-verdicts] [FILE...]
 Without files it reads the 35 opening texts and partien.dat in data/. The
-program text_positions is built with the project (build-test/tools/).
-Not part of the test suite: it needs Debian's stockfish
-(apt-get install stockfish) and takes minutes.
+programs text_positions and text_claims are built with the project
+(build-test/tools/). Not part of the test suite: it needs Debian's
+stockfish (apt-get install stockfish) and takes minutes.
 """
 import argparse
 import os
@@ -34,6 +43,35 @@ VERDICT = re.compile(
     r"matt\b|Matt\b|Mehrbauern?|\w+ mehr\b|\w+ weniger\b|Kompensation|"
     r"Gegenspiel|inkorrekt|korrekt|gut f\u00fcr \w+|steht gut|"
     r"kaum zu verteidigen|Remis|remis|Dauerschach)")
+
+
+# The verdict words' bands in pawns (docs/TEXTS.md), the most particular
+# first: the first that a row's words contain judges the figure.
+BANDS = [
+    (re.compile(r"gewonnen|verloren|entscheidend|gewinnt|verliert"), 2.5, 99.0),
+    (re.compile(r"klar(?:e[nrs]?)? (?:besser|Vorteil)|klare[nrs]? Vorteil|"
+                r"deutlich(?:e[nrs]?)? (?:besser|Vorteil)"), 1.30, 99.0),
+    (re.compile(r"etwas besser|leichte[nrs]? Vorteil|kleine[nrs]? Vorteil|"
+                r"leicht vorteilhaft|angenehm"), 0.45, 0.80),
+    (re.compile(r"ausgeglichen|Ausgleich|Gleichgewicht|gleiche Chancen"),
+     0.0, 0.45),
+    (re.compile(r"besser|Vorteil|steht gut"), 0.80, 1.30),
+]
+BAND_SLACK = 0.15
+FORCE_MARGIN = 0.80
+
+
+def band_note(words, figure):
+    """"off band (lo-hi)" when the words' band misses the figure."""
+    if not words or not re.match(r"^[+-]\d", figure):
+        return ""
+    value = abs(float(figure))
+    for pattern, low, high in BANDS:
+        if pattern.search(words):
+            if value < low - BAND_SLACK or value > high + BAND_SLACK:
+                return f"off band ({low:.2f}-{high:.2f})"
+            return ""
+    return ""
 
 
 def verdict_words(lines, last_line):
@@ -86,6 +124,38 @@ class Engine:
             if line.startswith(word):
                 return lines
 
+    def first_two(self, fen):
+        """The engine's two best moves with their figures in pawns for the
+        side to move (a mate counts 100)."""
+        self.send("setoption name MultiPV value 2")
+        self.send("ucinewgame")
+        self.send("position fen " + fen)
+        self.send(f"go depth {self.depth}")
+        best = {}
+        for line in self.wait("bestmove"):
+            m = re.search(r" multipv (\d) score (cp|mate) (-?\d+).* pv (\S+)",
+                          line)
+            if m:
+                kind, value = m.group(2), int(m.group(3))
+                pawns = value / 100 if kind == "cp" else (100 if value > 0
+                                                          else -100)
+                best[int(m.group(1))] = (m.group(4), pawns)
+        self.send("setoption name MultiPV value 1")
+        return [best[k] for k in sorted(best)]
+
+    def forced(self, fen, move):
+        """"" when `move` is the one reasonable move of the position,
+        otherwise why not."""
+        choices = self.first_two(fen)
+        if not choices:
+            return ""
+        if choices[0][0] != move:
+            return f"the engine prefers {choices[0][0]}"
+        if len(choices) > 1 and choices[0][1] - choices[1][1] <= FORCE_MARGIN:
+            return (f"{choices[1][0]} costs only "
+                    f"{choices[0][1] - choices[1][1]:.2f}")
+        return ""
+
     def evaluate(self, fen):
         self.send("ucinewgame")
         self.send("position fen " + fen)
@@ -115,6 +185,29 @@ class Engine:
         self.proc.wait()
 
 
+def claims_report(args, files, engine):
+    """The claims rows; the exit status of text_claims."""
+    run = subprocess.run([args.claims] + files, capture_output=True)
+    sys.stderr.write(run.stderr.decode("utf-8", "replace"))
+    print("# Claims (text_claims): false, unplaced and forced ones")
+    for row in run.stdout.decode("utf-8", "replace").splitlines():
+        path, line, kind, verdict, words, reason, questions = row.split("\t")
+        if verdict == "holds":
+            continue
+        if verdict == "engine":
+            notes = []
+            for question in filter(None, questions.split(" ; ")):
+                fen, move, written = question.split("|")
+                why = engine.forced(fen, move)
+                if why:
+                    notes.append(f"{written} not forced: {why}")
+            verdict = "not forced" if notes else "forced"
+            reason = "; ".join(notes) or reason
+        print(f"{os.path.basename(path)}:{line}\t{kind}\t{verdict}\t"
+              f"{words}\t{reason}", flush=True)
+    return run.returncode
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--depth", type=int, default=18)
@@ -123,13 +216,23 @@ def main():
     parser.add_argument("--positions",
                         default=os.path.join(ROOT, "build-test", "tools",
                                              "text_positions"))
+    parser.add_argument("--claims",
+                        default=os.path.join(ROOT, "build-test", "tools",
+                                             "text_claims"))
+    parser.add_argument("--no-verdicts", action="store_true",
+                        help="the claims only")
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
     files = args.files or [os.path.join(ROOT, "data", name)
                            for name in OPENINGS + ["partien.dat"]]
+    engine = Engine(args.stockfish, args.depth, args.threads)
+    status = claims_report(args, files, engine)
+    if args.no_verdicts:
+        engine.close()
+        return status
+    print("# Verdicts: figure, last moves, words, band")
     run = subprocess.run([args.positions] + files, capture_output=True)
     sys.stderr.write(run.stderr.decode("utf-8", "replace"))
-    engine = Engine(args.stockfish, args.depth, args.threads)
     texts = {}
     for row in run.stdout.decode("cp437").splitlines():
         path, first, last, fen, moves = row.split("\t")
@@ -140,9 +243,10 @@ def main():
         figure = engine.evaluate(fen)
         last_moves = " ".join(moves.split()[-3:])
         print(f"{os.path.basename(path)}:{first}\t{figure}\t"
-              f"...{last_moves}\t{words}", flush=True)
+              f"...{last_moves}\t{words}\t{band_note(words, figure)}",
+              flush=True)
     engine.close()
-    return run.returncode
+    return status or run.returncode
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,9 +94,11 @@ TEST(KalmoraDbExchange, RecordsGoOutAndComeBackWithTheirFieldsAndMoves) {
     const std::string pgn = ReadFileBytes("games.pgn");
     for (const char* part :
          {"[Date \"1998.05.03\"]", "{Datum: 3.5.1998 | Ausgang: 1:0 | Eine Umwandlung} 1. e4",
-          "[White \"Müller, Hans\"]", "[WhiteDWZ \"1850\"]", "5. bxa8=Q Ngf6", "dxe5 Bxe5 11. Nxe5",
-          "5. O-O-O O-O-O", "8. dxe6 *", "[Date \"1998.05.??\"]",
-          "{Datum: Frühjahr 1998 | Ausgang: remis | Nur ein Kommentar, keine Züge.}\n1/2-1/2"})
+          "[White \"M\xFCller, Hans\"]", "[WhiteDWZ \"1850\"]", "5. bxa8=Q Ngf6",
+          "dxe5 Bxe5 11. Nxe5", "5. O-O-O O-O-O", "8. dxe6 *", "[Date \"1998.05.??\"]",
+          // One part: the comment and the result on the next line.
+          ("{Datum: Fr\xFChjahr 1998 | Ausgang: remis | Nur ein Kommentar, keine Z\xFCge.}\n"
+           "1/2-1/2")})
         EXPECT_NE(pgn.find(part), std::string::npos) << part << "\n" << pgn;
 
     fs::create_directory("back");
@@ -180,9 +183,9 @@ TEST(KalmoraDbExchange, ImportSkipsTheGamesItCannotTakeAndNeverOverwritesUnasked
     ScratchDirectory::Write("x.dat", "old");
     run = RunKalmoraDb({"import", "good.pgn", "x.dat"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(
-        run.err,
-        "kalmora-db: import: x.dat exists; --force replaces it (see kalmora-db import --help)\n");
+    EXPECT_EQ(run.err,
+              "kalmora-db: import: x.dat exists; --append adds to it, --force replaces it (see "
+              "kalmora-db import --help)\n");
     EXPECT_EQ(ReadFileBytes("x.dat"), "old");
     run = RunKalmoraDb({"import", "good.pgn", "x.dat", "--force"});
     EXPECT_EQ(run.status, 0);
@@ -201,12 +204,117 @@ TEST(KalmoraDbExchange, ImportSkipsTheGamesItCannotTakeAndNeverOverwritesUnasked
         << run.out;
 }
 
+// The names of the files in a folder, in order.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(KalmoraDbExchange, ImportAddsToADatabaseAndNeverTakesAGameItHoldsAgain) {
+    ScratchDirectory dir("kalmora-db");
+    ASSERT_TRUE(dir.Ok());
+    const std::string a = "[White \"Anderssen\"]\n[Black \"Kieseritzky\"]\n\n1. e4 e5 2. f4 *\n\n";
+    const std::string b = "[White \"Morphy\"]\n[Black \"Duke\"]\n\n1. e4 e5 2. Nf3 d6 *\n\n";
+    const std::string c = "[White \"Tal\"]\n[Black \"Botvinnik\"]\n\n1. d4 Nf6 *\n\n";
+    // The same game as b with another comment is another game.
+    const std::string b2 =
+        "[White \"Morphy\"]\n[Black \"Duke\"]\n\n1. e4 e5 {Oper} 2. Nf3 d6 *\n\n";
+    ScratchDirectory::Write("ab.pgn", a + b);
+    ScratchDirectory::Write("bcc.pgn", b + c + c + b2);
+    fs::create_directory("db");
+    struct Step {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::vector<std::string> whites; // the database's games afterwards
+        std::size_t files;               // the game files in db afterwards
+    };
+    const Step steps[] = {
+        {{"import", "ab.pgn", "db/x.dat"},
+         0,
+         "db/x.dat: 2 games, 2 game files in db\n",
+         {"Anderssen", "Morphy"},
+         2},
+        // Imported once more, the file adds nothing, however often.
+        {{"import", "ab.pgn", "db/x.dat", "--append"},
+         0,
+         "db/x.dat: 2 games (0 added), 0 game files in db; 2 already in the database, not "
+         "imported again\n",
+         {"Anderssen", "Morphy"},
+         2},
+        // A game the database holds and one the same file gives twice.
+        {{"import", "bcc.pgn", "db/x.dat", "--append"},
+         0,
+         "db/x.dat: 4 games (2 added), 2 game files in db; 2 already in the database, not "
+         "imported again\n",
+         {"Anderssen", "Morphy", "Tal", "Morphy"},
+         4},
+        // Its own export, game files named, holds nothing new either.
+        {{"import", "x.pgn", "db/x.dat", "--append"},
+         0,
+         "db/x.dat: 4 games (0 added), 0 game files in db; 4 already in the database, not "
+         "imported again\n",
+         {"Anderssen", "Morphy", "Tal", "Morphy"},
+         4},
+        // Replaced, the database says what it leaves behind.
+        {{"import", "ab.pgn", "db/x.dat", "--force"},
+         0,
+         "db/x.dat: 2 games, 2 game files in db; the 4 game files of the database replaced are "
+         "left in db\n",
+         {"Anderssen", "Morphy"},
+         6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.args[1] + " " + (step.args.size() > 3 ? step.args[3] : ""));
+        if (step.args[1] == "x.pgn") {
+            ASSERT_EQ(RunKalmoraDb({"export", "db/x.dat", "-o", "x.pgn"}).status, 0);
+        }
+        const std::vector<std::string> before =
+            fs::exists("db") ? FilesIn("db") : std::vector<std::string>{};
+        const ToolRun run = RunKalmoraDb(step.args);
+        EXPECT_EQ(run.status, step.status) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, step.out);
+        const auto records = Load("db/x.dat");
+        std::vector<std::string> whites;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            whites.push_back(records[i].WhiteName.Str());
+            EXPECT_EQ(records[i].Number, static_cast<int>(i + 1));
+            EXPECT_TRUE(fs::exists("db/" + records[i].GameFile.Str())) << records[i].GameFile.Str();
+        }
+        EXPECT_EQ(whites, step.whites);
+        const std::vector<std::string> after = FilesIn("db");
+        EXPECT_EQ(after.size(), step.files + 1); // and x.dat
+        // Every file that was there is there still.
+        for (const std::string& name : before)
+            EXPECT_TRUE(std::binary_search(after.begin(), after.end(), name)) << name;
+    }
+
+    ToolRun run = RunKalmoraDb({"import", "ab.pgn", "db/x.dat", "--append", "--force"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "kalmora-db: import: --append adds to a database, --force replaces it: not "
+                       "both (see kalmora-db import --help)\n");
+    // A database that is not one is left as it is.
+    ScratchDirectory::Write("bad.dat", std::string(100, 'x'));
+    run = RunKalmoraDb({"import", "ab.pgn", "bad.dat", "--append"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kalmora-db: bad.dat: byte 0: length 100 is not a multiple of 216\n");
+    EXPECT_EQ(ReadFileBytes("bad.dat"), std::string(100, 'x'));
+    // --append to a database not yet there makes it.
+    run = RunKalmoraDb({"import", "ab.pgn", "new.dat", "--append"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Load("new.dat").size(), 2u);
+}
+
 TEST(KalmoraDbExchange, ImportStopsAtTheLargestDatabase) {
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
     std::string pgn;
     for (std::size_t i = 0; i < games::kMaxGames + 2; ++i)
-        pgn += "[White \"a\"]\n*\n";
+        pgn += "[Event \"" + std::to_string(i) + "\"]\n*\n";
     ScratchDirectory::Write("many.pgn", pgn);
     const ToolRun run = RunKalmoraDb({"import", "many.pgn", "many.dat"});
     EXPECT_EQ(run.status, 1);
@@ -367,7 +475,7 @@ TEST(KalmoraDbExchange, TenThousandGamesWithoutNamesGetAGameFileEach) {
     ASSERT_TRUE(dir.Ok());
     std::string pgn;
     for (int i = 0; i < 10001; ++i)
-        pgn += "1. e4 *\n";
+        pgn += "[Round \"" + std::to_string(i) + "\"]\n1. e4 *\n";
     ScratchDirectory::Write("many.pgn", pgn);
     fs::create_directory("games");
     const ToolRun run = RunKalmoraDb({"import", "many.pgn", "many.dat", "--games-dir", "games"});

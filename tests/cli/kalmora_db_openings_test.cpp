@@ -7,6 +7,7 @@
 #include "base/cp437.h"
 #include "chess/move_text.h"
 #include "chess/notation.h"
+#include "kalmora_db/text_encoding.h"
 #include "openings/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,9 @@ TEST(KalmoraDbOpenings, EveryLineOfEveryTextIsALineOfPgnThatAPgnProgramReads) {
         SCOPED_TRACE(code);
         const auto report = chess::ReadMoveText(ReadFileBytes((fs::path(kData) / code).string()));
         ASSERT_FALSE(report.error);
-        const auto found = pgnLines.find(base::cp437::ToUtf8(entry.text));
+        // The PGN is ISO 8859-1.
+        const auto found =
+            pgnLines.find(kalmora_db::Utf8ToLatin1(base::cp437::ToUtf8(entry.text)).text);
         ASSERT_NE(found, pgnLines.end());
         const std::vector<Line>& lines = found->second;
         std::set<Line> ends; // the text's lines that are a line of the PGN

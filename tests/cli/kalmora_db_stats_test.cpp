@@ -147,7 +147,7 @@ TEST_F(KalmoraDbStats, CsvAndJsonReadBackToTheSameFigures) {
     EXPECT_EQ(rows[6], (std::vector<std::string>{"Total", "6", "2", "2", "1", "60.0", "1950", ""}));
 
     const ToolRun latin1 =
-        RunKalmoraDb({"stats", "games.dat", "--format", "csv", "--encoding", "latin-1"});
+        RunKalmoraDb({"stats", "games.dat", "--format", "csv", "--encoding", "iso-8859-1"});
     EXPECT_NE(latin1.out.find("K\xF6nigsgambit,1,"), std::string::npos) << latin1.out;
 
     if (std::system("python3 -c '' 2>/dev/null") != 0)

@@ -139,9 +139,15 @@ class XtermEndToEnd : public ::testing::Test {
 TEST_F(XtermEndToEnd, AltOpensTheMenusAndAnUmlautArrivesAsItself) {
     StartXterm();
     ASSERT_TRUE(xterm_->Started());
-    ASSERT_TRUE(Xdotool({"search", "--sync", "--class", "xterm"}));
+    // Found, the window may not be mapped yet, and focusing it fails until it is.
+    ASSERT_TRUE(Xdotool({"search", "--sync", "--onlyvisible", "--class", "xterm"}));
     const std::string window = window_;
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window}));
+    bool focused = false;
+    for (int tries = 0; !focused && tries < 50; ++tries) {
+        focused = Xdotool({"windowfocus", "--sync", window});
+        if (!focused) ::usleep(100'000);
+    }
+    ASSERT_TRUE(focused);
     // What the program wrote, replayed as the xterm shows it.
     PtyTerminal screen({.argv = {OnPath("tail"), "-c", "+1", "-F", log_.string()}});
     ASSERT_TRUE(screen.WaitForText("Kalmora")) << screen.ScreenText();
@@ -164,9 +170,16 @@ TEST_F(XtermEndToEnd, AltOpensTheMenusAndAnUmlautArrivesAsItself) {
             if (screen.RowText(y).find("Veranstaltung:") != std::string::npos) return y + 1;
         return 0;
     }();
-    ASSERT_TRUE(Xdotool({"type", "ä"}));
-    EXPECT_TRUE(screen.WaitFor([&] { return screen.RowText(row).find("ä") != std::string::npos; }))
-        << screen.ScreenText();
+    // xdotool maps "ä" onto a spare key just before it presses that key, and
+    // under load xterm may see the press before the new mapping: it types
+    // nothing then, so the umlaut is typed again until it shows.
+    const auto umlautShows = [&] { return screen.RowText(row).find("ä") != std::string::npos; };
+    bool shown = false;
+    for (int tries = 0; !shown && tries < 5; ++tries) {
+        ASSERT_TRUE(Xdotool({"type", "ä"}));
+        shown = screen.WaitFor(umlautShows, 2000);
+    }
+    EXPECT_TRUE(shown) << screen.ScreenText();
 
     // Esc leaves the form; "Exit" ends the program, and with it the xterm.
     ASSERT_TRUE(Press("Escape"));

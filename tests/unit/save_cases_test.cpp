@@ -25,6 +25,7 @@
 #include "games/game_list.h"
 #include "tests/child_process.h"
 #include "tests/scratch_directory.h"
+#include "tests/unit/save_fixture.h"
 
 namespace {
 
@@ -32,32 +33,7 @@ using games::DatabaseWrite;
 using kalmora::testing::ChildUser;
 using kalmora::testing::kUnprivilegedId;
 using kalmora::testing::RunInChild;
-
-constexpr int kOldGames = 2;
-constexpr int kNewGames = 3;
-
-// The old list and the new one differ in every record.
-std::vector<games::TGameRecord> Records(int n) {
-    std::vector<games::TGameRecord> out(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        out[static_cast<std::size_t>(i)].Event =
-            "Partie " + std::to_string(i + 1) + " von " + std::to_string(n);
-    return out;
-}
-
-std::string Image(int n) {
-    const auto bytes = games::EncodeDatabase(Records(n));
-    return {bytes.begin(), bytes.end()};
-}
-
-std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool Root() {
-    return ::geteuid() == 0;
-}
+using namespace kalmora::testing::save;
 
 // Gives a path to the unprivileged user (when the test is root; otherwise
 // the test's own files are the unprivileged user's already).
@@ -65,10 +41,6 @@ void Own(const char* path) {
     if (Root()) {
         ASSERT_EQ(::lchown(path, kUnprivilegedId, kUnprivilegedId), 0) << path;
     }
-}
-
-void WriteOld(const char* path) {
-    kalmora::testing::ScratchDirectory::Write(path, Image(kOldGames));
 }
 
 struct stat Stat(const char* path) {
@@ -91,33 +63,10 @@ Report Parse(const std::string& text) {
     return report;
 }
 
-std::string Contents(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return "missing";
-    if (S_ISLNK(st.st_mode)) return "symlink";
-    if (!S_ISREG(st.st_mode)) return "other";
-    const std::string bytes = Slurp(path);
-    if (bytes == Image(kNewGames)) return "new";
-    if (bytes == Image(kOldGames)) return "old";
-    return "other";
-}
-
-std::size_t Entries(const char* folder) {
-    std::size_t n = 0;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec))
-        ++n;
-    return n;
-}
-
 // Saves three games to d/<file> and reports on it; runs in the child.
 std::string SaveAndReport(const std::string& file, ino_t inodeBefore) {
-    games::GameList list;
-    for (const auto& record : Records(kNewGames))
-        list.AppendGame(record);
     const std::string path = "d/" + file;
-    const games::DatabaseSave save = games::SaveGameList(path, list);
+    const games::DatabaseSave save = SaveNewList(path);
     const struct stat st = Stat(path.c_str());
     std::ostringstream out;
     out << "result=" << static_cast<int>(save.result) << "\n"
@@ -237,10 +186,10 @@ const SaveCase kCases[] = {
          const rlimit small{kOldGames * games::kGameRecordSize, RLIM_INFINITY};
          return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
      },
-     DatabaseWrite::InPlaceFailed,
-     "x.dat: Dateigr\x94\xE1"
-     "engrenze erreicht. Der alte Inhalt kann verloren sein.",
-     "other", true, 1},
+     DatabaseWrite::WriteFailed,
+     "x.dat nicht gespeichert: Dateigr\x94\xE1"
+     "engrenze erreicht.",
+     "old", false, 1},
     {"ReadOnlyFileSystem", "x.dat", ChildUser::Same, true, [] {},
      [] {
          // A file system of the child's own, mounted read-only over the old file.
