@@ -111,25 +111,17 @@ std::string Prose(std::string_view text) {
     return out;
 }
 
-bool IsGlyphWord(std::string_view word) {
-    return word == "!" || word == "?" || word == "!!" || word == "??" || word == "!?" ||
-           word == "?!";
-}
-
-// The moves begin with a comment, a numbered move, a NAG ("$10", "!?") or a
+// The moves begin with a comment ("{...}", ";..."), a numbered move, a NAG ("$10") or a
 // variation of the first move ("(1.d4) 1.e4").
 bool BeginsMoves(std::string_view line) {
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) return false;
-    const bool variation = line[first] == '(';
     first = line.find_first_not_of("( \t", first);
     if (first == std::string_view::npos) return false;
     const char c = line[first];
-    if (c == '{') return true;
+    if (c == '{' || c == ';') return true;
     if (c == '$')
         return first + 1 < line.size() && line[first + 1] >= '0' && line[first + 1] <= '9';
-    if (!variation && IsGlyphWord(line.substr(first, line.find_first_of(" \t", first) - first)))
-        return true;
     std::size_t end = first;
     while (end < line.size() && line[end] >= '0' && line[end] <= '9')
         ++end;
@@ -177,13 +169,24 @@ std::string WriteGameFile(const GameFileOut& game) {
                 comments += (comments.empty() ? "" : " ") + item.text;
         if (!comments.empty()) notes.push_back(std::move(comments));
     }
+    // Without a head, a first line that reads as one stands after an empty line.
+    if (out.empty() && !notes.empty()) {
+        std::pair<std::string, std::string> tag;
+        const std::string& first = notes.front();
+        if (ReadHeadLine(base::cp437::ToUtf8(first.substr(0, first.find(' '))), tag)) out = "\r\n";
+    }
     for (const std::string& note : notes) {
         std::vector<std::string> words;
         std::size_t start = 0;
         while (start < note.size()) {
             std::size_t end = note.find(' ', start);
             if (end == std::string::npos) end = note.size();
-            if (end > start) words.push_back(note.substr(start, end - start));
+            // A word that would begin the moves stays on the line before.
+            std::string word = note.substr(start, end - start);
+            if (!word.empty() && !words.empty() && BeginsMoves(word))
+                words.back().append(" ").append(word);
+            else if (!word.empty())
+                words.push_back(std::move(word));
             start = end + 1;
         }
         if (!words.empty()) paragraph(FillLines(words, kLineWidth, "\r\n"));

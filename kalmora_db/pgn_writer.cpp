@@ -72,7 +72,7 @@ class WordWriter {
                 if (!glyph.empty() && glue)
                     out_.back() += glyph;
                 else
-                    Add(glyph.empty() ? item.text : std::string(glyph));
+                    Add(item.text);
                 break;
             }
             case PgnItem::Kind::Comment:

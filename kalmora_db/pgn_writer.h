@@ -23,7 +23,7 @@ constexpr int PlyOf(int moveNumber, bool whiteToMove) {
 
 struct MovetextStyle {
     bool blankAfterNumber = true; // "1. e4" rather than "1.e4"
-    bool glyphNags = false;       // "!?" rather than "$5" where a glyph says it
+    bool glyphNags = false;       // "e4!?" rather than "e4 $5" where a glyph says it
 };
 
 // The words of a move tree in order: move numbers glued to their moves'

@@ -20,6 +20,15 @@ namespace {
 
 using base::cp437::ToUtf8;
 
+std::string SingleBlanks(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
 // A rating the four characters of its field hold: a number of up to four digits.
 bool IsRating(std::string_view text) {
     return !text.empty() && text.size() <= 4 &&
@@ -32,7 +41,7 @@ bool IsStandardChess(std::string variant) {
     for (char& c : variant)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return variant.empty() || variant == "standard" || variant == "chess" || variant == "normal" ||
-           variant == "from position";
+           variant == "regular" || variant == "from position";
 }
 
 class GameImport {
@@ -114,7 +123,7 @@ class GameImport {
     // an Opening of "?" too, which export would not write by itself.
     void TakeText(const TextTag& tag) {
         const std::string* raw = game_.Tag(tag.tag);
-        const std::string text = Cp437(tag.tag, Value(tag.tag));
+        const std::string text = Trimmed(Cp437(tag.tag, Value(tag.tag)));
         SetField(tag.field, tag.tag, text);
         if (!text.empty())
             Head(tag.tag, text);
@@ -130,6 +139,9 @@ class GameImport {
             const auto pgnDate = ReadPgnDate(Value("Date"));
             text = pgnDate ? GermanDateText(*pgnDate) : Cp437("Date", Value("Date"));
         }
+        // Export gives a date the tag cannot say in a comment, which keeps
+        // single blanks.
+        text = SingleBlanks(text);
         SetField(1, "Date", text);
         if (!text.empty()) Head("Date", text);
     }
@@ -144,7 +156,7 @@ class GameImport {
         if (movesResult_ != result)
             out_.notes.push_back("Result tag " + result + ", the moves end with " + movesResult_ +
                                  "; the record takes the tag, the game file keeps both");
-        const std::string text = resultNote_ ? Cp437("Result", *resultNote_) : result;
+        const std::string text = SingleBlanks(resultNote_ ? Cp437("Result", *resultNote_) : result);
         SetField(2, "Result", text);
         if (!text.empty()) Head("Result", text);
     }
@@ -153,24 +165,25 @@ class GameImport {
     // rating of up to four digits stays out of the record: a DWZ tag's in
     // the game file's head, an Elo tag's among the other tags.
     void TakeRating(const RatingTag& tag) {
+        // Judged as the game file would hold them, in code page 437.
         const std::string* rawDwz = game_.Tag(tag.dwz);
-        const std::string dwz = rawDwz ? Trimmed(*rawDwz) : std::string();
+        const std::string dwz = rawDwz ? Trimmed(ToCp437Text(*rawDwz).text) : std::string();
         if (IsRating(dwz)) {
             SetField(tag.field, tag.dwz, dwz);
             return;
         }
         if (rawDwz) {
-            Head(tag.dwz, Cp437(tag.dwz, dwz));
+            Head(tag.dwz, dwz);
             if (!dwz.empty() && dwz != "?")
-                out_.notes.push_back(std::string(tag.dwz) + " \"" + dwz + "\"" +
+                out_.notes.push_back(std::string(tag.dwz) + " \"" + ToUtf8(dwz) + "\"" +
                                      " is no rating of up to four digits; the game file keeps it");
         }
-        const std::string elo = Value(tag.elo);
+        const std::string elo = Trimmed(ToCp437Text(Value(tag.elo)).text);
         if (IsRating(elo)) {
             SetField(tag.field, tag.elo, elo);
             out_.eloAsDwz = true;
         } else if (!elo.empty() && elo != "-") {
-            out_.notes.push_back(std::string(tag.elo) + " \"" + elo + "\"" +
+            out_.notes.push_back(std::string(tag.elo) + " \"" + ToUtf8(elo) + "\"" +
                                  " is no rating of up to four digits; the game file keeps it");
         }
     }
@@ -184,6 +197,11 @@ class GameImport {
         for (const auto& [name, value] : game_.tags) {
             const bool first = seen.insert(name).second;
             if (name == "SetUp" || (first && IsHeldByRecord(name))) continue;
+            // A second tag of the record's that export is to find as such:
+            // the head shows the first one, if only as unknown.
+            if (IsHeldByRecord(name) && name != "WhiteDWZ" && name != "BlackDWZ" &&
+                !FindTag(tags, name))
+                tags.emplace_back(name, "?");
             if (value == "?" && (name == "Site" || name == "Round")) continue;
             tags.emplace_back(name, Cp437(name, value));
         }

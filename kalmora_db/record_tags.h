@@ -47,7 +47,8 @@ std::vector<std::string> FirstMoves(const PgnLine& german);
 
 const std::string* FindTag(const TagList& tags, std::string_view name);
 
-// A tag's value without the blanks around it, as the record takes it.
+// A tag's value without the blanks and control characters around it, as
+// the record takes it.
 std::string Trimmed(std::string_view text);
 
 } // namespace kalmora_db

@@ -99,8 +99,7 @@ class GameExport {
         const bool fromMoves = namer_ && !FindTag(HeadTags(), "FEN") && file_.fault.empty();
         const std::string named = fromMoves ? namer_(FirstMoves(file_.moves)) : std::string();
         if (!record_.Opening.Empty()) {
-            const bool namedByMoves =
-                fromMoves && !HeadTags().empty() && !head && named == record_.Opening.View();
+            const bool namedByMoves = fromMoves && !head && named == record_.Opening.View();
             if (!namedByMoves) Tag("Opening", FieldText(kOpeningTag));
         } else if (head && (head->empty() || *head == "?")) {
             Tag("Opening", *head);
@@ -130,12 +129,15 @@ class GameExport {
         }
     }
 
+    // The date and result as the record has them where the tags cannot say
+    // it, whole from the head where the record had to cut them.
     void Notes() {
         const std::string_view date = record_.Date.View();
         const std::string_view result = record_.Result.View();
-        if (CanonicalDate(date) != date) first_.push_back(std::string(kDateNote) + ToUtf8(date));
+        if (CanonicalDate(date) != date)
+            first_.push_back(std::string(kDateNote) + FieldText({"Date", 1}));
         if (ResultField(result_) != result)
-            first_.push_back(std::string(kResultNote) + ToUtf8(result));
+            first_.push_back(std::string(kResultNote) + FieldText({"Result", 2}));
     }
 
     bool StartPosition(chess::Position& start) {

@@ -671,6 +671,9 @@ TEST(RecordPgn, AnImportedGameGoesOutAsItCameInAndComesBackTheSame) {
           "[whiteTeam \"T\"]", "[Ort \"O\"]", "[1a \"b\"]", "[WhiteElo \"\"]", "[Opening \"?\"]",
           "[Annotator \"  two blanks \"]", "[ECO \"\"]"}},
         {"comments without moves", "{one} {two} *\n", {"\n{one two} *\n"}},
+        {"a second result and a date longer than its field",
+         "[Result \"*\"]\n[Result \"0-1\"]\n[Date \"" + std::string(40, 'F') + "\"]\n1. e4 *\n",
+         {"[Result \"*\"]", "[Result \"0-1\"]", "{Datum: " + std::string(40, 'F') + "} 1. e4 *"}},
         {"a NAG without a move", "$1 *\n", {"\n$1 *\n"}},
         {"a '}' in a line comment", "1. e4 ; a } b\n*\n", {"1. e4 ;a } b\n*\n"}},
         {"ratings that are no clean numbers",
@@ -705,7 +708,7 @@ TEST(RecordPgn, ImportCutsToTheFieldsAndSaysSo) {
                                                     "[Date \"1998.05.??\"]\n"
                                                     "[Result \"1/2-1/2\"]\n*\n"));
     EXPECT_EQ(game.record.Event, std::string(25, 'E'));
-    EXPECT_EQ(game.record.WhiteName, " Euro");
+    EXPECT_EQ(game.record.WhiteName, "Euro");
     EXPECT_EQ(game.record.WhiteRating, "");
     EXPECT_EQ(game.record.Date, "Mai 1998");
     EXPECT_EQ(game.record.Result, "1/2-1/2");
