@@ -45,7 +45,8 @@ bool TakeReserve() {
 // The new-handler: the first failure gets the reserve back and the
 // allocation is tried again; once it is gone, the failure stands.
 void GiveBackReserve() {
-    if (ProcessState.reserve != Reserve::Held) throw std::bad_alloc();
+    if (ProcessState.reserve != Reserve::Held || MemoryBudget::ReserveKeptBack())
+        throw std::bad_alloc();
     ::munmap(ProcessState.block, MemoryBudget::kReserveSize);
     ProcessState.block = nullptr;
     ProcessState.reserve = Reserve::GivenBack;
@@ -69,6 +70,7 @@ std::size_t Measured(std::size_t used) {
 
 std::size_t MemoryBudget::limit_ = 0;
 std::size_t MemoryBudget::used_ = 0;
+int MemoryBudget::kept_ = 0;
 
 void MemoryBudget::SetLimit(std::size_t bytes) {
     limit_ = bytes;
@@ -130,6 +132,14 @@ std::size_t MemoryBudget::RealAvailable() {
     }
     if (headroom == kUnlimited) return headroom;
     return headroom > kRealMargin ? headroom - kRealMargin : 0;
+}
+
+bool MemoryBudget::Fits(std::size_t bytes) {
+    const std::size_t headroom = Measured(used_);
+    std::size_t room = headroom;
+    if (room != kUnlimited) room += FreeHeapBytes();
+    if (limit_ != 0) room = std::min(room, used_ >= limit_ ? 0 : limit_ - used_);
+    return room >= bytes && room - bytes >= kRealMargin + kSafetyPool;
 }
 
 std::size_t MemoryBudget::Available() {

@@ -32,6 +32,16 @@ class MemoryBudget {
     // The failure that gave the reserve back has been told (the
     // out-of-memory box): from here on memory counts as low only while it is.
     static void OutOfMemoryReported();
+    // While one lives, an allocation that fails fails at once: what may be
+    // refused (a larger screen) never takes the reserve that the box needs.
+    class ReserveKept {
+      public:
+        ReserveKept() { ++kept_; }
+        ~ReserveKept() { --kept_; }
+        ReserveKept(const ReserveKept&) = delete;
+        ReserveKept& operator=(const ReserveKept&) = delete;
+    };
+    static bool ReserveKeptBack() { return kept_ > 0; }
 
     // Records and releases what the program takes. Charging never fails on
     // its own; callers look at Available() or LowMemory() first.
@@ -46,11 +56,18 @@ class MemoryBudget {
     // the reserve is given back.
     static std::size_t Available();
     static bool LowMemory() { return Available() < kSafetyPool; }
+    // Whether `bytes` more fit beside what there is, measured now and
+    // counting what the heap holds free, the margins kept: for what is
+    // refused whole when it does not fit (a larger screen), so that it
+    // never starts on what would run out halfway or, in a cgroup, end in
+    // the kernel's kill.
+    static bool Fits(std::size_t bytes);
 
   private:
     static std::size_t RealAvailable();
     static std::size_t limit_;
     static std::size_t used_;
+    static int kept_;
 };
 
 } // namespace base

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fcntl.h>
 #include <limits>
+#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -121,6 +122,10 @@ std::size_t Headroom(const ProcessLimits& limits, const ProcessUse& use) {
 std::optional<ProcessUse> ReadProcessUse() {
     static const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     return ParseStatm(ReadSmallFile("/proc/self/statm"), pageSize);
+}
+
+std::size_t FreeHeapBytes() {
+    return mallinfo2().fordblks;
 }
 
 ProcessLimits ReadProcessLimits() {

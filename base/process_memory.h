@@ -47,6 +47,8 @@ std::vector<CgroupMemoryFiles> CgroupMemoryFilesOf(std::string_view procSelfCgro
 std::size_t Headroom(const ProcessLimits& limits, const ProcessUse& use);
 
 std::optional<ProcessUse> ReadProcessUse();
+// What the C library's heap holds free for the process's next allocations.
+std::size_t FreeHeapBytes();
 ProcessLimits ReadProcessLimits();
 // What the cgroups that limit memory still allow: each one's limit less what
 // it holds now, the least of them; nothing when no cgroup limits memory.

@@ -49,7 +49,7 @@ std::string Disambiguation(const Position& position, const Move& move) {
         sameRank = sameRank || other.from / 8 == move.from / 8;
     }
     if (!rivals) return {};
-    const std::string from = SquareName(move.from);
+    std::string from = SquareName(move.from);
     if (!sameFile) return from.substr(0, 1);
     if (!sameRank) return from.substr(1, 1);
     return from;
@@ -63,35 +63,35 @@ std::string CheckSuffix(const Position& position, const Move& move) {
 
 } // namespace
 
-std::optional<WrittenMove> ParseSanMove(std::string_view s) {
+std::optional<WrittenMove> ParseSanMove(std::string_view token) {
     WrittenMove move;
-    while (!s.empty() &&
-           (s.back() == '!' || s.back() == '?' || s.back() == '+' || s.back() == '#')) {
-        if (s.back() == '+') move.checkMark = true;
-        if (s.back() == '#') move.mateMark = true;
-        s.remove_suffix(1);
+    while (!token.empty() && (token.back() == '!' || token.back() == '?' || token.back() == '+' ||
+                              token.back() == '#')) {
+        if (token.back() == '+') move.checkMark = true;
+        if (token.back() == '#') move.mateMark = true;
+        token.remove_suffix(1);
     }
-    if (s == "O-O" || s == "0-0") {
+    if (token == "O-O" || token == "0-0") {
         move.piece = 'K';
         move.castleShort = true;
         return move;
     }
-    if (s == "O-O-O" || s == "0-0-0") {
+    if (token == "O-O-O" || token == "0-0-0") {
         move.piece = 'K';
         move.castleLong = true;
         return move;
     }
-    if (s.empty()) return std::nullopt;
-    if (IsSanPiece(s.front())) {
-        move.piece = s.front();
-        s.remove_prefix(1);
+    if (token.empty()) return std::nullopt;
+    if (IsSanPiece(token.front())) {
+        move.piece = token.front();
+        token.remove_prefix(1);
     }
-    if (move.piece == 'P' && s.size() >= 3 && IsSanPiece(s.back()) && s.back() != 'K') {
-        move.promotion = s.back();
-        s.remove_suffix(1);
-        if (s.back() == '=') s.remove_suffix(1);
+    if (move.piece == 'P' && token.size() >= 3 && IsSanPiece(token.back()) && token.back() != 'K') {
+        move.promotion = token.back();
+        token.remove_suffix(1);
+        if (token.back() == '=') token.remove_suffix(1);
     }
-    if (!ReadTargetAndOrigin(s, 'x', move)) return std::nullopt;
+    if (!ReadTargetAndOrigin(token, 'x', move)) return std::nullopt;
     // A pawn's capture names the file it comes from.
     if (move.piece == 'P' && move.captureMark && move.fromFile < 0) return std::nullopt;
     return move;

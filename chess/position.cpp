@@ -619,29 +619,29 @@ void Position::Apply(const Move& m) {
     whiteToMove_ = !whiteToMove_;
 }
 
-std::optional<Move> Position::Find(const WrittenMove& w, std::string& reason) const {
+std::optional<Move> Position::Find(const WrittenMove& move, std::string& reason) const {
     std::vector<Move> matches;
-    if (w.castleShort || w.castleLong) {
+    if (move.castleShort || move.castleLong) {
         std::vector<Move> castling;
         AddCastling(castling);
         for (const Move& m : castling)
-            if ((FileOf(m.to) == 6) == w.castleShort && IsLegal(m)) matches.push_back(m);
-    } else if (w.to >= 0 && w.to < 64) {
+            if ((FileOf(m.to) == 6) == move.castleShort && IsLegal(m)) matches.push_back(m);
+    } else if (move.to >= 0 && move.to < 64) {
         std::vector<Move> candidates;
-        AddPseudoMovesTo(w.piece, w.to, candidates);
+        AddPseudoMovesTo(move.piece, move.to, candidates);
         for (const Move& m : candidates) {
-            if (w.fromFile >= 0 && FileOf(m.from) != w.fromFile) continue;
-            if (w.fromRank >= 0 && RankOf(m.from) != w.fromRank) continue;
+            if (move.fromFile >= 0 && FileOf(m.from) != move.fromFile) continue;
+            if (move.fromRank >= 0 && RankOf(m.from) != move.fromRank) continue;
             // A pawn named without its file moves straight ahead.
-            if (w.piece == 'P' && w.fromFile < 0 && FileOf(m.from) != FileOf(m.to)) continue;
-            if (m.promotion != w.promotion || !IsLegal(m)) continue;
+            if (move.piece == 'P' && move.fromFile < 0 && FileOf(m.from) != FileOf(m.to)) continue;
+            if (m.promotion != move.promotion || !IsLegal(m)) continue;
             matches.push_back(m);
         }
     }
     if (matches.size() == 1) return matches.front();
     if (matches.empty())
-        reason =
-            w.castleShort || w.castleLong ? "castling is not allowed here" : "no legal move fits";
+        reason = move.castleShort || move.castleLong ? "castling is not allowed here"
+                                                     : "no legal move fits";
     else
         reason = "ambiguous: more than one piece can make this move";
     return std::nullopt;
@@ -659,19 +659,19 @@ bool Position::GivesMate(const Move& move) const {
     return next.InCheck() && !next.HasLegalMove();
 }
 
-std::optional<std::string> Position::Play(const WrittenMove& w) {
+std::optional<std::string> Position::Play(const WrittenMove& move) {
     std::string reason;
-    const std::optional<Move> found = Find(w, reason);
+    const std::optional<Move> found = Find(move, reason);
     if (!found) return reason;
     const Move m = *found;
-    if (w.captureMark && !m.capture) return std::string("marked ':' but captures nothing");
-    if (!w.captureMark && m.capture) return std::string("captures but lacks the ':' mark");
+    if (move.captureMark && !m.capture) return std::string("marked ':' but captures nothing");
+    if (!move.captureMark && m.capture) return std::string("captures but lacks the ':' mark");
     Position next = *this;
     next.Apply(m);
     const bool check = next.InCheck();
     const bool mate = check && !next.HasLegalMove();
-    if (w.mateMark && !mate) return std::string("marked '#' but is not mate");
-    if (w.checkMark && !check) return std::string("marked '+' but gives no check");
+    if (move.mateMark && !mate) return std::string("marked '#' but is not mate");
+    if (move.checkMark && !check) return std::string("marked '+' but gives no check");
     *this = next;
     return std::nullopt;
 }

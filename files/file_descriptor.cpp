@@ -104,7 +104,7 @@ FileDescriptor OpenRegularFile(const std::filesystem::path& path, int* error) {
 }
 
 std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& name) {
-    const std::filesystem::path exact = folder / name;
+    std::filesystem::path exact = folder / name;
     if (IsRegularFile(exact) || name.find('/') != std::string::npos) return exact;
     std::vector<std::string> found;
     ForEachNameIn(folder.string(), [&](const char* entry) {

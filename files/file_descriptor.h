@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace files {
 
@@ -33,8 +34,11 @@ class FileDescriptor {
 };
 
 // Writes every byte, going on after interruptions; false on an error, with
-// errno telling why.
+// errno telling why. Safe in a signal handler.
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
+inline bool WriteAll(int fd, std::string_view text) {
+    return WriteAll(fd, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
 // Reads what is there, up to the buffer's size, going on after
 // interruptions: 0 at the end, nothing on an error (errno tells why).
 std::optional<std::size_t> ReadSome(int fd, std::span<std::uint8_t> buffer);

@@ -66,7 +66,7 @@ Step Overwrite(int fd, off_t oldSize, std::uint64_t length, const ContentWriter&
     return {0, true};
 }
 
-bool ReadFully(int fd, std::uint8_t* into, std::size_t size, off_t at) {
+bool ReadWholeAt(int fd, std::uint8_t* into, std::size_t size, off_t at) {
     while (size > 0) {
         const ssize_t n = ::pread(fd, into, size, at);
         if (n < 0 && errno == EINTR) continue;
@@ -78,7 +78,7 @@ bool ReadFully(int fd, std::uint8_t* into, std::size_t size, off_t at) {
     return true;
 }
 
-bool WriteFully(int fd, const std::uint8_t* from, std::size_t size, off_t at) {
+bool WriteWholeAt(int fd, const std::uint8_t* from, std::size_t size, off_t at) {
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, from, size, at);
         if (n < 0 && errno == EINTR) continue;
@@ -104,8 +104,8 @@ Step WriteBehindAndMove(int fd, off_t oldSize, const ContentWriter& write) {
     for (off_t done = 0; done < length;) {
         const auto size = static_cast<std::size_t>(
             std::min<off_t>(length - done, static_cast<off_t>(chunk.size())));
-        if (!ReadFully(fd, chunk.data(), size, oldSize + done) ||
-            !WriteFully(fd, chunk.data(), size, done))
+        if (!ReadWholeAt(fd, chunk.data(), size, oldSize + done) ||
+            !WriteWholeAt(fd, chunk.data(), size, done))
             return Fail(errno, false);
         done += static_cast<off_t>(size);
     }

@@ -27,7 +27,7 @@ enum class FileReplace : std::uint8_t {
 
 struct ReplaceOutcome {
     FileReplace result = FileReplace::Replaced;
-    int error = 0;        // errno of the failure, or kNotRegularFile
+    int error = 0;        // errno of the failure, kNotRegularFile or kLinkRefused
     bool existed = false; // the file was there before
 };
 

@@ -23,9 +23,8 @@ std::string Quoted(std::string_view name) {
 
 } // namespace
 
-DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
+DatabaseProblem ReadGameRecords(const files::FileDescriptor& fd,
                                 const std::function<bool(const TGameRecord&)>& take) {
-    const files::FileDescriptor fd = files::OpenRegularFile(path);
     struct stat st {};
     if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) return DatabaseProblem::CannotOpen;
     // What the size already tells, before a single record is made.
@@ -61,6 +60,11 @@ DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
     return DatabaseProblem::None;
 }
 
+DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
+                                const std::function<bool(const TGameRecord&)>& take) {
+    return ReadGameRecords(files::OpenRegularFile(path), take);
+}
+
 namespace {
 
 // Gathers record images into a chunk and writes each full chunk.
@@ -88,45 +92,7 @@ class ChunkWriter {
     std::size_t count_ = 0;
 };
 
-DatabaseSave Saved(const files::ReplaceOutcome& outcome) {
-    DatabaseSave save{DatabaseWrite::Written, outcome.error, outcome.existed};
-    switch (outcome.result) {
-    case files::FileReplace::Replaced:
-        break;
-    case files::FileReplace::CannotCreate:
-        save.result = DatabaseWrite::CannotCreate;
-        break;
-    case files::FileReplace::WriteFailed:
-        save.result = DatabaseWrite::WriteFailed;
-        break;
-    case files::FileReplace::InPlaceFailed:
-        save.result = DatabaseWrite::InPlaceFailed;
-        break;
-    }
-    return save;
-}
-
 } // namespace
-
-DatabaseRead ParseDatabase(std::span<const std::uint8_t> bytes) {
-    DatabaseRead out;
-    if (bytes.size() % kGameRecordSize != 0) {
-        out.problem = DatabaseProblem::BadLength;
-        return out;
-    }
-    const std::size_t count = bytes.size() / kGameRecordSize;
-    if (count > kMaxGames) {
-        out.problem = DatabaseProblem::TooManyGames;
-        return out;
-    }
-    out.records.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        out.records.push_back(
-            DecodeGameRecord(bytes.subspan(i * kGameRecordSize).first<kGameRecordSize>()));
-        out.records.back().Number = static_cast<std::int16_t>(i + 1);
-    }
-    return out;
-}
 
 std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records) {
     std::vector<std::uint8_t> out;
@@ -158,22 +124,22 @@ DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into) 
     });
 }
 
-DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
-                                std::span<const TGameRecord> records) {
-    return Saved(files::ReplaceFileSafely(
-                     path,
-                     [records](files::FileSink& sink) {
-                         ChunkWriter writer(sink);
-                         for (const TGameRecord& record : records)
-                             if (!writer.Add(record)) return false;
-                         return writer.Flush();
-                     },
-                     records.size() * kGameRecordSize))
+files::FileReplace WriteDatabaseFile(const std::filesystem::path& path,
+                                     std::span<const TGameRecord> records) {
+    return files::ReplaceFileSafely(
+               path,
+               [records](files::FileSink& sink) {
+                   ChunkWriter writer(sink);
+                   for (const TGameRecord& record : records)
+                       if (!writer.Add(record)) return false;
+                   return writer.Flush();
+               },
+               records.size() * kGameRecordSize)
         .result;
 }
 
-DatabaseSave SaveGameList(const std::filesystem::path& path, const GameList& games) {
-    return Saved(files::ReplaceFileSafely(
+files::ReplaceOutcome SaveGameList(const std::filesystem::path& path, const GameList& games) {
+    return files::ReplaceFileSafely(
         path,
         [&games](files::FileSink& sink) {
             ChunkWriter writer(sink);
@@ -181,7 +147,7 @@ DatabaseSave SaveGameList(const std::filesystem::path& path, const GameList& gam
                 if (!writer.Add(*record)) return false;
             return writer.Flush();
         },
-        games.Count() * kGameRecordSize));
+        games.Count() * kGameRecordSize);
 }
 
 std::string DatabaseProblemText(DatabaseProblem problem, std::string_view name) {

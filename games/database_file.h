@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_descriptor.h"
+#include "files/safe_file.h"
 #include "games/game_list.h"
 #include "games/game_record.h"
 
@@ -32,29 +34,18 @@ struct DatabaseRead {
     std::vector<TGameRecord> records; // numbered 1..n; empty on a problem
 };
 
-enum class DatabaseWrite : std::uint8_t {
-    Written,
-    CannotCreate,  // invalid path, write-protected file or folder: nothing touched
-    WriteFailed,   // a full disk, a size limit: the old file is as it was
-    InPlaceFailed, // written in place and failed: the old contents may be lost
-};
-
-// What a save did and, when it failed, why.
-struct DatabaseSave {
-    DatabaseWrite result = DatabaseWrite::Written;
-    int error = 0;        // errno, or files::kNotRegularFile
-    bool existed = false; // the file was there before
-};
-
-// The records of a file image. Numbers are the positions; the reserved byte
-// and the link bytes are ignored; an over-long length byte is cut.
-DatabaseRead ParseDatabase(std::span<const std::uint8_t> bytes);
 // The file image of records in this order, numbered by position.
 std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records);
 
-// Hands every record of the file to `take`, in file order and numbered by
-// position; `take` answers false to stop for want of memory (NoMemory). A
-// file that changes its length while it is read is refused (ReadFailed).
+// The one reader of database files: hands every record of the open file,
+// read from its start, to `take`, in file order and numbered by position;
+// the reserved byte and the link bytes are ignored, an over-long length
+// byte is cut. `take` answers false to stop for want of memory (NoMemory).
+// A file that changes its length while it is read is refused (ReadFailed).
+DatabaseProblem ReadGameRecords(const files::FileDescriptor& fd,
+                                const std::function<bool(const TGameRecord&)>& take);
+// The same for the file at `path`, opened for reading only; a file that
+// cannot be opened, no regular file among them, is CannotOpen.
 DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
                                 const std::function<bool(const TGameRecord&)>& take);
 // Opens for reading only and never blocks: a FIFO or a device counts as a
@@ -66,11 +57,13 @@ DatabaseRead ReadDatabaseFile(const std::filesystem::path& path);
 // what was read so far, for the caller to discard.
 DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into);
 // Creates or replaces the file. A symbolic link keeps pointing where it
-// did (the target is replaced); a replaced file keeps its permissions.
-DatabaseWrite WriteDatabaseFile(const std::filesystem::path& path,
-                                std::span<const TGameRecord> records);
-// The list written straight from its records, numbered by position.
-DatabaseSave SaveGameList(const std::filesystem::path& path, const GameList& games);
+// did (the target is replaced); a replaced file keeps its permissions,
+// owner, group and extended attributes (files/safe_file.h).
+files::FileReplace WriteDatabaseFile(const std::filesystem::path& path,
+                                     std::span<const TGameRecord> records);
+// The list written straight from its records, numbered by position; what
+// the save did and, when it failed, why.
+files::ReplaceOutcome SaveGameList(const std::filesystem::path& path, const GameList& games);
 
 // The German message for an error box; `name` is the file as typed, in code
 // page 437. Empty for the silent outcomes (and for NoMemory, which has the

@@ -19,7 +19,7 @@ std::string ShownName(std::string_view name) {
            std::string(name.substr(name.size() - kTail));
 }
 
-std::string Reason(const DatabaseSave& save) {
+std::string Reason(const files::ReplaceOutcome& save) {
     switch (save.error) {
     case files::kNotRegularFile:
     case EISDIR:
@@ -55,10 +55,10 @@ std::string Reason(const DatabaseSave& save) {
 
 } // namespace
 
-std::string DatabaseSaveText(const DatabaseSave& save, std::string_view name) {
-    if (save.result == DatabaseWrite::Written) return {};
+std::string DatabaseSaveText(const files::ReplaceOutcome& save, std::string_view name) {
+    if (save.result == files::FileReplace::Replaced) return {};
     // Written in place, the file may hold part of the list now.
-    if (save.result == DatabaseWrite::InPlaceFailed)
+    if (save.result == files::FileReplace::InPlaceFailed)
         return "Datei " + ShownName(name) + ": " + Reason(save) +
                ". Der alte Inhalt kann verloren sein.";
     return "Datei " + ShownName(name) + " nicht gespeichert: " + Reason(save) + ".";

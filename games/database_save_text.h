@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "games/database_file.h"
+#include "files/safe_file.h"
 
 namespace games {
 
 // Empty for a save that succeeded. `name` is the file as chosen, in code
 // page 437; a long one is shortened in its middle so the reason still shows.
-std::string DatabaseSaveText(const DatabaseSave& save, std::string_view name);
+std::string DatabaseSaveText(const files::ReplaceOutcome& save, std::string_view name);
 
 } // namespace games

@@ -45,8 +45,8 @@ constexpr std::string_view kUsage =
     "  openings [CODE...]             the opening texts as PGN\n"
     "  stats FILE [--player NAME]     how a player scores with each opening\n"
     "\n"
-    "kalmora-db COMMAND --help tells more. Exit status: 0 success, 1 bad data,\n"
-    "2 bad usage.\n";
+    "kalmora-db COMMAND --help tells more; kalmora-db --version the version.\n"
+    "Exit status: 0 success, 1 bad data, 2 bad usage.\n";
 
 constexpr std::string_view kListHelp =
     "Usage: kalmora-db list FILE\n"
@@ -144,9 +144,9 @@ std::optional<Parsed> ParseArguments(const Command& command, const std::vector<s
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             parsed.help = true;
-        } else if (command.flags.count(a)) {
+        } else if (command.flags.contains(a)) {
             parsed.options[a] = "";
-        } else if (command.valued.count(a)) {
+        } else if (command.valued.contains(a)) {
             if (i + 1 >= args.size()) {
                 status = UsageError(err, command.name, a + " needs a value");
                 return std::nullopt;
@@ -271,8 +271,6 @@ int Export(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     const auto encoding = EncodingOption(parsed, "export", err);
     if (!encoding) return kBadUsage;
     const std::string& file = parsed.positionals[0];
-    const auto records = LoadDatabase(file, err);
-    if (!records) return kBadData;
     ExportRequest request;
     request.encoding = *encoding;
     request.database = file;
@@ -280,15 +278,15 @@ int Export(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     if (const auto it = parsed.options.find("-o"); it != parsed.options.end())
         request.output = it->second;
     request.progress = ShowsProgress(err);
-    return ExportPgn(request, *records, out, err);
+    return ExportPgn(request, out, err);
 }
 
 int Import(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     ImportRequest request;
     request.pgn = parsed.positionals[0];
     request.database = parsed.positionals[1];
-    request.force = parsed.options.count("--force") > 0;
-    request.append = parsed.options.count("--append") > 0;
+    request.force = parsed.options.contains("--force");
+    request.append = parsed.options.contains("--append");
     if (request.force && request.append)
         return UsageError(err, "import",
                           "--append adds to a database, --force replaces it: not both");
@@ -378,6 +376,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (args[0] == "--help" || args[0] == "-h") {
         out << kUsage;
+        return kSuccess;
+    }
+    if (args[0] == "--version") {
+        out << "kalmora-db " KALMORA_VERSION "\n";
         return kSuccess;
     }
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {

@@ -14,7 +14,9 @@
 #include "files/file_descriptor.h"
 #include "files/safe_file.h"
 #include "files/write_place.h"
+#include "games/database_file.h"
 #include "kalmora_db/commands.h"
+#include "kalmora_db/database_problem.h"
 #include "kalmora_db/error_line.h"
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/opening_name.h"
@@ -43,29 +45,35 @@ std::optional<std::string> GameText(const ExportRequest& request, const games::T
                    << request.gamesDir.string() << "; not read, the game has no moves\n";
         return std::nullopt;
     }
-    const auto path = FindGameFile(request.gamesDir, record.GameFile.View());
-    if (!path) {
+    FileText file = ReadFileInFolder(request.gamesDir, record.GameFile.View(), kMaxGameBytes);
+    if (file.error == ENOENT)
         Error(err) << where << ": game file " << name << " not found in "
                    << request.gamesDir.string() << "; the game has no moves\n";
-        return std::nullopt;
-    }
-    std::string reason;
-    auto text = ReadWholeFile(*path, reason);
-    if (!text)
-        Error(err) << path->string() << ": " << reason << "; the game has no moves\n";
+    else if (file.error == EFBIG)
+        Error(err) << file.path.string() << ": longer than " << kMaxGameBytes / 1024
+                   << " KB, the most a game may take; the game has no moves\n";
+    else if (!file.text)
+        Error(err) << file.path.string() << ": " << files::ErrorText(file.error)
+                   << "; the game has no moves\n";
     else
-        where = path->string();
-    return text;
+        where = file.path.string();
+    return std::move(file.text);
 }
 
-// Writes the games in pieces of about 64 KB into `emit`; false as soon as
-// it fails. `complete` turns false for a game whose file could not be read.
-bool WriteGames(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
-                std::ostream& err, const Emit& emit, bool& complete) {
+// Writes the games of the database, read record by record, in pieces of
+// about 64 KB into `emit`; false as soon as it fails or the database cannot
+// be read (`problem`). `complete` turns false for a game whose file could
+// not be read.
+bool WriteGames(const ExportRequest& request, std::ostream& err, const Emit& emit, bool& complete,
+                games::DatabaseProblem& problem) {
     Progress progress(request.progress, err, "export");
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(request.database, ec);
+    const std::uint64_t count = ec ? 0 : size / games::kGameRecordSize;
     std::string pgn;
     std::uint64_t done = 0;
-    for (const games::TGameRecord& record : records) {
+    bool emitted = true;
+    problem = games::ReadGameRecords(request.database, [&](const games::TGameRecord& record) {
         std::optional<std::string> text;
         std::string where = request.database + ": record " + std::to_string(record.Number);
         if (!record.GameFile.Empty()) {
@@ -74,6 +82,7 @@ bool WriteGames(const ExportRequest& request, const std::vector<games::TGameReco
         }
         const ExportedGame game = RecordToPgn(
             record, text ? std::optional<std::string_view>(*text) : std::nullopt, OpeningFromMoves);
+        text.reset();
         for (const std::string& warning : game.warnings)
             Error(err) << where << ":" << warning << "\n";
         const EncodedText encoded = Encoded(WritePgn(game.pgn), request.encoding);
@@ -82,12 +91,13 @@ bool WriteGames(const ExportRequest& request, const std::vector<games::TGameReco
                        << " has no ISO 8859-1 form; the game is written in UTF-8\n";
         pgn += encoded.bytes;
         if (pgn.size() >= (1u << 16)) {
-            if (!emit(pgn)) return false;
+            emitted = emit(pgn);
             pgn.clear();
         }
-        progress.Update(++done, records.size());
-    }
-    return emit(pgn);
+        progress.Update(++done, count);
+        return emitted;
+    });
+    return emitted && problem == games::DatabaseProblem::None && emit(pgn);
 }
 
 // A device or a pipe named with -o is written as it is: no temporary file
@@ -148,28 +158,35 @@ bool WriteOutput(const std::string& name, const std::function<bool(const Emit&)>
 
 } // namespace
 
-int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
-              std::ostream& out, std::ostream& err) {
+int ExportPgn(const ExportRequest& request, std::ostream& out, std::ostream& err) {
     bool complete = true;
+    games::DatabaseProblem problem = games::DatabaseProblem::None;
     const auto games = [&](const Emit& emit) {
-        return WriteGames(request, records, err, emit, complete);
+        return WriteGames(request, err, emit, complete, problem);
     };
+    bool written = false;
+    std::string failure;
     if (request.output.empty() || request.output == "-") {
-        const bool written = games([&](std::string_view piece) {
+        written = games([&](std::string_view piece) {
             out << piece;
             return static_cast<bool>(out);
         });
         out.flush();
-        if (!written || !out) {
-            Error(err) << "standard output: " << (errno ? std::strerror(errno) : "write error")
-                       << "\n";
-            return kBadData;
-        }
-        return complete ? kSuccess : kBadData;
+        written = written && out;
+        if (!written)
+            failure =
+                "standard output: " + std::string(errno ? std::strerror(errno) : "write error");
+    } else {
+        std::string reason;
+        written = WriteOutput(request.output, games, reason);
+        if (!written) failure = request.output + ": " + reason;
     }
-    std::string reason;
-    if (!WriteOutput(request.output, games, reason)) {
-        Error(err) << request.output << ": " << reason << "\n";
+    if (problem != games::DatabaseProblem::None) {
+        ReportDatabaseProblem(err, request.database, problem);
+        return kBadData;
+    }
+    if (!written) {
+        Error(err) << failure << "\n";
         return kBadData;
     }
     return complete ? kSuccess : kBadData;

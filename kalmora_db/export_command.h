@@ -19,9 +19,9 @@ struct ExportRequest {
     OutputEncoding encoding = OutputEncoding::Latin1;
 };
 
-// 0 when every game went out whole; 1 when a write failed or a game file
-// could not be read (the other games are written all the same).
-int ExportPgn(const ExportRequest& request, const std::vector<games::TGameRecord>& records,
-              std::ostream& out, std::ostream& err);
+// Reads the database record by record as it writes them. 0 when every game
+// went out whole; 1 when the database cannot be read, a write failed or a
+// game file could not be read (the other games are written all the same).
+int ExportPgn(const ExportRequest& request, std::ostream& out, std::ostream& err);
 
 } // namespace kalmora_db

@@ -30,4 +30,16 @@ bool IsPlainFileName(std::string_view cp437Name);
 std::optional<std::filesystem::path> FindGameFile(const std::filesystem::path& dir,
                                                   std::string_view cp437Name);
 
+struct FileText {
+    std::filesystem::path path;      // the file read, or the name looked for
+    std::optional<std::string> text; // nothing when it could not be read
+    int error = 0; // then errno, files::kNotRegularFile, or EFBIG beyond the limit
+};
+
+// The text of the file FindGameFile finds, opened and read once: the exact
+// name is tried first, the folder searched only when it is not there. A
+// file longer than `limit` bytes is not read.
+FileText ReadFileInFolder(const std::filesystem::path& dir, std::string_view cp437Name,
+                          std::size_t limit);
+
 } // namespace kalmora_db

@@ -130,7 +130,7 @@ std::string MakeGameFileName(std::string_view white, std::string_view black, int
                              const std::function<bool(const std::string&)>& taken) {
     const std::string base = BaseName(white, black, year);
     for (int n = 1; n < 10000; ++n) {
-        const std::string name = Numbered(base, n);
+        std::string name = Numbered(base, n);
         if (name.size() <= kMaxGameFileName && !taken(name)) return name;
     }
     return {};
@@ -138,9 +138,12 @@ std::string MakeGameFileName(std::string_view white, std::string_view black, int
 
 std::string GameFileNamer::Name(std::string_view white, std::string_view black, int year) {
     const std::string base = BaseName(white, black, year);
+    // Only a speed-up: forgotten numbers are found again on the disk, and
+    // the memory stays small however many players the games have.
+    if (next_.size() >= kRemembered && next_.find(base) == next_.end()) next_.clear();
     long& n = next_.try_emplace(base, 1).first->second;
     for (;; ++n) {
-        const std::string name = Numbered(base, n);
+        std::string name = Numbered(base, n);
         if (name.size() > kMaxGameFileName) return {};
         if (!taken_(name)) {
             ++n;

@@ -34,6 +34,7 @@ class GameFileNamer {
     std::string Name(std::string_view white, std::string_view black, int year);
 
   private:
+    static constexpr std::size_t kRemembered = 1024; // base names
     std::function<bool(const std::string&)> taken_;
     std::unordered_map<std::string, long> next_;
 };

@@ -196,6 +196,12 @@ class Importer {
         }
         games::TGameRecord& record = imported.record;
         const std::string text = NeedsGameFile(imported.file) ? WriteGameFile(imported.file) : "";
+        // Export reads no larger game file.
+        if (text.size() > kMaxGameBytes) {
+            Skip(where, "its game file would be longer than " +
+                            std::to_string(kMaxGameBytes / 1024) + " KB, the most a game may take");
+            return true;
+        }
         if (!digests_.Insert(GameDigest(record, text))) {
             ++duplicates_;
             return true;

@@ -1,7 +1,12 @@
 #include "kalmora_db/openings_command.h"
 
+#include <cerrno>
+#include <functional>
 #include <ostream>
+#include <span>
 
+#include "files/file_descriptor.h"
+#include "files/safe_file.h"
 #include "kalmora_db/commands.h"
 #include "kalmora_db/error_line.h"
 #include "kalmora_db/file_access.h"
@@ -11,6 +16,10 @@
 
 namespace kalmora_db {
 namespace {
+
+// The shipped texts take less than 10 KB each; a text takes some hundred
+// and twenty times its size while it is made into PGN.
+constexpr std::size_t kMaxTextBytes = 32u << 10;
 
 // The catalogue's code for a code as typed: exactly, else ignoring case.
 const openings::CatalogueEntry* EntryFor(const std::string& typed) {
@@ -38,7 +47,6 @@ const char* const kOpeningsHelp =
     "on the error output.\n";
 
 int WriteOpenings(const OpeningsRequest& request, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path& textsDir = request.textsDir;
     std::vector<const openings::CatalogueEntry*> entries;
     for (const std::string& code : request.codes) {
         const auto* entry = EntryFor(code);
@@ -56,38 +64,51 @@ int WriteOpenings(const OpeningsRequest& request, std::ostream& out, std::ostrea
 
     int status = kSuccess;
     int games = 0, lines = 0;
-    std::string pgn;
-    for (const openings::CatalogueEntry* entry : entries) {
-        const std::string code(entry->file);
-        const auto path = FindGameFile(textsDir, code);
-        std::string reason = "not found";
-        const auto bytes = path ? ReadWholeFile(*path, reason) : std::nullopt;
-        if (!bytes) {
-            Error(err) << (textsDir / code).string() << ": " << reason << "; not written\n";
-            status = kBadData;
-            continue;
+    // Each text goes out as soon as it is made.
+    const auto write = [&](const std::function<bool(std::string_view)>& emit) {
+        for (const openings::CatalogueEntry* entry : entries) {
+            const std::string code(entry->file);
+            const FileText file = ReadFileInFolder(request.textsDir, code, kMaxTextBytes);
+            if (!file.text) {
+                Error(err) << file.path.string() << ": "
+                           << (file.error == ENOENT ? std::string("not found")
+                               : file.error == EFBIG
+                                   ? "longer than " + std::to_string(kMaxTextBytes / 1024) +
+                                         " KB, the most an opening text may take"
+                                   : files::ErrorText(file.error))
+                           << "; not written\n";
+                status = kBadData;
+                continue;
+            }
+            const ExportedOpening exported = ExportOpening(code, *file.text);
+            for (const std::string& note : exported.notes)
+                Error(err) << file.path.string() << ":" << note << "\n";
+            for (const std::string& problem : exported.problems)
+                Error(err) << file.path.string() << ":" << problem << "\n";
+            if (!exported.problems.empty()) status = kBadData;
+            const EncodedText encoded = Encoded(exported.pgn, request.encoding);
+            if (!encoded.misfit.empty())
+                Error(err) << file.path.string() << ": " << encoded.misfit
+                           << " has no ISO 8859-1 form; the text is written in UTF-8\n";
+            if (!emit(encoded.bytes)) return false;
+            games += exported.games;
+            lines += exported.lines;
         }
-        const ExportedOpening exported = ExportOpening(code, *bytes);
-        for (const std::string& note : exported.notes)
-            Error(err) << path->string() << ":" << note << "\n";
-        for (const std::string& problem : exported.problems)
-            Error(err) << path->string() << ":" << problem << "\n";
-        if (!exported.problems.empty()) status = kBadData;
-        const EncodedText encoded = Encoded(exported.pgn, request.encoding);
-        if (!encoded.misfit.empty())
-            Error(err) << path->string() << ": " << encoded.misfit
-                       << " has no ISO 8859-1 form; the text is written in UTF-8\n";
-        pgn += encoded.bytes;
-        games += exported.games;
-        lines += exported.lines;
-    }
+        return true;
+    };
     if (!request.output) {
-        out << pgn;
+        write([&](std::string_view piece) { return static_cast<bool>(out << piece); });
         return status;
     }
-    std::string reason;
-    if (!ReplaceFile(*request.output, pgn, reason)) {
-        Error(err) << *request.output << ": " << reason << "\n";
+    const files::ReplaceOutcome written =
+        files::ReplaceFileSafely(*request.output, [&](files::FileSink& sink) {
+            return write([&](std::string_view piece) {
+                return sink.Write(
+                    std::span(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+            });
+        });
+    if (written.result != files::FileReplace::Replaced) {
+        Error(err) << *request.output << ": " << files::ErrorText(written.error) << "\n";
         return kBadData;
     }
     out << *request.output << ": " << games << " games from " << entries.size() << " texts, "

@@ -11,13 +11,13 @@
 namespace kalmora_db {
 namespace {
 
-// A game larger than this is a damaged file, not a game: it is skipped
-// and reading goes on behind it with bounded memory.
-constexpr std::size_t kMaxGameBytes = 4u << 20;
+// A game larger than kMaxGameBytes is skipped and reading goes on behind
+// it with bounded memory.
 constexpr std::size_t kChunk = 1u << 16;
-// A longer line is no PGN: it is cut into lines of this length, so that
-// memory stays bounded and the search for its end does not start over.
-constexpr std::size_t kMaxLineBytes = 1u << 20;
+// A longer line belongs to a game too large: it is cut into lines of this
+// length, so that memory stays bounded and the search for its end does not
+// start over.
+constexpr std::size_t kMaxLineBytes = kMaxGameBytes;
 // Variations nest at most this deep: the move tree is walked by recursion
 // (copied, played, written), and no game annotates so deep.
 constexpr std::size_t kMaxVariationDepth = 255;
@@ -129,7 +129,9 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool 
         if (stoppedAt) *stoppedAt = at;
         return PgnFault{where, std::move(message)};
     };
+    std::size_t items = 0; // beyond kMaxGameItems the movetext is refused
     auto add = [&](PgnItem::Kind kind, std::string itemText) {
+        ++items;
         PgnItem item;
         item.kind = kind;
         item.text = std::move(itemText);
@@ -137,6 +139,10 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool 
         open.back()->push_back(std::move(item));
     };
     while (at < text.size()) {
+        if (items > kMaxGameItems)
+            return fault(line, "more than " + std::to_string(kMaxGameItems) +
+                                   " moves, NAGs, comments and variations, the most a game may "
+                                   "have");
         const char c = text[at];
         if (IsSpace(c)) {
             if (c == '\n') ++line;
@@ -507,7 +513,8 @@ bool PgnReader::Next(PgnGameRead& out) {
     if (tooBig) {
         out = PgnGameRead{};
         out.game.line = startLine;
-        out.fault = PgnFault{startLine, "longer than 4 MB: not a game"};
+        out.fault = PgnFault{startLine, "longer than " + std::to_string(kMaxGameBytes / 1024) +
+                                            " KB, the most a game may take"};
         return true;
     }
     if (text.empty()) return false;

@@ -16,6 +16,13 @@
 
 namespace kalmora_db {
 
+// The most a game may take, as PGN and as a game file: its text, and its
+// moves, NAGs, comments and variations, each of which costs some hundred
+// bytes while it is read and converted. A larger game is skipped, so that
+// memory stays bounded whatever the input.
+inline constexpr std::size_t kMaxGameBytes = 128u << 10;
+inline constexpr std::size_t kMaxGameItems = 8000;
+
 struct PgnGame {
     int line = 0; // where the game starts, counting from 1
     std::vector<std::pair<std::string, std::string>> tags;

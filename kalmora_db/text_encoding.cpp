@@ -118,20 +118,20 @@ class Transliterator {
 
 } // namespace
 
-bool ValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
+bool ValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
         std::size_t n = 0;
-        Decode(s, i, n);
+        Decode(text, i, n);
         if (n == 0) return false;
         i += n;
     }
     return true;
 }
 
-std::string Latin1ToUtf8(std::string_view s) {
+std::string Latin1ToUtf8(std::string_view latin1) {
     std::string out;
-    out.reserve(s.size() + s.size() / 8);
-    for (char c : s)
+    out.reserve(latin1.size() + latin1.size() / 8);
+    for (char c : latin1)
         base::cp437::AppendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }

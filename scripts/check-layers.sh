@@ -3,8 +3,10 @@
 # layers come from the build: LAYERS is the table CMake writes from its link
 # lists (build-dir/layers.txt), one line per library folder, then the folders
 # and files that it may include. A file belongs to the deepest folder of the
-# table that holds it. Only ui/driver/terminal_driver.cpp includes curses,
-# and no include climbs out of its folder with "..".
+# table that holds it. An include is judged as the path it names, "./",
+# "//" and "/./" taken out. Only ui/driver/terminal_driver.cpp includes
+# curses, no include climbs out of its folder with ".." or names an absolute
+# path, and no file outside tests/ and bench/ includes a header of theirs.
 # Usage: check-layers.sh LAYERS [ROOT]
 set -uo pipefail
 layers=$(realpath "${1:?usage: check-layers.sh LAYERS [ROOT]}") || exit 2
@@ -29,12 +31,22 @@ layer_of() {
     printf '%s' "$best"
 }
 
+# The path an include names: "a//b", "a/./b" and "./a" are "a/b", "a/b", "a".
+normalised() {
+    local p=$1
+    while [[ $p == *//* ]]; do p=${p//\/\//\/}; done
+    while [[ $p == */./* ]]; do p=${p//\/.\//\/}; done
+    while [[ $p == ./* ]]; do p=${p#./}; done
+    printf '%s' "$p"
+}
+
 status=0
 while IFS= read -r file; do
     folder=$(layer_of "$file")
     [[ -n $folder ]] || continue
     while IFS=: read -r line include; do
         path=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/' <<<"$include")
+        path=$(normalised "$path")
         if [[ $path =~ (^|/)(n?curses(w)?|term|terminfo)(\.h)?$ || $path == ncursesw/* ]]; then
             if [[ $file != ui/driver/terminal_driver.cpp ]]; then
                 echo "$file:$line: only the terminal driver includes curses: $path"
@@ -44,6 +56,16 @@ while IFS= read -r file; do
         fi
         if [[ $path == *..* ]]; then
             echo "$file:$line: an include climbs out of its folder: $path"
+            status=1
+            continue
+        fi
+        if [[ $path == /* ]]; then
+            echo "$file:$line: an include names an absolute path: $path"
+            status=1
+            continue
+        fi
+        if [[ $path == tests/* || $path == bench/* ]] && [[ $file != tests/* && $file != bench/* ]]; then
+            echo "$file:$line: the program includes a header of the tests or benchmarks: $path"
             status=1
             continue
         fi

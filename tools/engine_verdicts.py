@@ -35,27 +35,29 @@ OPENINGS = ("Span Koen Ital Evan Zwei Wien Koel Russ Gamb Phil Mitt Scho Fran "
 
 # The words a text uses to judge a position, as stems.
 VERDICT = re.compile(
-    r"(klare[nrs]? Vorteil[^.;:]*|leichte[nrs]? Vorteil[^.;:]*|"
-    r"kleine[nrs]? Vorteil[^.;:]*|Vorteil f\u00fcr \w+|Vorteil|"
-    r"(?:etwas |klar |deutlich |viel )?besser(?: f\u00fcr \w+)?|"
-    r"ausgeglichen|Ausgleich|Gleichgewicht|zweischneidig|unklar|"
-    r"gewinnt[^.;:,]*|verliert[^.;:,]*|gewonnen|verloren|"
+    r"([Kk]lare[nrs]? Vorteil[^.;:]*|[Ll]eichte[nrs]? Vorteil[^.;:]*|"
+    r"[Kk]leine[nrs]? Vorteil[^.;:]*|Vorteil f\u00fcr \w+|Vorteil|"
+    r"(?:etwas |klar |deutlich |viel )?\bbesser\b(?: f\u00fcr \w+)?|"
+    r"[Ee]twa ausgeglichen|ausgeglichen|Ausgleich|Gleichgewicht|"
+    r"gleiche Chancen|zweischneidig|unklar|angenehm|leicht vorteilhaft|"
+    r"gewinnt[^.;:,]*|verliert[^.;:,]*|\bgewonnen|\bverloren|"
     r"matt\b|Matt\b|Mehrbauern?|\w+ mehr\b|\w+ weniger\b|Kompensation|"
     r"Gegenspiel|inkorrekt|korrekt|gut f\u00fcr \w+|steht gut|"
     r"kaum zu verteidigen|Remis|remis|Dauerschach)")
 
 
-# The verdict words' bands in pawns (docs/TEXTS.md), the most particular
-# first: the first that a row's words contain judges the figure.
+# The verdict words' bands in pawns (docs/TEXTS.md). A comment ends in its
+# verdict: the last band word of a row's words judges the figure, the
+# longer one where two end together ("etwas besser" before "besser").
 BANDS = [
-    (re.compile(r"gewonnen|verloren|entscheidend|gewinnt|verliert"), 2.5, 99.0),
-    (re.compile(r"klar(?:e[nrs]?)? (?:besser|Vorteil)|klare[nrs]? Vorteil|"
-                r"deutlich(?:e[nrs]?)? (?:besser|Vorteil)"), 1.30, 99.0),
+    (re.compile(r"\bgewonnen\b|\bverloren\b|entscheidend", re.I), 2.5, 99.0),
+    (re.compile(r"klar(?:e[nrs]?)? (?:besser|Vorteil)|"
+                r"deutlich(?:e[nrs]?)? (?:besser|Vorteil)", re.I), 1.30, 99.0),
     (re.compile(r"etwas besser|leichte[nrs]? Vorteil|kleine[nrs]? Vorteil|"
-                r"leicht vorteilhaft|angenehm"), 0.45, 0.80),
-    (re.compile(r"ausgeglichen|Ausgleich|Gleichgewicht|gleiche Chancen"),
+                r"leicht vorteilhaft|angenehm", re.I), 0.45, 0.80),
+    (re.compile(r"ausgeglichen|Ausgleich|Gleichgewicht|gleiche Chancen", re.I),
      0.0, 0.45),
-    (re.compile(r"besser|Vorteil|steht gut"), 0.80, 1.30),
+    (re.compile(r"\bbesser\b|\bVorteil\b", re.I), 0.80, 1.30),
 ]
 BAND_SLACK = 0.15
 FORCE_MARGIN = 0.80
@@ -65,12 +67,14 @@ def band_note(words, figure):
     """"off band (lo-hi)" when the words' band misses the figure."""
     if not words or not re.match(r"^[+-]\d", figure):
         return ""
+    found = [(m.end(), m.end() - m.start(), low, high)
+             for pattern, low, high in BANDS for m in pattern.finditer(words)]
+    if not found:
+        return ""
+    _, _, low, high = max(found)
     value = abs(float(figure))
-    for pattern, low, high in BANDS:
-        if pattern.search(words):
-            if value < low - BAND_SLACK or value > high + BAND_SLACK:
-                return f"off band ({low:.2f}-{high:.2f})"
-            return ""
+    if value < low - BAND_SLACK or value > high + BAND_SLACK:
+        return f"off band ({low:.2f}-{high:.2f})"
     return ""
 
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], parsed.error.c_str());
         return 1;
     }
-    if (games::WriteDatabaseFile(argv[2], parsed.records) != games::DatabaseWrite::Written) {
+    if (games::WriteDatabaseFile(argv[2], parsed.records) != files::FileReplace::Replaced) {
         std::fprintf(stderr, "make_sample_db: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <utility>
@@ -37,7 +38,10 @@ class TextFile {
 };
 
 // Opens the file by its code page 437 name, looked up in the current
-// directory.
+// directory and, where that has no file of the name at all, among the
+// texts shipped with the program (files/shipped_data.h).
 TextFile OpenTextFile(const std::string& cp437Name);
+// The same with the folder of the shipped texts given; empty: none.
+TextFile OpenTextFile(const std::string& cp437Name, const std::filesystem::path& shippedFolder);
 
 } // namespace viewer

@@ -265,7 +265,7 @@ std::string Which(const std::string& program) {
     std::size_t start = 0;
     while (start <= dirs.size()) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        std::string candidate = dirs.substr(start, end - start) + "/" + program;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
         start = end + 1;
     }

@@ -8,7 +8,9 @@ Needs GNU time (/usr/bin/time, Debian's package time). Runs, in alternating orde
   kalmora-db import GAMES.pgn db/games.dat --force
   kalmora-db export db/games.dat -o back.pgn
 in a scratch folder, and prints the median wall time and the peak memory
-(maximum resident set) of each, and the ratios to pgn-extract.
+(maximum resident set) of each, and the ratios to pgn-extract; then the peak
+memory of import and export above their runs on an empty file, and, where
+strace is installed, the system calls export makes per game.
 """
 import os
 import shutil
@@ -32,6 +34,33 @@ def run(argv, cwd):
     with open(report) as f:
         kilobytes = int(f.read().split()[-1])
     return elapsed, kilobytes / 1024.0, code
+
+
+def empty_memory(tool, work, memory):
+    """The peak memory above a run on an empty PGN file and its database."""
+    open(os.path.join(work, "empty.pgn"), "w").close()
+    os.mkdir(os.path.join(work, "empty"))
+    _, imported, _ = run([tool, "import", "empty.pgn", "empty/e.dat"], work)
+    _, exported, _ = run([tool, "export", "empty/e.dat", "-o", "e.pgn"], work)
+    print(f"  above an empty run: import {memory['import'] - imported:+.1f} MB, "
+          f"export {memory['export'] - exported:+.1f} MB")
+
+
+def system_calls(tool, work):
+    """The system calls of one export, per game of the database."""
+    strace = shutil.which("strace")
+    if not strace:
+        return
+    games = os.path.getsize(os.path.join(work, "db", "games.dat")) // 216
+    report = os.path.join(work, "calls.txt")
+    with open(os.devnull, "w") as devnull:
+        subprocess.call([strace, "-c", "-o", report, tool, "export", "db/games.dat", "-o",
+                         "back.pgn"], cwd=work, stdout=devnull, stderr=devnull)
+    with open(report) as f:
+        total = [line.split() for line in f if line.rstrip().endswith("total")]
+    if total and games:
+        calls = int(total[-1][3])
+        print(f"  export: {calls} system calls, {calls / games:.1f} per game")
 
 
 def main():
@@ -67,6 +96,8 @@ def main():
         for name in commands:
             t = statistics.median(times[name])
             print(f"  {name:12} {t:7.3f} s  {t / base:5.2f} x  {memory[name]:7.1f} MB")
+        empty_memory(tool, work, memory)
+        system_calls(tool, work)
     finally:
         shutil.rmtree(work)
     return 0

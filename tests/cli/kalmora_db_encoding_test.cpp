@@ -36,7 +36,7 @@ void WriteDatabase() {
     records[0].BlackName = "Wei\xE1";
     records[0].GameFile = "koenig.txt";
     records[1].Event = "Stellung \xEC";
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", records), games::DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("x.dat", records), files::FileReplace::Replaced);
 }
 
 TEST(KalmoraDbEncoding, PgnGoesOutAsIso8859_1UnlessUtf8IsAskedFor) {

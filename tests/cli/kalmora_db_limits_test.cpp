@@ -32,7 +32,7 @@ TEST(KalmoraDbLimits, AWriteThatDoesNotFitIsNamedAndAFileInPlaceKeepsItsContents
     std::vector<games::TGameRecord> records(20);
     for (auto& record : records)
         record.Event = "Ein Turnier mit einem langen Namen";
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", records), games::DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("x.dat", records), files::FileReplace::Replaced);
 
     ToolRun run = UnderLimit("export x.dat > out.pgn");
     EXPECT_EQ(run.status, 1);

@@ -62,7 +62,7 @@ class KalmoraDbLinkTest : public ::testing::TestWithParam<LinkedWrite> {
         if (::geteuid() != 0) GTEST_SKIP() << "links of other users take root to set up";
         ASSERT_TRUE(dir_.Ok());
         ASSERT_EQ(games::WriteDatabaseFile("x.dat", std::vector<games::TGameRecord>(2)),
-                  games::DatabaseWrite::Written);
+                  files::FileReplace::Replaced);
         ScratchDirectory::Write("in.pgn", kGame);
         fs::create_directory("g");
         ASSERT_EQ(::mkdir("t", 0700), 0);

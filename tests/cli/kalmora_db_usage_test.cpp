@@ -38,6 +38,7 @@ TEST(KalmoraDbUsage, HelpOnEachCommandAndOneLineErrorsWithTheirExitCodes) {
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: kalmora-db COMMAND", ""},
+        {{"--version"}, 0, "kalmora-db " KALMORA_VERSION "\n", ""},
         {{"list", "--help"}, 0, "Usage: kalmora-db list FILE", ""},
         {{"check", "--help"}, 0, "Usage: kalmora-db check FILE", ""},
         {{"export", "--help"}, 0, "Usage: kalmora-db export FILE", ""},
@@ -97,7 +98,7 @@ TEST(KalmoraDbUsage, ListShowsRatingsBesideTheNames) {
     records[0].WhiteName = "Wei\xE1";
     records[0].WhiteRating = "2100";
     records[0].BlackName = "Schwarz";
-    ASSERT_EQ(games::WriteDatabaseFile("r.dat", records), games::DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("r.dat", records), files::FileReplace::Replaced);
     const ToolRun run = RunKalmoraDb({"list", "r.dat"});
     ASSERT_EQ(Lines(run.out).size(), 2u);
     EXPECT_NE(Lines(run.out)[1].find("Weiß (2100)  Schwarz"), std::string::npos) << run.out;

@@ -2,6 +2,8 @@
 // saving a full database and opening text windows until memory runs out
 // end in the box "Nicht genug Speicher zur Ausführung", never in an abort;
 // the list stays whole and the program ends through its menu with code 0.
+// A larger terminal while memory is short keeps the old size, and the
+// program goes on answering.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "games/database_file.h"
 #include "games/game_list.h"
@@ -73,7 +77,7 @@ class MemoryLimitTest : public ::testing::Test {
             records[i].WhiteName = "Spieler " + std::to_string(i % 977);
         }
         ASSERT_EQ(games::WriteDatabaseFile(dir_ + "/" + name, records),
-                  games::DatabaseWrite::Written);
+                  files::FileReplace::Replaced);
     }
     // Chooses a file in the load or save dialog by typing its name.
     static void Choose(PtyTerminal& term, const std::string& command, const char* title,
@@ -84,6 +88,22 @@ class MemoryLimitTest : public ::testing::Test {
         term.SendBytes(name + std::string(keys::kEnter));
         ASSERT_TRUE(Gone(term, title));
         term.WaitForSilence();
+    }
+    // A partien.dat of that many lines of moves.
+    void WriteGamesText(int lines) const {
+        std::ofstream out(dir_ + "/partien.dat", std::ios::binary);
+        for (int i = 0; i < lines; ++i)
+            out << "Zeile " << i << " 1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4 Sf6 5.O-O Le7 6.Te1 b5\r\n";
+    }
+    // Opens "Partien" until the box says that memory is out.
+    static void OpenWindowsUntilTheBox(PtyTerminal& term) {
+        for (int window = 0; window < 400; ++window) {
+            term.SendBytes(kShowGames);
+            ASSERT_TRUE(term.WaitForText("partien.dat")) << term.ScreenText();
+            term.WaitForSilence();
+            if (term.ScreenText().find(kNoMemory) != std::string::npos) return;
+        }
+        FAIL() << "memory never ran out: " << term.ScreenText();
     }
     static void CloseBox(PtyTerminal& term) {
         term.SendBytes(keys::kEnter);
@@ -133,32 +153,88 @@ TEST_F(MemoryLimitTest, ALoadThatDoesNotFitShowsTheBoxAndKeepsTheList) {
 
 // "Partien" opened again and again on a long partien.dat: each window holds
 // the whole text, so the windows fill memory until the box appears.
+// An address space too small to start in: the program says that memory is
+// short, never that the locale is missing (C.UTF-8 is always there), from
+// the smallest limit it runs under on up to the first it starts with.
+TEST_F(MemoryLimitTest, TooLittleToStartSaysSoNotThatTheLocaleIsMissing) {
+    int refused = 0;
+    for (int kilobytes = 1000; kilobytes <= 16'000; kilobytes += 250) {
+        PtyTerminal term(Limited("-v", kilobytes));
+        ASSERT_TRUE(term.Started()) << term.Error();
+        // The menu bar, or the line of a start that failed (or nothing, from
+        // a program that the limit ended before its first line).
+        term.WaitFor([&] {
+            const std::string text = term.ScreenText();
+            return text.find("Datenbank") != std::string::npos ||
+                   text.find("kalmora:") != std::string::npos;
+        });
+        if (term.ScreenText().find("Datenbank") != std::string::npos) {
+            term.WaitForSilence();
+            term.SendBytes(ExitKeys());
+            EXPECT_TRUE(EndsCleanly(term));
+            break;
+        }
+        ASSERT_TRUE(term.WaitForExit().has_value()) << kilobytes;
+        const std::string said = term.ScreenText();
+        EXPECT_EQ(said.find("locale is available"), std::string::npos) << kilobytes << ": " << said;
+        if (said.find("kalmora: not enough memory to start") != std::string::npos) ++refused;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 class TextWindowsUnderLimitTest : public MemoryLimitTest,
                                   public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TextWindowsUnderLimitTest, OpenUntilTheBoxThenSaveAndExit) {
-    {
-        std::ofstream out(dir_ + "/partien.dat", std::ios::binary);
-        for (int i = 0; i < 16380; ++i)
-            out << "Zeile " << i << " 1.e4 e5 2.Sf3 Sc6 3.Lb5 a6 4.La4 Sf6 5.O-O Le7 6.Te1 b5\r\n";
-    }
+    WriteGamesText(16380);
     PtyTerminal term(Limited(GetParam(), 30000));
     ASSERT_TRUE(IsUp(term));
     ASSERT_TRUE(EnterGame(term, "Vor dem Speicher"));
     Choose(term, kSave, "Daten speichern", "vorher.dat");
 
-    bool boxShown = false;
-    for (int window = 0; window < 400 && !boxShown; ++window) {
-        term.SendBytes(kShowGames);
-        ASSERT_TRUE(term.WaitForText("partien.dat")) << term.ScreenText();
-        term.WaitForSilence();
-        boxShown = term.ScreenText().find(kNoMemory) != std::string::npos;
-    }
-    ASSERT_TRUE(boxShown) << term.ScreenText();
+    OpenWindowsUntilTheBox(term);
     CloseBox(term);
     Choose(term, kSave, "Daten speichern", "nachher.dat");
     ASSERT_TRUE(term.WaitFor([&] { return std::filesystem::exists(dir_ + "/nachher.dat"); }));
     EXPECT_EQ(Slurp(dir_ + "/nachher.dat"), Slurp(dir_ + "/vorher.dat"));
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+}
+
+// Memory filled by a full list and text windows up to the box: a terminal
+// grown to 400x150 then needs more than is left to be drawn. The old size
+// stays and the bell rings; the program answers its menu; once memory is
+// freed (a small list loaded) the next key takes the new size on.
+TEST_P(TextWindowsUnderLimitTest, AResizeWithoutMemoryKeepsTheSizeUntilThereIs) {
+    WriteFullDatabase("viele.dat");
+    WriteGamesText(4000);
+    {
+        std::vector<games::TGameRecord> one(1);
+        one[0].Event = "Eine Partie";
+        ASSERT_EQ(games::WriteDatabaseFile(dir_ + "/eine.dat", one), files::FileReplace::Replaced);
+    }
+    PtyTerminal term(Limited(GetParam(), GetParam() == std::string("-v") ? 24000 : 16000));
+    ASSERT_TRUE(IsUp(term));
+    Choose(term, kLoad, "Daten laden", "viele.dat");
+    ASSERT_EQ(term.ScreenText().find(kNoMemory), std::string::npos) << term.ScreenText();
+    OpenWindowsUntilTheBox(term);
+    CloseBox(term);
+
+    const int bells = term.BellCount();
+    term.Resize(400, 150);
+    ASSERT_TRUE(term.WaitFor([&] { return term.BellCount() > bells; })) << term.ScreenText();
+    ASSERT_TRUE(term.WaitForSilence());
+    EXPECT_NE(term.RowText(0).find("Datenbank"), std::string::npos) << term.ScreenText();
+    // The windows follow the desktop: nothing of them stands at the new
+    // right edge yet.
+    EXPECT_EQ(term.CellText(399, 1), " ") << term.ScreenText();
+    term.SendBytes(keys::Alt('k'));
+    ASSERT_TRUE(term.WaitForText("Exit")) << term.ScreenText();
+    PressEsc(term);
+    ASSERT_TRUE(Gone(term, "Exit"));
+
+    Choose(term, kLoad, "Daten laden", "eine.dat");
+    ASSERT_TRUE(term.WaitFor([&] { return term.CellText(399, 1) != " "; })) << term.ScreenText();
     term.SendBytes(ExitKeys());
     EXPECT_TRUE(EndsCleanly(term));
 }

@@ -53,6 +53,7 @@ std::optional<CapturedRun> RunWithoutTerminal(const std::vector<std::string>& ar
     if (out.read < 0 || err.read < 0) return std::nullopt;
     std::vector<std::string> args = argv;
     std::vector<char*> pointers;
+    pointers.reserve(args.size() + 1);
     for (std::string& a : args)
         pointers.push_back(a.data());
     pointers.push_back(nullptr);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class Process {
     Process(std::vector<std::string> argv, const std::vector<std::string>& environment,
             const std::string& folder = {}, int output = -1, int outputFd = -1) {
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (std::string& a : argv)
             args.push_back(a.data());
         args.push_back(nullptr);
@@ -108,12 +110,28 @@ class XtermEndToEnd : public ::testing::Test {
     }
 
     // xterm -e script -c KALMORA LOG, in the folder of the shipped texts.
+    // script runs in a session of its own and outlives a killed xterm, so
+    // it names itself for the end of the test.
     void StartXterm() {
         log_ = scratch_.Path() / "typescript";
-        xterm_.emplace(
-            std::vector<std::string>{OnPath("xterm"), "-geometry", "80x25", "-e", OnPath("script"),
-                                     "-q", "-f", "-c", KALMORA_BINARY, log_.string()},
-            std::vector<std::string>{display_, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, KALMORA_DATA_DIR);
+        scriptPid_ = scratch_.Path() / "script.pid";
+        const std::string command = "echo $$ >" + scriptPid_.string() + " && exec " +
+                                    OnPath("script") + " -q -f -c " + KALMORA_BINARY + " " +
+                                    log_.string();
+        xterm_.emplace(std::vector<std::string>{OnPath("xterm"), "-geometry", "80x25", "-e",
+                                                "/bin/sh", "-c", command},
+                       std::vector<std::string>{display_, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"},
+                       KALMORA_DATA_DIR);
+    }
+    // Whatever is left of script ends; the program with it, by the hang-up.
+    void TearDown() override {
+        std::ifstream file(scriptPid_);
+        pid_t pid = 0;
+        if (!(file >> pid) || pid <= 0) return;
+        // Only while it is still script: an ended one's number may be another's.
+        std::string name;
+        std::ifstream("/proc/" + std::to_string(pid) + "/comm") >> name;
+        if (name == "script") ::kill(pid, SIGKILL);
     }
 
     // xdotool with the arguments, on this server.
@@ -133,6 +151,7 @@ class XtermEndToEnd : public ::testing::Test {
     std::optional<Process> xterm_;
     std::string display_;
     fs::path log_;
+    fs::path scriptPid_;
     std::string window_;
 };
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // passed before it.
     while (pos < size) {
         const std::size_t len = data[pos] % 9 + 1;
-        now += data[pos] / 16 * 10;
+        now += std::int64_t{data[pos] / 16} * 10;
         ++pos;
         const std::size_t n = len < size - pos ? len : size - pos;
         decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + pos), n), now);

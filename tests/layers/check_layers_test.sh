@@ -47,6 +47,14 @@ fail|base/cp437.cpp|#include "files/file_descriptor.h"
 fail|app/menus.cpp|#include <ncursesw/ncurses.h>
 fail|chess/position.cpp|#include "ui/core/geometry.h"
 fail|games/dialogs/game_form.cpp|#include "chess/position.h"
+fail|kalmora_db/commands.cpp|#include "./ui/core/geometry.h"
+fail|kalmora_db/commands.cpp|#include "ui//core/geometry.h"
+fail|games/game_list.cpp|#include "ui/./views/view.h"
+fail|openings/classifier.cpp|#include <.//ui/views/.//view.h>
+fail|games/game_list.cpp|#include "/usr/include/ui/core/geometry.h"
+fail|ui/views/view.cpp|#include "tests/child_process.h"
+fail|games/search.cpp|#include "./tests/scratch_directory.h"
+fail|kalmora_db/commands.cpp|#include "bench/pgn/games.h"
 pass|ui/driver/terminal_driver.cpp|#include <curses.h>
 pass|ui/views/group.cpp|#include "ui/core/geometry.h"
 pass|openings/dialogs/catalogue_commands.cpp|#include "app/commands.h"
@@ -62,6 +70,8 @@ pass|viewer/text_file.cpp|#include "files/file_descriptor.h"
 pass|app/menus.cpp|#include "games/game_record.h"
 pass|app/menus.cpp|#include <string>
 pass|chess/notation.cpp|#include "chess/position.h"
+pass|games/game_list.cpp|#include "./games//game_record.h"
+pass|tests/support/pty/pty_terminal.cpp|#include "tests/child_process.h"
 CASES
 
 if ((failures > 0)); then

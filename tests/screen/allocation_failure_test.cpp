@@ -218,7 +218,7 @@ TEST_F(AllocationFailureTest, LoadGivesTheWholeFileOrKeepsTheWholeList) {
     std::vector<games::TGameRecord> records(100);
     for (std::size_t i = 0; i < records.size(); ++i)
         records[i].Event = "Geladen " + std::to_string(i);
-    ASSERT_EQ(games::WriteDatabaseFile("hundert.dat", records), games::DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("hundert.dat", records), files::FileReplace::Replaced);
     AddGames(2);
     const std::vector<std::string> before = Events();
     Sweep([] {},

@@ -19,6 +19,8 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
     void Flush(const ui::ScreenBuffer& screen) override {
         const UncountedAllocations testsOwn;
         if (ui::TProgram::application != nullptr) {
+            // A copy: the repaint below draws into the buffer that `screen` is.
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
             const ui::ScreenBuffer drawn = screen;
             ui::TProgram::application->DrawWhole();
             std::lock_guard lock(mutex_);

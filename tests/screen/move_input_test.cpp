@@ -174,7 +174,7 @@ TEST_F(MoveInputTest, LabelFocusesItsLineAndShowsTheFocusedLook) {
     ASSERT_NE(App().MoveDialog, nullptr);
     std::vector<const ui::TLabel*> labels;
     for (const auto& v : App().MoveDialog->Subviews())
-        if (auto* label = dynamic_cast<const ui::TLabel*>(v.get())) labels.push_back(label);
+        if (const auto* label = dynamic_cast<const ui::TLabel*>(v.get())) labels.push_back(label);
     ASSERT_EQ(labels.size(), 8u);
     auto lit = [&] {
         std::string s;

@@ -617,6 +617,7 @@ struct MenuEntry {
 
 std::vector<MenuEntry> AllTextEntries() {
     std::vector<MenuEntry> entries;
+    entries.reserve(36);
     for (int i = 0; i < 20; ++i)
         entries.push_back({'e', i, static_cast<std::uint16_t>(app::cmFirstOpening + i)});
     for (int i = 0; i < 12; ++i)

@@ -80,6 +80,7 @@ TEST(FileListOrder, ParentFirstThenByNameLetterCaseNotCounting) {
     }
     TFileList::Sort(entries);
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const auto& e : entries)
         names.push_back(e.name);
     // "ä" (0x84) folds to "Ä" (0x8E) and sorts after the ASCII letters.

@@ -13,11 +13,12 @@
 
 #include "scratch_directory.h"
 #include "tests/child_process.h"
+#include "tests/memory_file.h"
 
 namespace {
 
+using files::FileReplace;
 using games::DatabaseProblem;
-using games::DatabaseWrite;
 using games::kGameRecordSize;
 using games::TGameRecord;
 
@@ -30,6 +31,17 @@ std::vector<TGameRecord> Games(int n) {
     return out;
 }
 
+// The records of a file image, read as the program reads a file.
+games::DatabaseRead ReadImage(std::span<const std::uint8_t> bytes) {
+    games::DatabaseRead read;
+    read.problem = games::ReadGameRecords(kalmora::testing::MemoryFile(bytes),
+                                          [&read](const TGameRecord& record) {
+                                              read.records.push_back(record);
+                                              return true;
+                                          });
+    return read;
+}
+
 std::string Slurp(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -38,7 +50,7 @@ std::string Slurp(const std::string& name) {
 TEST(DatabaseImage, ThreeGamesAre648BytesAndReadBackEqual) {
     const auto bytes = games::EncodeDatabase(Games(3));
     ASSERT_EQ(bytes.size(), 648u);
-    const auto read = games::ParseDatabase(bytes);
+    const auto read = ReadImage(bytes);
     ASSERT_EQ(read.problem, DatabaseProblem::None);
     ASSERT_EQ(read.records.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -54,7 +66,7 @@ TEST(DatabaseImage, LinkAndReservedBytesAreIgnoredAndWrittenAsZero) {
     EXPECT_EQ(bytes[216 + 210], 2);
     for (std::size_t at : {209u, 212u, 213u, 214u, 215u, 210u})
         bytes[at] = 0xEE;
-    const auto read = games::ParseDatabase(bytes);
+    const auto read = ReadImage(bytes);
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.records[0].Number, 1);
     EXPECT_EQ(games::EncodeDatabase(read.records), games::EncodeDatabase(Games(2)));
@@ -64,7 +76,7 @@ TEST(DatabaseImage, OversizeLengthByteIsCutToTheCapacity) {
     auto bytes = games::EncodeDatabase(Games(1));
     bytes[130] = 200; // WhiteRating holds 4
     bytes[166] = 43;  // GameFile holds 42
-    const auto read = games::ParseDatabase(bytes);
+    const auto read = ReadImage(bytes);
     ASSERT_EQ(read.records.size(), 1u);
     EXPECT_EQ(read.records[0].WhiteRating.Length(), 4u);
     EXPECT_EQ(read.records[0].GameFile.Length(), 42u);
@@ -80,7 +92,7 @@ class DatabaseSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(DatabaseSize, IsCheckedBeforeAnythingIsRead) {
     const std::vector<std::uint8_t> bytes(GetParam().bytes, 0);
-    const auto read = games::ParseDatabase(bytes);
+    const auto read = ReadImage(bytes);
     EXPECT_EQ(read.problem, GetParam().problem);
     if (read.problem != DatabaseProblem::None) {
         EXPECT_TRUE(read.records.empty());
@@ -108,12 +120,12 @@ class DatabaseFileOnDisk : public ::testing::Test {
 };
 
 TEST_F(DatabaseFileOnDisk, WriteThenReadGivesTheSameGames) {
-    ASSERT_EQ(games::WriteDatabaseFile("drei.dat", Games(3)), DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("drei.dat", Games(3)), FileReplace::Replaced);
     EXPECT_EQ(std::filesystem::file_size("drei.dat"), 648u);
     const auto read = games::ReadDatabaseFile("drei.dat");
     ASSERT_EQ(read.problem, DatabaseProblem::None);
     EXPECT_EQ(read.records.size(), 3u);
-    ASSERT_EQ(games::WriteDatabaseFile("drei.dat", {}), DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("drei.dat", {}), FileReplace::Replaced);
     EXPECT_EQ(std::filesystem::file_size("drei.dat"), 0u);
     EXPECT_EQ(EntryCount(), 1u); // no temporary file left behind
 }
@@ -129,7 +141,7 @@ TEST_F(DatabaseFileOnDisk, AFileThatChangesWhileItIsReadIsRefused) {
                  {"shrunk", 70 * kGameRecordSize},
                  {"grown", (kGames + 1) * kGameRecordSize}};
     for (const auto& c : cases) {
-        ASSERT_EQ(games::WriteDatabaseFile("x.dat", Games(kGames)), DatabaseWrite::Written);
+        ASSERT_EQ(games::WriteDatabaseFile("x.dat", Games(kGames)), FileReplace::Replaced);
         std::size_t taken = 0;
         const DatabaseProblem problem = games::ReadGameRecords("x.dat", [&](const TGameRecord&) {
             if (++taken == 1) std::filesystem::resize_file("x.dat", c.sizeAfterFirstRecord);
@@ -144,13 +156,13 @@ TEST_F(DatabaseFileOnDisk, WhatIsNoRegularFileCannotBeOpened) {
     std::filesystem::create_directory("ordner");
     for (const char* name : {"fehlt.dat", "fifo", "ordner", "/dev/null"})
         EXPECT_EQ(games::ReadDatabaseFile(name).problem, DatabaseProblem::CannotOpen) << name;
-    EXPECT_EQ(games::WriteDatabaseFile("ordner", Games(1)), DatabaseWrite::CannotCreate);
-    EXPECT_EQ(games::WriteDatabaseFile("fifo", Games(1)), DatabaseWrite::CannotCreate);
-    EXPECT_EQ(games::WriteDatabaseFile("kein/ordner.dat", Games(1)), DatabaseWrite::CannotCreate);
+    EXPECT_EQ(games::WriteDatabaseFile("ordner", Games(1)), FileReplace::CannotCreate);
+    EXPECT_EQ(games::WriteDatabaseFile("fifo", Games(1)), FileReplace::CannotCreate);
+    EXPECT_EQ(games::WriteDatabaseFile("kein/ordner.dat", Games(1)), FileReplace::CannotCreate);
 }
 
 TEST_F(DatabaseFileOnDisk, AWriteProtectedFileLoadsAndIsNotReplaced) {
-    ASSERT_EQ(games::WriteDatabaseFile("fest.dat", Games(2)), DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("fest.dat", Games(2)), FileReplace::Replaced);
     ::chmod("fest.dat", 0444);
     EXPECT_EQ(games::ReadDatabaseFile("fest.dat").records.size(), 2u);
     // Root passes every access check: saved by the file's unprivileged owner,
@@ -168,16 +180,16 @@ TEST_F(DatabaseFileOnDisk, AWriteProtectedFileLoadsAndIsNotReplaced) {
             return std::to_string(static_cast<int>(result));
         },
         kalmora::testing::ChildUser::Unprivileged);
-    EXPECT_EQ(child.output, std::to_string(static_cast<int>(DatabaseWrite::CannotCreate)));
+    EXPECT_EQ(child.output, std::to_string(static_cast<int>(FileReplace::CannotCreate)));
     EXPECT_EQ(std::filesystem::file_size("fest.dat"), 432u);
 }
 
 TEST_F(DatabaseFileOnDisk, ASymbolicLinkKeepsPointingAtItsTarget) {
     std::filesystem::create_directory("ziel");
-    ASSERT_EQ(games::WriteDatabaseFile("ziel/echt.dat", Games(1)), DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("ziel/echt.dat", Games(1)), FileReplace::Replaced);
     ::chmod("ziel/echt.dat", 0640);
     std::filesystem::create_symlink("ziel/echt.dat", "link.dat");
-    ASSERT_EQ(games::WriteDatabaseFile("link.dat", Games(3)), DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("link.dat", Games(3)), FileReplace::Replaced);
     EXPECT_TRUE(std::filesystem::is_symlink("link.dat"));
     EXPECT_EQ(std::filesystem::file_size("ziel/echt.dat"), 648u);
     struct stat st {};
@@ -186,16 +198,16 @@ TEST_F(DatabaseFileOnDisk, ASymbolicLinkKeepsPointingAtItsTarget) {
 }
 
 TEST_F(DatabaseFileOnDisk, AFileSizeLimitLeavesTheOldFileAndNoTemporary) {
-    ASSERT_EQ(games::WriteDatabaseFile("alt.dat", Games(2)), DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("alt.dat", Games(2)), FileReplace::Replaced);
     const std::string before = Slurp("alt.dat");
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 1000; // less than the 100 games below
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const DatabaseWrite result = games::WriteDatabaseFile("alt.dat", Games(100));
+    const FileReplace result = games::WriteDatabaseFile("alt.dat", Games(100));
     ::setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(result, DatabaseWrite::WriteFailed);
+    EXPECT_EQ(result, FileReplace::WriteFailed);
     EXPECT_EQ(Slurp("alt.dat"), before);
     EXPECT_EQ(EntryCount(), 1u);
 }
@@ -204,7 +216,7 @@ TEST_F(DatabaseFileOnDisk, AThousandLoadsAndSavesLeaveNoDescriptorOpen) {
     const int probeBefore = ::open(".", O_RDONLY);
     ::close(probeBefore);
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_EQ(games::WriteDatabaseFile("viel.dat", Games(2)), DatabaseWrite::Written);
+        ASSERT_EQ(games::WriteDatabaseFile("viel.dat", Games(2)), FileReplace::Replaced);
         ASSERT_EQ(games::ReadDatabaseFile("viel.dat").records.size(), 2u);
         (void)games::ReadDatabaseFile("fehlt.dat");
     }

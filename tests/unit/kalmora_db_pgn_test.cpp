@@ -776,7 +776,7 @@ TEST(PgnReader, AGameTooLargeToBeOneCostsOnlyItself) {
     const auto games = ReadPgn(text);
     ASSERT_EQ(games.size(), 2u);
     ASSERT_TRUE(games[0].fault);
-    EXPECT_EQ(games[0].fault->message, "longer than 4 MB: not a game");
+    EXPECT_EQ(games[0].fault->message, "longer than 128 KB, the most a game may take");
     ASSERT_FALSE(games[1].fault);
     EXPECT_EQ(*games[1].game.Tag("Event"), "next");
 }

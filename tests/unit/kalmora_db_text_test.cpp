@@ -117,7 +117,7 @@ TEST(GameFileName, MakesShortPlainUniqueNamesFromPlayersAndYear) {
     }
     std::set<std::string> taken = {"a-b-1900.txt", "a-b-1900-2.txt"};
     EXPECT_EQ(
-        MakeGameFileName("a", "b", 1900, [&](const std::string& n) { return taken.count(n) > 0; }),
+        MakeGameFileName("a", "b", 1900, [&](const std::string& n) { return taken.contains(n); }),
         "a-b-1900-3.txt");
     EXPECT_EQ(MakeGameFileName("a", "b", 1900, [](const std::string&) { return true; }), "");
 }

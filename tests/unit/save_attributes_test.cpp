@@ -96,7 +96,7 @@ TEST_P(SaveAttributeTest, TheNewFileIsWhatTheOldOneWas) {
     const auto child = RunInChild(
         [] { return std::to_string(static_cast<int>(SaveNewList("d/x.dat").result)); }, c.saver);
     ASSERT_TRUE(child.exited && child.code == 0) << child.code << " " << child.signal;
-    EXPECT_EQ(child.output, std::to_string(static_cast<int>(games::DatabaseWrite::Written)));
+    EXPECT_EQ(child.output, std::to_string(static_cast<int>(files::FileReplace::Replaced)));
     EXPECT_EQ(Contents("d/x.dat"), "new");
     struct stat after {};
     ASSERT_EQ(::stat("d/x.dat", &after), 0);

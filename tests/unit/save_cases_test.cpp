@@ -29,7 +29,7 @@
 
 namespace {
 
-using games::DatabaseWrite;
+using files::FileReplace;
 using kalmora::testing::ChildUser;
 using kalmora::testing::kUnprivilegedId;
 using kalmora::testing::RunInChild;
@@ -66,7 +66,7 @@ Report Parse(const std::string& text) {
 // Saves three games to d/<file> and reports on it; runs in the child.
 std::string SaveAndReport(const std::string& file, ino_t inodeBefore) {
     const std::string path = "d/" + file;
-    const games::DatabaseSave save = SaveNewList(path);
+    const files::ReplaceOutcome save = SaveNewList(path);
     const struct stat st = Stat(path.c_str());
     std::ostringstream out;
     out << "result=" << static_cast<int>(save.result) << "\n"
@@ -87,7 +87,7 @@ struct SaveCase {
     bool needsRoot;    // the setting up takes root
     void (*prepare)(); // in the test, before the child
     bool (*inChild)(); // in the child before the save; false: not possible
-    DatabaseWrite result;
+    FileReplace result;
     const char* box;      // a part of the box's text; "" for no box
     const char* contents; // "new", "old", "missing", "symlink"
     bool inPlace;         // the same file (inode) holds the new list
@@ -99,7 +99,7 @@ const std::string kLongestName(255, 'l');
 const std::string kTooLongName(256, 'z');
 
 const SaveCase kCases[] = {
-    {"NewFile", "neu.dat", ChildUser::Unprivileged, false, [] {}, nullptr, DatabaseWrite::Written,
+    {"NewFile", "neu.dat", ChildUser::Unprivileged, false, [] {}, nullptr, FileReplace::Replaced,
      "", "new", false, 1},
     {"ReadOnlyFolderWritableFile", "x.dat", ChildUser::Unprivileged, false,
      [] {
@@ -107,34 +107,34 @@ const SaveCase kCases[] = {
          Own("d/x.dat");
          ::chmod("d", 0555);
      },
-     nullptr, DatabaseWrite::Written, "", "new", true, 1},
+     nullptr, FileReplace::Replaced, "", "new", true, 1},
     {"ReadOnlyFolderNoFile", "x.dat", ChildUser::Unprivileged, false, [] { ::chmod("d", 0555); },
-     nullptr, DatabaseWrite::CannotCreate, "nicht gespeichert: Ordner nicht beschreibbar.",
-     "missing", false, 0},
+     nullptr, FileReplace::CannotCreate, "nicht gespeichert: Ordner nicht beschreibbar.", "missing",
+     false, 0},
     {"HardLink", "x.dat", ChildUser::Unprivileged, false,
      [] {
          WriteOld("d/x.dat");
          Own("d/x.dat");
          ::link("d/x.dat", "d/y.dat");
      },
-     nullptr, DatabaseWrite::Written, "", "new", true, 2},
+     nullptr, FileReplace::Replaced, "", "new", true, 2},
     {"Name250Bytes", kLongName.c_str(), ChildUser::Unprivileged, false,
      [] {
          WriteOld(("d/" + kLongName).c_str());
          Own(("d/" + kLongName).c_str());
      },
-     nullptr, DatabaseWrite::Written, "", "new", false, 1},
+     nullptr, FileReplace::Replaced, "", "new", false, 1},
     {"Name255Bytes", kLongestName.c_str(), ChildUser::Unprivileged, false, [] {}, nullptr,
-     DatabaseWrite::Written, "", "new", false, 1},
+     FileReplace::Replaced, "", "new", false, 1},
     {"Name256Bytes", kTooLongName.c_str(), ChildUser::Unprivileged, false, [] {}, nullptr,
-     DatabaseWrite::CannotCreate, "nicht gespeichert: Name zu lang.", "missing", false, 0},
+     FileReplace::CannotCreate, "nicht gespeichert: Name zu lang.", "missing", false, 0},
     {"OwnerAndModeKept", "x.dat", ChildUser::Same, true,
      [] {
          WriteOld("d/x.dat");
          Own("d/x.dat");
          ::chmod("d/x.dat", 0640);
      },
-     nullptr, DatabaseWrite::Written, "", "new", false, 1},
+     nullptr, FileReplace::Replaced, "", "new", false, 1},
     {"SymbolicLinkLoop", "x.dat", ChildUser::Unprivileged, false,
      [] {
          ::symlink("y.dat", "d/x.dat");
@@ -142,7 +142,7 @@ const SaveCase kCases[] = {
          Own("d/x.dat");
          Own("d/y.dat");
      },
-     nullptr, DatabaseWrite::CannotCreate, "nicht gespeichert: symbolische Verweise im Kreis.",
+     nullptr, FileReplace::CannotCreate, "nicht gespeichert: symbolische Verweise im Kreis.",
      "symlink", false, 2},
     {"StickyFolderOtherUsersWritableFile", "x.dat", ChildUser::Unprivileged, true,
      [] {
@@ -151,18 +151,18 @@ const SaveCase kCases[] = {
          WriteOld("d/x.dat");
          ::chmod("d/x.dat", 0666);
      },
-     nullptr, DatabaseWrite::Written, "", "new", true, 1},
+     nullptr, FileReplace::Replaced, "", "new", true, 1},
     {"WriteProtectedFile", "x.dat", ChildUser::Unprivileged, false,
      [] {
          WriteOld("d/x.dat");
          Own("d/x.dat");
          ::chmod("d/x.dat", 0444);
      },
-     nullptr, DatabaseWrite::CannotCreate, "x.dat nicht gespeichert: schreibgesch\x81tzt.", "old",
+     nullptr, FileReplace::CannotCreate, "x.dat nicht gespeichert: schreibgesch\x81tzt.", "old",
      false, 1},
     {"NotARegularFile", "x.dat", ChildUser::Unprivileged, false, [] { ::mkdir("d/x.dat", 0755); },
-     nullptr, DatabaseWrite::CannotCreate, "nicht gespeichert: keine normale Datei.", "other",
-     false, 1},
+     nullptr, FileReplace::CannotCreate, "nicht gespeichert: keine normale Datei.", "other", false,
+     1},
     {"FileSizeLimit", "x.dat", ChildUser::Unprivileged, false,
      [] {
          WriteOld("d/x.dat");
@@ -172,7 +172,7 @@ const SaveCase kCases[] = {
          const rlimit small{kOldGames * games::kGameRecordSize, RLIM_INFINITY};
          return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
      },
-     DatabaseWrite::WriteFailed,
+     FileReplace::WriteFailed,
      "nicht gespeichert: Dateigr\x94\xE1"
      "engrenze erreicht.",
      "old", false, 1},
@@ -186,7 +186,7 @@ const SaveCase kCases[] = {
          const rlimit small{kOldGames * games::kGameRecordSize, RLIM_INFINITY};
          return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
      },
-     DatabaseWrite::WriteFailed,
+     FileReplace::WriteFailed,
      "x.dat nicht gespeichert: Dateigr\x94\xE1"
      "engrenze erreicht.",
      "old", false, 1},
@@ -200,7 +200,7 @@ const SaveCase kCases[] = {
          WriteOld("d/x.dat");
          return ::mount(nullptr, "d", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
      },
-     DatabaseWrite::CannotCreate, "nicht gespeichert: Datentr\x84ger schreibgesch\x81tzt.", "old",
+     FileReplace::CannotCreate, "nicht gespeichert: Datentr\x84ger schreibgesch\x81tzt.", "old",
      false, 1},
     {"FullDisk", "x.dat", ChildUser::Same, true, [] {},
      [] {
@@ -217,7 +217,7 @@ const SaveCase kCases[] = {
              fill.flush();
          return true;
      },
-     DatabaseWrite::WriteFailed, "nicht gespeichert: Datentr\x84ger voll.", "old", false, 2},
+     FileReplace::WriteFailed, "nicht gespeichert: Datentr\x84ger voll.", "old", false, 2},
 };
 
 class SaveCaseTest : public ::testing::TestWithParam<SaveCase> {
@@ -247,7 +247,7 @@ TEST_P(SaveCaseTest, FileBytesOwnerLinksAndBoxAreAsTheyMustBe) {
         c.user);
     ASSERT_TRUE(child.exited && child.code == 0) << child.code << " " << child.signal;
     const Report report = Parse(child.output);
-    if (report.count("impossible")) GTEST_SKIP() << "no file system of its own to fill";
+    if (report.contains("impossible")) GTEST_SKIP() << "no file system of its own to fill";
     EXPECT_EQ(report.at("result"), std::to_string(static_cast<int>(c.result)));
     if (*c.box) {
         EXPECT_NE(report.at("box").find(c.box), std::string::npos) << report.at("box");
@@ -279,7 +279,7 @@ TEST(SaveHardLink, EveryNameOfTheFileShowsTheNewList) {
     ASSERT_TRUE(scratch.Ok());
     WriteOld("x.dat");
     ASSERT_EQ(::link("x.dat", "y.dat"), 0);
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", Records(kNewGames)), DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("x.dat", Records(kNewGames)), FileReplace::Replaced);
     EXPECT_EQ(Slurp("y.dat"), Image(kNewGames));
 }
 
@@ -353,7 +353,7 @@ TEST(StaleTemporary, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
     const std::string stale = temporary("x.dat", deadPid);
     const std::string running = temporary("x.dat", livingPid);
     const std::string otherFile = temporary("y.dat", deadPid);
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", Records(kNewGames)), DatabaseWrite::Written);
+    ASSERT_EQ(games::WriteDatabaseFile("x.dat", Records(kNewGames)), FileReplace::Replaced);
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(running));
     EXPECT_TRUE(std::filesystem::exists(otherFile));

@@ -35,7 +35,7 @@ inline std::string Image(int n) {
 }
 
 // Saves the new list to the path, as "Speichern" does.
-inline games::DatabaseSave SaveNewList(const std::string& path) {
+inline files::ReplaceOutcome SaveNewList(const std::string& path) {
     games::GameList list;
     for (const auto& record : Records(kNewGames))
         list.AppendGame(record);

@@ -78,7 +78,7 @@ TEST_P(SaveLinkTest, FollowsOnlyWhereTheKernelsRuleWould) {
     const LinkCase& c = GetParam();
     const auto child = RunInChild(
         [] {
-            const games::DatabaseSave save = SaveNewList("s/x.dat");
+            const files::ReplaceOutcome save = SaveNewList("s/x.dat");
             return games::DatabaseSaveText(save, "x.dat");
         },
         c.saver);
@@ -109,13 +109,13 @@ TEST(SaveLinkOnTheWay, AnotherUsersLinkToAFolderIsNotFollowed) {
     ASSERT_EQ(::chmod("s", 01777), 0);
     ASSERT_EQ(::symlink((scratch.Path() / "t").c_str(), "s/ordner"), 0);
     ASSERT_EQ(::lchown("s/ordner", kOther, kOther), 0);
-    const games::DatabaseSave save = SaveNewList("s/ordner/x.dat");
+    const files::ReplaceOutcome save = SaveNewList("s/ordner/x.dat");
     EXPECT_EQ(games::DatabaseSaveText(save, "x.dat"),
               "Datei x.dat nicht gespeichert: fremder symbolischer Verweis.");
     EXPECT_EQ(Entries("t"), 0u);
     // The saver's own link to the same folder is followed.
     ASSERT_EQ(::lchown("s/ordner", 0, 0), 0);
-    EXPECT_EQ(SaveNewList("s/ordner/x.dat").result, games::DatabaseWrite::Written);
+    EXPECT_EQ(SaveNewList("s/ordner/x.dat").result, files::FileReplace::Replaced);
     EXPECT_EQ(Contents("t/x.dat"), "new");
 }
 

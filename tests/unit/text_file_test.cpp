@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +155,45 @@ TEST_F(TextFileTest, Cp437NameMeetsUtf8OnDisk) {
     // The fallback folds ASCII letters only, never the umlaut's bytes.
     EXPECT_TRUE(OpenTextFile("b\x84R"));
     EXPECT_FALSE(OpenTextFile("B\x8Er"));
+}
+
+// A name the current folder does not hold at all comes from the shipped
+// texts; whatever the current folder holds under it stays its own.
+TEST_F(TextFileTest, OnlyANameTheFolderLacksComesFromTheShippedTexts) {
+    fs::create_directory("shipped");
+    const fs::path shipped = dir_ / "shipped";
+    std::ofstream(shipped / "Span", std::ios::binary) << "shipped";
+    std::ofstream(shipped / "koen", std::ios::binary) << "shipped koen";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare; // in the current folder
+        std::string name;
+        std::optional<std::string> shows; // nothing: refused
+        fs::path shippedFolder;
+    };
+    const Case cases[] = {
+        {"missing here", [] {}, "Span", "shipped", shipped},
+        {"its letter case in the shipped folder", [] {}, "Koen", "shipped koen", shipped},
+        {"a file of its own", [] { Write("Span", "own"); }, "Span", "own", shipped},
+        {"its own in other letters", [] { Write("SPAN", "own upper"); }, "Span", "own upper",
+         shipped},
+        {"a folder of the name", [] { fs::create_directory("Span"); }, "Span", {}, shipped},
+        {"a path, not a name", [] {}, "./Span", {}, shipped},
+        {"no shipped folder", [] {}, "Span", {}, fs::path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Span", "SPAN"})
+            fs::remove_all(name);
+        c.prepare();
+        TextFile file = OpenTextFile(c.name, c.shippedFolder);
+        if (!c.shows) {
+            EXPECT_FALSE(file);
+            continue;
+        }
+        ASSERT_TRUE(file);
+        EXPECT_EQ(Lines(file), (LineList{*c.shows}));
+    }
 }
 
 } // namespace

@@ -101,9 +101,12 @@ std::optional<std::string> FirstAvoidedWord(std::string_view text) {
     for (std::size_t i = 0; i + 4 < words.size(); ++i) {
         const std::string& joint = words[i + 1];
         if ((joint == "und" || joint == "oder") && words[i + 3] == joint && IsMoveWord(words[i]) &&
-            IsMoveWord(words[i + 2]) && IsMoveWord(words[i + 4]))
-            return "\"" + words[i] + " " + joint + " " + words[i + 2] + " " + joint + " " +
-                   words[i + 4] + "\": a list with commas";
+            IsMoveWord(words[i + 2]) && IsMoveWord(words[i + 4])) {
+            std::string list = "\"" + words[i];
+            for (const std::string_view word : {joint, words[i + 2], joint, words[i + 4]})
+                list.append(" ").append(word);
+            return list + "\": a list with commas";
+        }
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "tools/text_claims/words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -124,7 +125,12 @@ void PawnRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
     if (square >= 0) file = square % 8;
     const auto positions = IsNegated(s) ? std::vector<chess::Position>() : BoardAt(s, at);
     if (positions.empty()) return Unplaced(s, at, kind, claims);
-    const auto side = SideNear(s, at);
+    // Whose pawn: only "der weiße Freibauer", "die schwarzen Doppelbauern"
+    // say it; "Schwarz spielt gegen den Doppelbauern" speaks of White's.
+    std::optional<bool> side;
+    for (std::size_t i = at > 2 ? at - 2 : 0; i < at; ++i)
+        if (std::islower(static_cast<unsigned char>(s.words[i].text[0])))
+            if (const auto adjective = SideOfWord(s.words[i].text)) side = adjective;
     const std::string_view name = kind;
     std::string where = square >= 0 ? "on " + SquareName(square)
                         : file >= 0
@@ -274,7 +280,9 @@ void ExchangeRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims)
     }
     if (!piece) return;
     const auto positions =
-        IsNegated(s) || IsAlternative(s) ? std::vector<chess::Position>() : BoardAt(s, at);
+        IsNegated(s) || IsAlternative(s) || HasWord(s, "bietet") || HasWord(s, "anbieten")
+            ? std::vector<chess::Position>()
+            : BoardAt(s, at);
     if (positions.empty()) return Unplaced(s, at, "Abtausch", claims);
     const auto count = [&](const chess::Position& p, bool white) {
         if (piece == 'M') return CountOf(p, white, 'B') + CountOf(p, white, 'N');

@@ -110,8 +110,10 @@ void MateRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
             return claims.push_back(
                 MakeClaim(s, at, "matt", Verdict::False, Written(*m) + " does not mate"));
     }
+    // "droht Matt", "gegen das Matt", "Matt in drei Zügen": no mate yet.
     if (s.moves.empty() || IsHypothetical(s) || IsNegated(s) || HasWord(s, "in") ||
-        HasWord(s, "droht") || (at > 0 && Lower(s.words[at - 1].text) == "das")) {
+        HasWord(s, "gegen") || HasWord(s, "droht") ||
+        (at > 0 && Lower(s.words[at - 1].text) == "das")) {
         claims.push_back(MakeClaim(s, at, "matt", Verdict::Unplaced,
                                    s.moves.empty() ? "no position" : "not a mate on the board"));
         return;

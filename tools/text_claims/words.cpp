@@ -89,14 +89,14 @@ bool HasWord(const Sentence& sentence, std::string_view lowerWord) {
 
 bool IsHypothetical(const Sentence& sentence) {
     for (std::string_view word :
-         {"kann",        "könnte", "können",    "könnten",    "würde",     "würden",    "wäre",
-          "wären",       "droht",  "drohen",    "drohende",   "drohenden", "sonst",     "später",
-          "oft",         "häufig", "meist",     "meistens",   "typisch",   "typische",  "typischen",
-          "gewöhnlich",  "wenn",   "falls",     "solche",     "solchen",   "solcher",   "will",
-          "wollte",      "soll",   "sollte",    "muss",       "müsste",    "darf",      "versucht",
-          "strebt",      "ins",    "bald",      "einmal",     "manchmal",  "lange",     "immer",
-          "zulassen",    "gegen",  "vermeidet", "verhindert", "entsteht",  "entstehen", "hofft",
-          "stattdessen", "wich",   "weicht",    "ausweichen", "anbieten",  "bietet"})
+         {"kann",       "könnte",   "können",    "könnten",  "würde",       "würden",   "wäre",
+          "wären",      "droht",    "drohen",    "drohende", "drohenden",   "sonst",    "später",
+          "oft",        "häufig",   "meist",     "meistens", "typisch",     "typische", "typischen",
+          "gewöhnlich", "wenn",     "falls",     "solche",   "solchen",     "solcher",  "will",
+          "wollte",     "soll",     "sollte",    "muss",     "müsste",      "darf",     "versucht",
+          "strebt",     "ins",      "bald",      "manchmal", "immer",       "zulassen", "vermeidet",
+          "verhindert", "entsteht", "entstehen", "hofft",    "stattdessen", "wich",     "weicht",
+          "ausweichen"})
         if (HasWord(sentence, word)) return true;
     return false;
 }

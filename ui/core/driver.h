@@ -20,6 +20,10 @@ class Driver {
     // evNothing when none came in time. A size change arrives as evResize.
     // Mouse positions are screen cells; double clicks are marked here.
     virtual TEvent NextEvent(int timeoutMs) = 0;
+    // Gets what showing a grid of this size needs, before the program takes
+    // the size on. Throws std::bad_alloc when that does not fit, and then
+    // goes on showing grids of the size it had.
+    virtual void Prepare(TPoint size) { (void)size; }
     // Shows the grid (only what changed need be sent) and its cursor.
     virtual void Flush(const ScreenBuffer& screen) = 0;
     // Sounds the bell without touching the screen.

@@ -1,6 +1,7 @@
 #include "ui/driver/code_cache.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace ui {
@@ -14,7 +15,14 @@ template <typename Make>
 const std::string& CodeCache::Remembered(Made& made, std::uint64_t key, Make make) {
     const auto found = made.find(key);
     if (found != made.end()) return found->second;
-    return made.emplace(key, make()).first->second;
+    try {
+        return made.emplace(key, make()).first->second;
+    } catch (const std::bad_alloc&) {
+        // A code short enough to need no memory of its own is still made.
+        std::string& code = unremembered_[nextUnremembered_++ % unremembered_.size()];
+        code = make();
+        return code;
+    }
 }
 
 namespace {

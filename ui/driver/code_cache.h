@@ -3,6 +3,7 @@
 // few moves and colours come back on every update.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,8 @@ class CodeCache {
     // column to the right.
     std::size_t ShortestMove() const { return shortestMove_; }
 
-    // The codes of TerminalCodes' functions of the same names.
+    // The codes of TerminalCodes' functions of the same names. A code that
+    // cannot be remembered for want of memory is made each time.
     const std::string& MoveTo(int x, int y);
     const std::string& MoveRight(int n);
     const std::string& MoveDown(int n);
@@ -31,11 +33,15 @@ class CodeCache {
   private:
     using Made = std::unordered_map<std::uint64_t, std::string>;
     template <typename Make>
-    static const std::string& Remembered(Made& made, std::uint64_t key, Make make);
+    const std::string& Remembered(Made& made, std::uint64_t key, Make make);
 
     TerminalCodes codes_;
     std::size_t shortestMove_ = 0;
     Made moves_, rights_, downs_, erases_, attributes_;
+    // The codes made while there is no memory to remember them: a few may
+    // be in use at once.
+    std::array<std::string, 4> unremembered_;
+    std::size_t nextUnremembered_ = 0;
 };
 
 } // namespace ui

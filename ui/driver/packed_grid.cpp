@@ -15,4 +15,12 @@ void PackedGrid::Resize(int width, int height, bool keepPlaces) {
         rowAt_[y] = static_cast<int>(y);
 }
 
+void PackedGrid::Reserve(int width, int height) {
+    const auto h = static_cast<std::size_t>(std::max(0, height));
+    cells_.reserve(static_cast<std::size_t>(std::max(0, width)) * h);
+    rowAt_.reserve(h);
+    hashes_.reserve(h);
+    hashStale_.reserve(h);
+}
+
 } // namespace ui

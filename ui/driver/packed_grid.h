@@ -22,6 +22,9 @@ class PackedGrid {
     // A grid of the size; with `keepPlaces` the rows keep their places (the
     // size is the same), else each row lies in its own place again.
     void Resize(int width, int height, bool keepPlaces);
+    // Room for a grid of the size, so that Resize to it needs no memory;
+    // throws std::bad_alloc when that does not fit.
+    void Reserve(int width, int height);
 
     std::uint32_t* Row(int y) {
         return cells_.data() + static_cast<std::size_t>(rowAt_[static_cast<std::size_t>(y)]) *

@@ -4,12 +4,17 @@
 #include "ui/driver/screen_writer.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "base/cp437.h"
 #include "ui/driver/packed_cells.h"
 
 namespace ui {
+namespace {
+// What a repaint sends at a time, at least.
+constexpr std::size_t kPieceBytes = std::size_t{32} << 10;
+} // namespace
 
 using packed::kSpace;
 
@@ -24,23 +29,70 @@ ScreenWriter::ScreenWriter(TerminalCodes codes)
     glyphs_[0].assign(1, ' ');
 }
 
+void ScreenWriter::Reserve(int width, int height) {
+    const auto w = static_cast<std::size_t>(std::max(0, width));
+    const auto h = static_cast<std::size_t>(std::max(0, height));
+    next_.Reserve(width, height);
+    shown_.cells.reserve(w * h);
+    for (std::vector<int>* rows : {&shown_.rowAt, &taken_})
+        rows->reserve(h);
+    for (std::vector<std::uint64_t>* rows : {&shown_.hashes, &stamps_})
+        rows->reserve(h);
+    for (std::vector<std::uint8_t>* rows : {&shown_.hashStale, &shown_.unknownRows})
+        rows->reserve(h);
+    repaint_.reserve(std::max(repaint_.capacity(), kPieceBytes + RowBytesAtMost(width)));
+}
+
+std::size_t ScreenWriter::BytesFor(int width, int height) {
+    // The grid's copy and the terminal's, each row's numbers, and a piece.
+    const auto cells = static_cast<std::size_t>(std::max(0, width)) *
+                       static_cast<std::size_t>(std::max(0, height));
+    constexpr std::size_t kRowNumbers = 3 * sizeof(int) + 3 * sizeof(std::uint64_t) + 3;
+    return cells * 2 * sizeof(std::uint32_t) +
+           static_cast<std::size_t>(std::max(0, height)) * kRowNumbers + kPieceBytes +
+           RowBytesAtMost(width);
+}
+
+std::size_t ScreenWriter::RowBytesAtMost(int width) {
+    // A cell takes at most a move, its colours, an erase and its glyph.
+    constexpr std::size_t kCellBytesAtMost = 96;
+    return static_cast<std::size_t>(std::max(0, width) + 1) * kCellBytesAtMost;
+}
+
 std::string ScreenWriter::Update(const ScreenBuffer& screen, int width, int height) {
-    try {
-        return Changes(screen, width, height);
-    } catch (...) {
-        // Cut short (memory ran out), it has counted cells as sent that
-        // never went out: the next update sends everything again, and
-        // keeps no journal of this one.
+    std::string out;
+    Update(screen, width, height, [&out](std::string_view piece) { out += piece; });
+    return out;
+}
+
+void ScreenWriter::Update(const ScreenBuffer& screen, int width, int height, const Sender& send) {
+    // Cut short, an update has counted cells as sent that never went out:
+    // the next one sends everything again, and keeps no journal of this one.
+    const auto cutShort = [this] {
         valid_ = false;
         journal_ = nullptr;
+    };
+    try {
+        Changes(screen, width, height, send);
+        return;
+    } catch (const std::bad_alloc&) {
+        cutShort();
+    } catch (...) {
+        cutShort();
+        throw;
+    }
+    // Memory ran out: the whole screen, drawn from what the writer holds.
+    try {
+        Changes(screen, width, height, send);
+    } catch (...) {
+        cutShort();
         throw;
     }
 }
 
-std::string ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height) {
+void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, const Sender& send) {
     width = std::max(0, std::min(width, screen.Width()));
     height = std::max(0, std::min(height, screen.Height()));
-    std::string out;
     if (width != width_ || height != height_) valid_ = false;
     width_ = width;
     height_ = height;
@@ -54,11 +106,21 @@ std::string ScreenWriter::Changes(const ScreenBuffer& screen, int width, int hei
     takenStamp_ = screen.Stamp();
     takenMoves_ = screen.MoveCount();
 
+    std::string changes;
+    std::string& out = valid_ ? changes : repaint_;
     if (!valid_) {
-        out.reserve(next_.CellCount() * 4); // every cell, most in three bytes
-        Repaint(shown_, out);
+        // Sent in pieces, so that it fits in what the writer holds.
+        repaint_.clear();
+        Repaint(shown_, repaint_);
         valid_ = true;
-        DrawRows(shown_, taken_, out);
+        const std::size_t rowBytes = RowBytesAtMost(width_);
+        for (const int y : taken_) {
+            if (repaint_.capacity() - repaint_.size() < rowBytes && !repaint_.empty()) {
+                send(repaint_);
+                repaint_.clear();
+            }
+            DrawRowChanges(shown_, y, repaint_);
+        }
         RehashRows(shown_, taken_);
     } else {
         // Only rows written since the last update can differ from what the
@@ -115,7 +177,7 @@ std::string ScreenWriter::Changes(const ScreenBuffer& screen, int width, int hei
     const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&
                              screen.cursor.x < width && screen.cursor.y < height;
     if (cursorShown) MoveCursor(shown_, screen.cursor.x, screen.cursor.y, out);
-    return out;
+    send(out);
 }
 
 std::string ScreenWriter::Release() {

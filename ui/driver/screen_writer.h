@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/core/screen_buffer.h"
@@ -32,8 +34,21 @@ class ScreenWriter {
     // everything again.
     void Invalidate() { valid_ = false; }
 
-    // The bytes that make the terminal show the top left width x height
-    // cells of `screen`, with the cursor on its place when it is visible.
+    // Gets what a repaint of a width x height screen needs, so that an
+    // update can always repaint from what the writer holds. Throws
+    // std::bad_alloc when that does not fit, and then keeps what it had.
+    void Reserve(int width, int height);
+    // About what Reserve holds for a screen of that size, in bytes.
+    static std::size_t BytesFor(int width, int height);
+
+    // Hands `send` the bytes that make the terminal show the top left
+    // width x height cells of `screen`, with the cursor on its place when it
+    // is visible. A repaint goes in pieces from a buffer the writer holds;
+    // an update that runs out of memory before it sends anything repaints
+    // the whole screen instead.
+    using Sender = std::function<void(std::string_view)>;
+    void Update(const ScreenBuffer& screen, int width, int height, const Sender& send);
+    // The same bytes in one string.
     std::string Update(const ScreenBuffer& screen, int width, int height);
     // The bytes that give the terminal back its whole screen to scroll.
     std::string Release();
@@ -44,7 +59,9 @@ class ScreenWriter {
     const TerminalCodes& Codes() const { return codes_.Codes(); }
 
     // Update's work; it may throw when memory runs out.
-    std::string Changes(const ScreenBuffer& screen, int width, int height);
+    void Changes(const ScreenBuffer& screen, int width, int height, const Sender& send);
+    // The most bytes drawing one row of that width can take.
+    static std::size_t RowBytesAtMost(int width);
     void Repaint(Shown& shown, std::string& out);
 
     // Taking the grid (screen_writer_take.cpp). The rows of the grid written
@@ -112,6 +129,7 @@ class ScreenWriter {
     // ways of an update are weighed; journal_ is the one kept while drawing.
     ShownJournal unscrolled_, scrolled_;
     ShownJournal* journal_ = nullptr;
+    std::string repaint_; // what a repaint sends, a piece at a time
 };
 
 } // namespace ui

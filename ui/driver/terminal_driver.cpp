@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <string_view>
 
 #include "base/cp437.h"
+#include "base/memory_budget.h"
+#include "files/file_descriptor.h"
 #include "ui/driver/terminal_restore.h"
 
 // Last: terminfo's header defines macros with common names (lines, columns).
@@ -38,8 +41,9 @@ constexpr std::string_view kAltSendsEscapeOff = "\033[?1036l";
 // Cancels a sequence that a signal may have cut in half.
 constexpr std::string_view kCancel = "\030";
 
-void WriteAll(std::string_view bytes) {
-    WriteFully(kOutputFd, bytes);
+// False when the terminal took not all of them.
+bool WriteAll(std::string_view bytes) {
+    return files::WriteAll(kOutputFd, bytes);
 }
 
 // Terminfo strings are written by hand, not with putp, which goes through
@@ -233,6 +237,17 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
     return codes;
 }
 
+// Whether a mapping of the size of a locale's character table still fits.
+// Under a tight limit of the address space, mapping that table is the first
+// thing at the start to fail, and the locale then seems to be missing.
+bool RoomForTheLocale() {
+    constexpr std::size_t kTableSize = 512 * 1024;
+    void* probe = mmap(nullptr, kTableSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    munmap(probe, kTableSize);
+    return true;
+}
+
 bool LocaleIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -279,7 +294,9 @@ bool TerminalDriver::Start(std::string& error) {
         return false;
     }
     if (!SetUpUtf8Locale()) {
-        error = "no UTF-8 locale is available (try LANG=C.UTF-8)";
+        error = RoomForTheLocale() ? "no UTF-8 locale is available (try LANG=C.UTF-8)"
+                                   : "not enough memory to start (the locale's character "
+                                     "table does not fit)";
         return false;
     }
     restore_ = TerminalRestore::Install(kInputFd, kOutputFd, error);
@@ -458,9 +475,18 @@ void TerminalDriver::SetCursorShape(const ScreenBuffer& screen) {
     if (shape != cursorShape_) {
         std::string code = CursorCode(shape);
         if (code.empty() && shape == 2) code = CursorCode(1);
-        WriteAll(code);
-        cursorShape_ = shape;
+        // Not known when the write failed: sent again next time.
+        cursorShape_ = WriteAll(code) ? shape : -1;
     }
+}
+
+void TerminalDriver::Prepare(TPoint size) {
+    const std::size_t cells = static_cast<std::size_t>(std::max(0, size.x)) *
+                              static_cast<std::size_t>(std::max(0, size.y));
+    if (cells > reservedCells_ && !base::MemoryBudget::Fits(ScreenWriter::BytesFor(size.x, size.y)))
+        throw std::bad_alloc();
+    writer_->Reserve(size.x, size.y);
+    reservedCells_ = std::max(reservedCells_, cells);
 }
 
 void TerminalDriver::Flush(const ScreenBuffer& screen) {
@@ -472,11 +498,17 @@ void TerminalDriver::Flush(const ScreenBuffer& screen) {
     // what is drawn.
     const bool hidden = !screen.cursorVisible;
     if (hidden) SetCursorShape(screen);
-    WriteAll(writer_->Update(screen, size_.x, size_.y));
+    bool written = true;
+    writer_->Update(screen, size_.x, size_.y,
+                    [&written](std::string_view piece) { written = WriteAll(piece) && written; });
+    // What the terminal shows is not known after a failed write: the next
+    // flush sends it all.
+    if (!written) writer_->Invalidate();
     if (!hidden) SetCursorShape(screen);
 }
 
 void TerminalDriver::Bell() {
+    // A bell that does not go out changes nothing on the screen.
     WriteAll("\a");
 }
 

@@ -42,6 +42,7 @@ class TerminalDriver final : public Driver {
 
     TPoint Size() const override { return size_; }
     TEvent NextEvent(int timeoutMs) override;
+    void Prepare(TPoint size) override;
     void Flush(const ScreenBuffer& screen) override;
     void Bell() override;
     std::int64_t NowMs() const override;
@@ -72,6 +73,7 @@ class TerminalDriver final : public Driver {
     int combinations_ = 0; // the colour combinations it can show at once
     // Knows what the terminal shows; every cell is sent again when repaintAll_.
     std::unique_ptr<ScreenWriter> writer_;
+    std::size_t reservedCells_ = 0; // the largest screen the writer holds room for
     bool repaintAll_ = true;
     int cursorShape_ = -1; // the cursor shown: 0 hidden, 1 normal, 2 block
 };

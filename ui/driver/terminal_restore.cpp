@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "files/file_descriptor.h"
+
 namespace ui {
 namespace {
 
@@ -42,7 +44,8 @@ struct State {
 State TheState;
 
 void RestoreTerminal() {
-    WriteFully(TheState.outputFd, std::string_view(TheState.reset, TheState.resetLength));
+    // A write that fails leaves nothing to be done about it here.
+    files::WriteAll(TheState.outputFd, std::string_view(TheState.reset, TheState.resetLength));
     tcsetattr(TheState.ttyFd, TCSANOW, &TheState.saved);
 }
 
@@ -180,17 +183,6 @@ void CloseWakePipe() {
 }
 
 } // namespace
-
-void WriteFully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 std::unique_ptr<TerminalRestore> TerminalRestore::Install(int ttyFd, int outputFd,
                                                           std::string& error) {

@@ -12,10 +12,6 @@
 
 namespace ui {
 
-// Writes all of bytes to fd, going on after interruptions; safe in a
-// signal handler. Gives up on an error: nothing can be done about it there.
-void WriteFully(int fd, std::string_view bytes);
-
 class TerminalRestore {
   public:
     // What the handlers saw since the last look.

@@ -108,7 +108,7 @@ class TGroup : public TView {
 
   protected:
     void InsertView(std::unique_ptr<TView> view);
-    std::uint16_t ExecHeld(std::unique_ptr<TView>& view);
+    std::uint16_t ExecHeld(std::unique_ptr<TView>& held);
 
   private:
     // Next or previous selectable subview in insertion order, wrapping.

@@ -46,7 +46,7 @@ class TInputLine : public TView {
     int PositionAt(int localX) const;
     void KeepCursorVisible();
     void DeleteSelection();
-    bool HandleKey(const KeyDownEvent& key);
+    bool HandleKey(const KeyDownEvent& typed);
     bool MoveCursor(const KeyDownEvent& key);
     void TypeChar(std::uint8_t ch);
     void TrackMouse(TEvent& event);

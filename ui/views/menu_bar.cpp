@@ -318,6 +318,20 @@ void TMenuBar::HandleMenuMouse(const TEvent& e) {
 std::uint16_t TMenuBar::Run(int title, bool open, const TEvent* start) {
     const int titles = static_cast<int>(menu_->Size());
     if (titles == 0) return 0;
+    // However the run ends, memory running out while a box opens among
+    // the ways, the bar is left as it was: no box, no title selected, and
+    // the text cursor back where a view shows it.
+    struct Ending {
+        explicit Ending(TMenuBar& menuBar) : bar(menuBar) {}
+        Ending(const Ending&) = delete;
+        Ending& operator=(const Ending&) = delete;
+        ~Ending() {
+            bar.CloseBox();
+            bar.active_ = false;
+            bar.DrawView();
+        }
+        TMenuBar& bar;
+    } ending(*this);
     active_ = true;
     done_ = false;
     chosen_ = 0;
@@ -335,9 +349,6 @@ std::uint16_t TMenuBar::Run(int title, bool open, const TEvent* start) {
         else if (e.what & (evMouseDown | evMouseMove | evMouseUp))
             HandleMenuMouse(e);
     }
-    CloseBox();
-    active_ = false;
-    DrawView();
     return chosen_;
 }
 

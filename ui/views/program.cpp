@@ -55,7 +55,20 @@ TRect TProgram::DeskTopRect(TPoint s) {
 }
 
 void TProgram::SetScreenSize(TPoint s) {
-    TheScreen().Resize(s.x, s.y);
+    ScreenBuffer& screen = TheScreen();
+    if (screen.Size() != s) {
+        // A grid that grows must fit beside what is there; it never takes
+        // the reserve.
+        const base::MemoryBudget::ReserveKept kept;
+        driver_.Prepare(s);
+        const auto cells = [](TPoint p) {
+            return static_cast<std::size_t>(std::max(0, p.x)) *
+                   static_cast<std::size_t>(std::max(0, p.y));
+        };
+        if (cells(s) > cells(screen.Size()) && !base::MemoryBudget::Fits(cells(s) * sizeof(Cell)))
+            throw std::bad_alloc();
+        screen.Resize(s.x, s.y);
+    }
     ChangeBounds(TRect({0, 0}, s));
     // The main views take their rows from the screen's size itself: on a
     // screen of one or two rows they overlap, and the status line wins.
@@ -99,6 +112,31 @@ void TProgram::ReportOutOfMemory() {
     // Told: the next command is judged by the memory there is then.
     base::MemoryBudget::OutOfMemoryReported();
     reporting = false;
+}
+
+void TProgram::FollowDriverSize(bool resized) {
+    try {
+        SetScreenSize(driver_.Size());
+        sizeRefused_ = false;
+    } catch (const std::bad_alloc&) {
+        // Rung once for each resize refused, not at every try after it.
+        if (resized || !sizeRefused_) Bell();
+        sizeRefused_ = true;
+    }
+}
+
+void TProgram::FlushForInput() {
+    try {
+        Flush();
+        drawFailed_ = false;
+    } catch (const std::bad_alloc&) {
+        // Told once, and the input read all the same: a shortage that
+        // lasts never stops the program answering.
+        if (!drawFailed_) {
+            drawFailed_ = true;
+            ReportOutOfMemory();
+        }
+    }
 }
 
 void TProgram::PutEvent(const TEvent& event) {
@@ -162,7 +200,8 @@ void TProgram::GetEvent(TEvent& event) {
         return;
     }
     if (ModalDepth() <= 1) FreeDisposedViews();
-    Flush();
+    if (sizeRefused_) FollowDriverSize(false);
+    FlushForInput();
     int timeout = -1;
     if (mouseHeld_) {
         const std::int64_t wait = nextAuto_ - driver_.NowMs();
@@ -192,7 +231,7 @@ void TProgram::GetEvent(TEvent& event) {
         }
         break;
     case evResize:
-        SetScreenSize(driver_.Size());
+        FollowDriverSize(true);
         event.what = evNothing;
         break;
     default:

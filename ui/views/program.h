@@ -80,13 +80,23 @@ class TProgram : public TGroup {
 
   protected:
     virtual void InitScreen();
+    // Takes the size on, the grid and the driver prepared for it first;
+    // throws std::bad_alloc, the old size kept, when that does not fit.
     void SetScreenSize(TPoint size);
 
   private:
     // The desktop's rows between the menu bar and the status line.
     static TRect DeskTopRect(TPoint screenSize);
     void PlaceCursor(ScreenBuffer& screen);
+    // Takes the driver's size on where memory allows; otherwise the old
+    // size stays, the bell rings, and the next event tries again.
+    void FollowDriverSize(bool resized);
+    // Shows what changed; a shortage of memory leaves it for a later flush,
+    // so that input is read all the same.
+    void FlushForInput();
     Driver& driver_;
+    bool sizeRefused_ = false; // the driver's size waits for memory
+    bool drawFailed_ = false;  // the last flush ran out of memory
     std::deque<TEvent> pending_;
     bool mouseHeld_ = false;
     TEvent lastMouse_;

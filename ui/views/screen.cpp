@@ -37,8 +37,8 @@ void ClearDrawRequest() {
 const TRect& DrawClip() {
     return CurrentDrawClip;
 }
-void SetDrawClip(const TRect& r) {
-    CurrentDrawClip = r;
+void SetDrawClip(const TRect& clip) {
+    CurrentDrawClip = clip;
 }
 void ResetDrawClip() {
     CurrentDrawClip = kNoClip;

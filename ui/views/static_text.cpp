@@ -17,36 +17,36 @@ const TPalette& TStaticText::GetPalette() const {
     return palette;
 }
 
-std::vector<TStaticText::Row> TStaticText::Layout(std::string_view s, int width, bool literal) {
+std::vector<TStaticText::Row> TStaticText::Layout(std::string_view text, int width, bool literal) {
     std::vector<Row> rows;
     if (width <= 0) return rows;
     const std::size_t w = static_cast<std::size_t>(width);
     std::size_t p = 0;
     bool centre = false;
-    while (p < s.size()) {
-        if (!literal && s[p] == kCentre) {
+    while (p < text.size()) {
+        if (!literal && text[p] == kCentre) {
             centre = true;
             ++p;
         }
         std::size_t j = p;
-        while (j < s.size() && j - p < w && (literal || s[j] != kLineEnd))
+        while (j < text.size() && j - p < w && (literal || text[j] != kLineEnd))
             ++j;
         std::string_view line;
         const bool centred = centre;
-        if (j - p == w && j < s.size() && (literal || s[j] != kLineEnd)) {
+        if (j - p == w && j < text.size() && (literal || text[j] != kLineEnd)) {
             // Too long: break at the last blank that fits, or hard at the edge.
             std::size_t k = j;
-            while (k > p && s[k] != ' ')
+            while (k > p && text[k] != ' ')
                 --k;
             if (k == p) k = j;
-            line = s.substr(p, k - p);
+            line = text.substr(p, k - p);
             p = k;
-            while (p < s.size() && s[p] == ' ')
+            while (p < text.size() && text[p] == ' ')
                 ++p;
         } else {
-            line = s.substr(p, j - p);
+            line = text.substr(p, j - p);
             p = j;
-            if (!literal && p < s.size() && s[p] == kLineEnd) {
+            if (!literal && p < text.size() && text[p] == kLineEnd) {
                 ++p;
                 centre = false;
             }

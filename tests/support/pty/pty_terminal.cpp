@@ -1,6 +1,6 @@
 #include "tests/support/pty/pty_terminal.h"
 
-#include "ui/driver/terminal_restore.h"
+#include "files/file_descriptor.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -18,8 +18,6 @@
 #include <fstream>
 
 #include "base/cp437.h"
-
-extern char** environ;
 
 namespace e2e {
 namespace {
@@ -49,6 +47,7 @@ std::vector<std::string> ChildEnvironment(const Options& options) {
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (std::string& s : strings)
         pointers.push_back(s.data());
     pointers.push_back(nullptr);
@@ -115,7 +114,7 @@ int OnBell(void* user) {
 
 // libvterm's answers to the program's queries go back to the program.
 void OnOutput(const char* bytes, std::size_t length, void* user) {
-    ui::WriteFully(*static_cast<int*>(user), std::string_view(bytes, length));
+    files::WriteAll(*static_cast<int*>(user), std::string_view(bytes, length));
 }
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
@@ -223,7 +222,7 @@ PtyTerminal::~PtyTerminal() {
 }
 
 void PtyTerminal::SendBytes(std::string_view bytes) {
-    if (master_ >= 0) ui::WriteFully(master_, bytes);
+    if (master_ >= 0) files::WriteAll(master_, bytes);
 }
 
 void PtyTerminal::Resize(int columns, int rows) {
