@@ -140,7 +140,7 @@ TEST(PgnReader, AFaultCostsOnlyItsGameAndNamesItsLine) {
     };
     std::string nested = "1. e4\n";
     for (int i = 0; i < 20'000; ++i)
-        nested += "(1. d4 ";
+        nested += "(";
     const Case cases[] = {
         {"[Event \"a\"]\n[Site \"b]\n1. e4 *\n", 2, "a tag value without its closing '\"'"},
         {nested + "*\n", 2, "variations nested more than 255 deep"},
