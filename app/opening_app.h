@@ -49,12 +49,8 @@ class TOpeningApp : public ui::TApplication {
     static const ui::TPalette& COpeningApp();
 
   private:
-    // Runs the operation of a command; false when the handler leaves the
-    // event uncleared.
-    bool Dispatch(const ui::TEvent& event);
+    // Runs the operation of a command, if it has one.
+    void Dispatch(const ui::TEvent& event);
 };
-
-// Sounds the bell and leaves the screen as it is.
-void Beep();
 
 } // namespace app

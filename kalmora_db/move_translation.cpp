@@ -115,17 +115,6 @@ TreeTranslation TranslateTree(const PgnLine& moves, const chess::Position& start
     return out;
 }
 
-Translation TranslateMain(const std::vector<WrittenToken>& moves, Reader read, Writer write) {
-    Translation out;
-    chess::Position position;
-    for (const WrittenToken& token : moves) {
-        auto text = Step(position, token.text, token.line, read, write, out.fault);
-        if (!text) return out;
-        out.moves.push_back(std::move(*text));
-    }
-    return out;
-}
-
 } // namespace
 
 TreeTranslation GermanTreeToSan(const PgnLine& moves, const chess::Position& start) {
@@ -134,14 +123,6 @@ TreeTranslation GermanTreeToSan(const PgnLine& moves, const chess::Position& sta
 
 TreeTranslation SanTreeToGerman(const PgnLine& moves, const chess::Position& start) {
     return TranslateTree(moves, start, ReadSan, chess::GermanOf);
-}
-
-Translation GermanToSan(const std::vector<WrittenToken>& moves) {
-    return TranslateMain(moves, ReadGerman, chess::SanOf);
-}
-
-Translation SanToGerman(const std::vector<WrittenToken>& moves) {
-    return TranslateMain(moves, ReadSan, chess::GermanOf);
 }
 
 } // namespace kalmora_db

@@ -17,22 +17,45 @@ if dpkg-query -W -f='${Status}' kalmora 2>/dev/null | grep -q "ok installed"; th
     exit 0
 fi
 
-files=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#' | grep -v '/$')
+# Its files, and its folders that are not there before it.
+paths=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's#^\./#/#; s#/$##' | grep -v '^$')
+files=
+for p in $paths; do
+    [ -e "$p" ] || files+=" $p"
+done
 dpkg -i "$deb" >/dev/null
-trap 'dpkg -r kalmora >/dev/null 2>&1 || true' EXIT
+session=
+trap '[ -z "$session" ] || kill "$session" 2>/dev/null; dpkg -r kalmora >/dev/null 2>&1 || true' EXIT
 cd /
 echo "From /: $(kalmora-db --version), and kalmora opens Spanisch and exits"
 kalmora-db list /usr/share/games/kalmora/beispiel.dat >/dev/null
-# Alt+E, Enter: the first opening; then "Exit". The log is what it wrote.
+# Alt+E, Enter: the first opening; then "Exit". Each key goes once the
+# screen shows what it needs; the log is what the program wrote.
 log=$(mktemp)
-(sleep 1; printf '\033e'; sleep 0.5; printf '\r'; sleep 0.5; printf '\033k\033[B\r'; sleep 1) |
-    TERM=xterm-256color LANG=C.UTF-8 script -qfec /usr/games/kalmora "$log" >/dev/null
-shown=$(grep -c "1.e4 e5 2.Sf3 Sc6 3.Lb5" "$log" || true)
-rm -f "$log"
-if [ "$shown" = 0 ]; then
-    echo "The installed kalmora did not show the installed text Span" >&2
-    exit 1
-fi
+keys=$(mktemp -u)
+mkfifo "$keys"
+TERM=xterm-256color LANG=C.UTF-8 timeout 60 script -qfec /usr/games/kalmora "$log" <"$keys" \
+    >/dev/null &
+session=$!
+exec 3>"$keys"
+shows() {
+    for _ in $(seq 100); do
+        grep -q "$1" "$log" && return 0
+        sleep 0.1
+    done
+    echo "The installed kalmora did not show $1" >&2
+    return 1
+}
+shows tenbank # "D~a~tenbank": the menu bar is up
+printf '\033e' >&3
+shows Italienisch
+printf '\r' >&3
+shows "1.e4 e5 2.Sf3 Sc6 3.Lb5"
+printf '\033k\033[B\r' >&3
+exec 3>&-
+wait "$session"
+session=
+rm -f "$log" "$keys"
 
 dpkg -r kalmora >/dev/null
 trap - EXIT

@@ -12,14 +12,15 @@ peers=()
 packages=(cmake g++ make pkg-config libncurses-dev)
 if [ "$what" = test ]; then
     # pgn-extract (in /usr/games) is the PGN program that kalmora-db's tests
-    # check against; groff checks the manual pages; Xvfb, xterm and xdotool
-    # run the program in a real xterm; acl and attr (setfacl, getfattr) set
-    # up and look at what a save keeps of a file.
+    # check against; groff checks the manual pages; acl and attr (setfacl,
+    # getfattr) set up and look at what a save keeps of a file.
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev pgn-extract groff-base
-               xvfb xterm xdotool acl attr)
-    # ChessX on the virtual screen reads kalmora-db's PGN; the test copies
-    # what it shows with xclip. Installed without the recommended packages.
-    peers=(chessx xauth xclip)
+               acl attr)
+    # On a virtual X screen: the program in a real xterm, keys sent by
+    # xdotool; ChessX reading kalmora-db's PGN, what it shows copied with
+    # xclip. Installed without the recommended packages, and where they
+    # cannot be, the tests that need them say so and are skipped.
+    peers=(xvfb xterm xdotool chessx xauth xclip)
 fi
 if [ "${KALMORA_WITH_CLANG:-0}" = 1 ]; then
     packages+=(clang libclang-rt-dev)
@@ -50,10 +51,12 @@ if [ "$(id -u)" = 0 ]; then
     apt-get update -qq
     [ ${#missing[@]} -eq 0 ] || apt-get install -y -qq "${missing[@]}" >/dev/null
     [ ${#missing_peers[@]} -eq 0 ] ||
-        apt-get install -y -qq --no-install-recommends "${missing_peers[@]}" >/dev/null
+        apt-get install -y -qq --no-install-recommends "${missing_peers[@]}" >/dev/null ||
+        echo "Could not install ${missing_peers[*]}: the tests that need them are skipped" >&2
 elif [ ${#missing[@]} -eq 0 ]; then
     # The test that needs them says so and is skipped.
-    echo "The ChessX test needs: sudo apt-get install --no-install-recommends ${missing_peers[*]}" >&2
+    echo "The xterm and ChessX tests need:" \
+        "sudo apt-get install --no-install-recommends ${missing_peers[*]}" >&2
 else
     echo "Kalmora needs these packages. Install them with:" >&2
     echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2

@@ -103,13 +103,6 @@ void GameDatabase::ShowSearchForm() {
     Place(std::move(form), SearchDialog);
 }
 
-void GameDatabase::ShowFoundDialog() {
-    if (!Games.CurrentGame) return;
-    auto form = BuildGameForm(kOutputTitle, kFoundButtons);
-    form->FillFromGame(*Games.CurrentGame);
-    Place(std::move(form), FoundDialog);
-}
-
 void GameDatabase::ReplaceGames(GameList& loaded) {
     for (ui::TViewPtr<TGameForm>* view : GameViews())
         Discard(*view);
@@ -117,7 +110,7 @@ void GameDatabase::ReplaceGames(GameList& loaded) {
     Games.CurrentGame = nullptr;
 }
 
-bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
+void GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
     using Field = ui::TViewPtr<TGameForm> GameDatabase::*;
     struct Route {
         std::uint16_t command;
@@ -141,33 +134,29 @@ bool GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
     switch (command) {
     case app::cmGameNew:
         NewGame();
-        return true;
+        return;
     case app::cmGameBrowse:
         BrowseGames();
-        return true;
+        return;
     case app::cmGameSearch:
         SearchGames();
-        return true;
+        return;
     case app::cmDatabaseLoad:
         LoadDatabase();
-        return true;
+        return;
     case app::cmDatabaseSave:
         SaveDatabase();
-        return true;
+        return;
     default:
         break;
     }
-    bool known = false;
     for (const Route& route : kRoutes) {
-        if (route.command != command) continue;
-        known = true;
         // A command from a dialog that is no longer the field's is stale.
-        if (SentBy(this->*route.dialog, sender)) {
+        if (route.command == command && SentBy(this->*route.dialog, sender)) {
             (this->*route.handler)(this->*route.dialog);
-            break;
+            return;
         }
     }
-    return known;
 }
 
 // "~P~artie" of the browse and the found dialog.

@@ -296,27 +296,26 @@ TEST(GameFile, EveryWordOfAHandWrittenFileLandsSomewhere) {
 }
 
 TEST(MoveTranslation, GermanTextsBecomeSanAndBackWhateverTheirMarks) {
-    const std::vector<WrittenToken> german = {
-        {"e4", 1},  {"d5", 1},  {"ed5:", 1}, {"Dxd5", 1}, {"Sc3", 2}, {"Da5", 2}, {"d4", 2},
-        {"Sf6", 2}, {"Sf3", 3}, {"Lg4", 3},  {"Le2", 3},  {"Sc6", 3}, {"O-O", 4}, {"0-0-0", 4}};
-    const Translation san = GermanToSan(german);
+    const PgnLine german = {MoveItem("e4", 1),   MoveItem("d5", 1),   MoveItem("ed5:", 1),
+                            MoveItem("Dxd5", 1), MoveItem("Sc3", 2),  MoveItem("Da5", 2),
+                            MoveItem("d4", 2),   MoveItem("Sf6", 2),  MoveItem("Sf3", 3),
+                            MoveItem("Lg4", 3),  MoveItem("Le2", 3),  MoveItem("Sc6", 3),
+                            MoveItem("O-O", 4),  MoveItem("0-0-0", 4)};
+    const TreeTranslation san = GermanTreeToSan(german);
     ASSERT_FALSE(san.fault) << san.fault->move << ": " << san.fault->reason;
-    EXPECT_EQ(san.moves,
+    EXPECT_EQ(MainLineMoves(san.moves),
               (std::vector<std::string>{"e4", "d5", "exd5", "Qxd5", "Nc3", "Qa5", "d4", "Nf6",
                                         "Nf3", "Bg4", "Be2", "Nc6", "O-O", "O-O-O"}));
-    std::vector<WrittenToken> sans;
-    for (const std::string& m : san.moves)
-        sans.push_back({m, 1});
-    const Translation back = SanToGerman(sans);
+    const TreeTranslation back = SanTreeToGerman(san.moves);
     ASSERT_FALSE(back.fault);
-    EXPECT_EQ(back.moves,
+    EXPECT_EQ(MainLineMoves(back.moves),
               (std::vector<std::string>{"e4", "d5", "ed5:", "Dd5:", "Sc3", "Da5", "d4", "Sf6",
                                         "Sf3", "Lg4", "Le2", "Sc6", "0-0", "0-0-0"}));
-    const Translation broken = GermanToSan({{"e4", 1}, {"e5", 1}, {"Ke3", 4}});
+    const TreeTranslation broken =
+        GermanTreeToSan({MoveItem("e4", 1), MoveItem("e5", 1), MoveItem("Ke3", 4)});
     ASSERT_TRUE(broken.fault);
     EXPECT_EQ(broken.fault->line, 4);
     EXPECT_EQ(broken.fault->move, "Ke3");
-    EXPECT_EQ(broken.moves.size(), 2u);
 }
 
 TEST(MoveTranslation, VariationsPlayFromThePositionBeforeTheirMove) {

@@ -241,7 +241,7 @@ TerminalCodes CodesOfTerminal(ColourDepth depth, int combinations) {
 // Under a tight limit of the address space, mapping that table is the first
 // thing at the start to fail, and the locale then seems to be missing.
 bool RoomForTheLocale() {
-    constexpr std::size_t kTableSize = 512 * 1024;
+    constexpr std::size_t kTableSize = std::size_t{512} * 1024;
     void* probe = mmap(nullptr, kTableSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (probe == MAP_FAILED) return false;
     munmap(probe, kTableSize);
