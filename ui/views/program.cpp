@@ -152,7 +152,7 @@ void TProgram::PlaceCursor(ScreenBuffer& screen) {
     // A running menu has the keyboard: no text cursor blinks in its boxes.
     if (menuBar && menuBar->Running()) return;
     TView* v = this;
-    while (auto* g = dynamic_cast<TGroup*>(v)) {
+    while (TGroup* g = v->AsGroup()) {
         if (!g->current) break;
         v = g->current;
     }

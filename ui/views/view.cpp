@@ -211,9 +211,7 @@ void TView::WriteColumn(int x, int y, int h, const TDrawBuffer& buffer) {
     TRect part;
     TPoint base;
     if (!VisiblePart(x, y, 1, std::min(h, buffer.Width()), part, base)) return;
-    ScreenBuffer& screen = TheScreen();
-    for (int row = part.a.y; row < part.b.y; ++row)
-        screen.Write(base.x + x, base.y + row, &buffer[row - y], 1);
+    TheScreen().WriteColumn(base.x + x, base.y + part.a.y, &buffer[part.a.y - y], part.Height());
 }
 
 const TPalette& TView::GetPalette() const {

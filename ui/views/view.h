@@ -125,6 +125,9 @@ class TView {
     // wholly under it need not be drawn. A subclass that draws less must
     // say false again.
     virtual bool DrawsEveryCell() const { return false; }
+    // The view as a group, null when it is none: asked for every view of a
+    // draw and of the cursor's way down, cheaper than a dynamic_cast.
+    virtual TGroup* AsGroup() { return nullptr; }
     void DrawView();
     bool DrawPending() const { return drawPending_; }
     // Before the view is drawn for a change of its own, when the screen
