@@ -109,31 +109,48 @@ export HOME="$PWD/home"
 mkdir -p "$HOME/.config/chessx"
 # No question about downloading a database of games.
 printf '[%%General]\nBuiltinDbInstalled=true\n' > "$HOME/.config/chessx/chessx.ini"
-# The server takes a free display itself and names it.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> display.txt 2> xvfb.log &
-xvfb=$!
-for i in $(seq 1 100); do
-    [ -s display.txt ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat display.txt)"
-/usr/games/chessx "$1" > chessx.log 2>&1 &
-chessx=$!
-for i in $(seq 1 160); do
-    window=$(xdotool search --onlyvisible --name ChessX 2>/dev/null | head -n 1)
-    if [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null; then
-        xdotool key ctrl+c
-        if timeout 2 xclip -o -selection clipboard -t UTF8_STRING > copied.pgn 2>/dev/null &&
-            grep -q exd5 copied.pgn; then
-            break
+# The server takes a free display itself and names it; ready once it answers.
+start_server() {
+    rm -f display.txt
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> display.txt 2>> xvfb.log &
+    xvfb=$!
+    for i in $(seq 1 100); do
+        [ -s display.txt ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(cat display.txt)"
+    for i in $(seq 1 50); do
+        xdotool getdisplaygeometry > /dev/null 2>&1 && return 0
+        kill -0 "$xvfb" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+copy() {
+    /usr/games/chessx "$1" >> chessx.log 2>&1 &
+    chessx=$!
+    for i in $(seq 1 160); do
+        kill -0 "$chessx" 2> /dev/null || break
+        window=$(xdotool search --onlyvisible --name ChessX 2>/dev/null | head -n 1)
+        if [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null; then
+            xdotool key ctrl+c
+            if timeout 2 xclip -o -selection clipboard -t UTF8_STRING > copied.pgn 2>/dev/null &&
+                grep -q exd5 copied.pgn; then
+                break
+            fi
         fi
-    fi
-    sleep 0.25
+        sleep 0.25
+    done
+    kill "$chessx" 2> /dev/null
+    wait "$chessx" 2> /dev/null
+}
+# Another test's server may take the same display in the same moment.
+for attempt in 1 2 3; do
+    start_server && copy "$1"
+    kill "$xvfb" 2> /dev/null
+    wait "$xvfb" 2> /dev/null
+    grep -q exd5 copied.pgn 2> /dev/null && break
 done
-kill "$chessx"
-wait "$chessx" 2>/dev/null
-kill "$xvfb"
-wait "$xvfb" 2>/dev/null
 exit 0
 )sh";
 
