@@ -38,11 +38,4 @@ inline constexpr std::uint16_t cmFoundCancel = 1012;
 inline constexpr std::uint16_t cmFoundNext = 1014;
 inline constexpr std::uint16_t cmFoundDelete = 1015;
 
-// The commands that the games database handles: the "Datenbank" menu's
-// entries and its dialogs' buttons.
-constexpr bool IsDatabaseCommand(std::uint16_t command) {
-    return (command >= cmGameNew && command <= cmDatabaseSave) ||
-           (command >= cmBrowseOk && command <= cmFoundDelete);
-}
-
 } // namespace app

@@ -30,14 +30,17 @@ void TOpeningApp::OutOfMemory() {
 void TOpeningApp::HandleEvent(ui::TEvent& event) {
     ui::TApplication::HandleEvent(event);
     if (event.what != ui::evCommand) return;
-    if (Dispatch(event)) ClearEvent(event);
+    Dispatch(event);
+    // Whatever ran, and whether anything did: nothing handles a command
+    // after the application.
+    ClearEvent(event);
 }
 
-bool TOpeningApp::Dispatch(const ui::TEvent& event) {
+void TOpeningApp::Dispatch(const ui::TEvent& event) {
     const std::uint16_t command = event.message.command;
     if (command >= cmFirstOpening && command <= cmLastOpening) {
         ShowOpening(command);
-        return true;
+        return;
     }
     switch (command) {
     case cmAbout:
@@ -51,15 +54,10 @@ bool TOpeningApp::Dispatch(const ui::TEvent& event) {
         break;
     default:
         // The "Datenbank" menu and the database dialogs' buttons; anything
-        // else has no row and is simply cleared.
-        if (IsDatabaseCommand(command)) Database.HandleCommand(command, event.message.infoPtr);
+        // else has no row and passes by.
+        database.HandleCommand(command, event.message.infoPtr);
         break;
     }
-    return true;
-}
-
-void Beep() {
-    ui::Beep();
 }
 
 } // namespace app

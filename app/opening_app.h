@@ -26,9 +26,10 @@ class TOpeningApp : public ui::TApplication {
     ~TOpeningApp() override;
 
     // The move-input dialog while it runs; an observer only.
+    // NOLINTNEXTLINE(readability-identifier-naming): the program's name
     ui::TDialog* MoveDialog = nullptr;
     // The games, the search query and the database dialogs.
-    games::GameDatabase Database{*this};
+    games::GameDatabase database{*this};
 
     const ui::TPalette& GetPalette() const override;
     void HandleEvent(ui::TEvent& event) override;
@@ -49,12 +50,8 @@ class TOpeningApp : public ui::TApplication {
     static const ui::TPalette& COpeningApp();
 
   private:
-    // Runs the operation of a command; false when the handler leaves the
-    // event uncleared.
-    bool Dispatch(const ui::TEvent& event);
+    // Runs the operation of a command, if it has one.
+    void Dispatch(const ui::TEvent& event);
 };
-
-// Sounds the bell and leaves the screen as it is.
-void Beep();
 
 } // namespace app

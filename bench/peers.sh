@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kalmora for speed and measures it against less, dialog --textbox and
-# mcview in pseudo-terminals of 80x25 and 200x60, and counts its
-# instructions per Down with callgrind (see docs/PERFORMANCE.md). As root it
+# mcview in pseudo-terminals of 80x25, 200x60 and 300x100, keys 30 ms apart,
+# counts its and less's instructions and pages touched per Down, and times
+# the games database's save against dd (see docs/PERFORMANCE.md). As root it
 # installs the peers and valgrind first; otherwise it prints the line to
 # run. Optional argument: the number of runs (3).
 set -euo pipefail
@@ -23,6 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKALMORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target kalmora peer_bench kalmora_bench -j"$(nproc)" >/dev/null
+cmake --build "$build" --target kalmora peer_bench kalmora_bench db_bench -j"$(nproc)" >/dev/null
 "$build/bench/kalmora_bench"
+"$build/bench/db_bench" "$build/kalmora" 9
 "$build/bench/peer_bench" "$build/kalmora" "${1:-3}"

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 
 #include "base/memory_budget.h"
@@ -67,27 +69,36 @@ DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
 
 namespace {
 
-// Gathers record images into a chunk and writes each full chunk.
+// Gathers record images into a buffer and writes each full one. The buffer
+// holds 1,024 records (221 KB) where memory allows: a full list goes out in
+// 32 writes, which the disk takes about as fast as one; else a chunk of 64.
 class ChunkWriter {
   public:
-    explicit ChunkWriter(files::FileSink& sink) : sink_(sink) {}
+    static constexpr std::size_t kLargeRecords = 1024;
+
+    explicit ChunkWriter(files::FileSink& sink)
+        : sink_(sink), large_(new (std::nothrow) std::uint8_t[kLargeRecords * kGameRecordSize]),
+          buffer_(large_ ? std::span<std::uint8_t>(large_.get(), kLargeRecords * kGameRecordSize)
+                         : std::span<std::uint8_t>(small_)) {}
     bool Add(const TGameRecord& record) {
         TGameRecord numbered = record;
         numbered.Number = static_cast<std::int16_t>(++count_);
         const auto image = EncodeGameRecord(numbered);
-        std::memcpy(chunk_.data() + used_, image.data(), image.size());
+        std::memcpy(buffer_.data() + used_, image.data(), image.size());
         used_ += image.size();
-        return used_ < chunk_.size() || Flush();
+        return used_ < buffer_.size() || Flush();
     }
     bool Flush() {
-        const bool ok = used_ == 0 || sink_.Write(std::span(chunk_).first(used_));
+        const bool ok = used_ == 0 || sink_.Write(buffer_.first(used_));
         used_ = 0;
         return ok;
     }
 
   private:
     files::FileSink& sink_;
-    Chunk chunk_;
+    std::unique_ptr<std::uint8_t[]> large_;
+    Chunk small_;
+    std::span<std::uint8_t> buffer_;
     std::size_t used_ = 0;
     std::size_t count_ = 0;
 };

@@ -49,8 +49,17 @@ std::optional<chess::WrittenMove> ReadGerman(const std::string& token) {
     return chess::ParseGermanMove(plain);
 }
 
+// "a8=q": a promotion's piece in lower case, as some programs write it.
+std::string UpperPromotion(std::string token) {
+    const std::size_t equals = token.find('=');
+    if (equals != std::string::npos && equals + 1 < token.size() &&
+        std::string_view("qrbn").find(token[equals + 1]) != std::string_view::npos)
+        token[equals + 1] = static_cast<char>(token[equals + 1] - 'a' + 'A');
+    return token;
+}
+
 std::optional<chess::WrittenMove> ReadSan(const std::string& token) {
-    return chess::ParseSanMove(ShortForm(token, false));
+    return chess::ParseSanMove(ShortForm(UpperPromotion(token), false));
 }
 
 using Reader = std::optional<chess::WrittenMove> (*)(const std::string&);
@@ -106,17 +115,6 @@ TreeTranslation TranslateTree(const PgnLine& moves, const chess::Position& start
     return out;
 }
 
-Translation TranslateMain(const std::vector<WrittenToken>& moves, Reader read, Writer write) {
-    Translation out;
-    chess::Position position;
-    for (const WrittenToken& token : moves) {
-        auto text = Step(position, token.text, token.line, read, write, out.fault);
-        if (!text) return out;
-        out.moves.push_back(std::move(*text));
-    }
-    return out;
-}
-
 } // namespace
 
 TreeTranslation GermanTreeToSan(const PgnLine& moves, const chess::Position& start) {
@@ -125,14 +123,6 @@ TreeTranslation GermanTreeToSan(const PgnLine& moves, const chess::Position& sta
 
 TreeTranslation SanTreeToGerman(const PgnLine& moves, const chess::Position& start) {
     return TranslateTree(moves, start, ReadSan, chess::GermanOf);
-}
-
-Translation GermanToSan(const std::vector<WrittenToken>& moves) {
-    return TranslateMain(moves, ReadGerman, chess::SanOf);
-}
-
-Translation SanToGerman(const std::vector<WrittenToken>& moves) {
-    return TranslateMain(moves, ReadSan, chess::GermanOf);
 }
 
 } // namespace kalmora_db

@@ -6,28 +6,16 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "chess/position.h"
 #include "kalmora_db/move_tree.h"
 
 namespace kalmora_db {
 
-struct WrittenToken {
-    std::string text; // the move without its number, e.g. "Lc3:+"
-    int line = 0;     // counting from 1
-};
-
 struct MoveFault {
     int line = 0;
     std::string move;   // as written
     std::string reason; // e.g. "no legal move fits"
-};
-
-struct Translation {
-    std::vector<std::string> moves;
-    std::optional<MoveFault>
-        fault; // the first move that cannot be played; moves holds those before it
 };
 
 struct TreeTranslation {
@@ -41,9 +29,5 @@ struct TreeTranslation {
 TreeTranslation GermanTreeToSan(const PgnLine& moves, const chess::Position& start = {});
 // SAN moves to German notation.
 TreeTranslation SanTreeToGerman(const PgnLine& moves, const chess::Position& start = {});
-
-// The same for a main line alone, from the starting position.
-Translation GermanToSan(const std::vector<WrittenToken>& moves);
-Translation SanToGerman(const std::vector<WrittenToken>& moves);
 
 } // namespace kalmora_db

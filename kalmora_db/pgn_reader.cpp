@@ -18,6 +18,9 @@ constexpr std::size_t kChunk = 1u << 16;
 // length, so that memory stays bounded and the search for its end does not
 // start over.
 constexpr std::size_t kMaxLineBytes = kMaxGameBytes;
+// Variations nest at most this deep: the move tree is walked by recursion
+// (copied, played, written), and no game annotates so deep.
+constexpr std::size_t kMaxVariationDepth = 255;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -97,6 +100,23 @@ std::string CommentText(std::string_view raw) {
     return out.substr(first, out.find_last_not_of(" \t") + 1 - first);
 }
 
+// Comments behind the result on its line are the game's last words.
+void TakeCommentsAfter(std::string_view text, std::size_t at, int line, PgnLine& out) {
+    for (;;) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        if (at >= text.size() || (text[at] != '{' && text[at] != ';')) return;
+        const bool brace = text[at] == '{';
+        const std::size_t end = text.find(brace ? '}' : '\n', at);
+        if (brace && end == std::string_view::npos) return;
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        std::string comment = CommentText(text.substr(at + 1, stop - at - 1));
+        if (!comment.empty()) out.push_back(CommentItem(std::move(comment), line));
+        if (!brace || text.find('\n', at) < stop) return;
+        at = stop + 1;
+    }
+}
+
 } // namespace
 
 std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool stopAtProse,
@@ -159,6 +179,9 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool 
             continue;
         }
         if (c == '(') {
+            if (open.size() > kMaxVariationDepth)
+                return fault(line, "variations nested more than " +
+                                       std::to_string(kMaxVariationDepth) + " deep");
             add(PgnItem::Kind::Variation, {});
             open.push_back(&open.back()->back().variation);
             openLines.push_back(line);
@@ -186,11 +209,15 @@ std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool 
         if (stopAtProse ? IsGameFileResult(token) : IsResult(token)) {
             if (open.size() > 1) continue; // a variation's own end
             result = std::string(token);
+            if (!stopAtProse) TakeCommentsAfter(text, at, line, out);
             if (stoppedAt) *stoppedAt = at;
             return std::nullopt;
         }
+        // "3. ... a6", "3 . Bb5", "3 .Bb5": dots apart from their number.
+        const std::size_t undotted = token.find_first_not_of('.');
+        if (undotted == std::string_view::npos) continue;
         bool numbered = false;
-        std::string_view move = WithoutMoveNumber(token, numbered);
+        std::string_view move = WithoutMoveNumber(token.substr(undotted), numbered);
         // "1.e4" and also "12...12.e4": every number in front goes.
         while (numbered && !move.empty())
             move = WithoutMoveNumber(move, numbered);
@@ -413,6 +440,8 @@ bool PgnReader::Next(PgnGameRead& out) {
     std::string text, line;
     int startLine = 0;
     bool hasMoves = false, inComment = false, tooBig = false;
+    // Tags, then an empty line: a tag line after it begins the next game.
+    bool tags = false, tagsEnded = false;
     // A tag pair on a line of its own inside a comment is the comment's
     // text; only when the comment never ends does the game end before it,
     // and reading goes on there.
@@ -432,7 +461,7 @@ bool PgnReader::Next(PgnGameRead& out) {
         }
         const std::size_t first = line.find_first_not_of(" \t");
         const char c = first == std::string::npos ? '\0' : line[first];
-        if (c == '[' && hasMoves && !inComment) {
+        if (c == '[' && (hasMoves || tagsEnded) && !inComment) {
             pending_ = std::move(line);
             pendingLine_ = lineNumber;
             break;
@@ -445,15 +474,19 @@ bool PgnReader::Next(PgnGameRead& out) {
         if (text.empty() && !tooBig && (c == 0 || (c == '%' && first == 0))) continue;
         if (text.empty() && !tooBig) startLine = lineNumber;
         const bool tagLine = !inComment && c == '[';
+        tags = tags || tagLine;
+        tagsEnded = tagsEnded || (tags && !inComment && c == 0);
         if (!inComment && c == '%' && first == 0) line.clear(); // an escape line keeps its number
         // Only words outside comments make the movetext: a comment before
         // the tags belongs to the game they begin.
+        std::size_t words = line.size(); // up to a ";" comment
         for (std::size_t i = 0; !tagLine && i < line.size(); ++i) {
             if (inComment) {
                 inComment = line[i] != '}';
             } else if (line[i] == '{') {
                 inComment = true;
             } else if (line[i] == ';') {
+                words = i;
                 break;
             } else if (!IsSpace(line[i])) {
                 hasMoves = true;
@@ -473,7 +506,9 @@ bool PgnReader::Next(PgnGameRead& out) {
             text += line;
             text += '\n';
         }
-        if (!inComment && hasMoves && !tagLine && EndsWithResult(line)) break;
+        if (!inComment && hasMoves && !tagLine &&
+            EndsWithResult(std::string_view(line).substr(0, words)))
+            break;
     }
     if (tooBig) {
         out = PgnGameRead{};

@@ -106,6 +106,9 @@ class Transliterator {
         if (iconv(cd_, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) return {};
         std::string bytes(out, static_cast<std::size_t>(outAt - out));
         if (bytes == "?") return {};
+        // A spelling with a control byte ("\n" for a line separator) is none.
+        for (const char c : bytes)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
         return bytes;
     }
 

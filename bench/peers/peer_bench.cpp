@@ -1,9 +1,11 @@
 // Kalmora's text window against the viewers a person would use instead
-// (less, dialog --textbox, mcview), each run as the real program in an 80x25
-// and a 200x60 pseudo-terminal on the same generated text, the programs
-// taking turns run after run. Prints the median of every figure, Kalmora's
-// ratio to less and whether it holds its target; with valgrind installed
-// also the instructions per Down at both sizes (callgrind).
+// (less, dialog --textbox, mcview), each run as the real program in an
+// 80x25, a 200x60 and a 300x100 pseudo-terminal on the same generated text,
+// the programs taking turns run after run, keys 30 ms apart as a person
+// types them. Prints the median of every figure, Kalmora's ratio to less and
+// whether it holds its target, the memory each program touches per Down
+// (pages referenced), and with valgrind installed the instructions per Down
+// of Kalmora and less at each size (callgrind).
 //
 //   peer_bench KALMORA_BINARY [RUNS]
 //   peer_bench --text FILE          only writes the generated text
@@ -42,13 +44,15 @@ constexpr int kDownSteps = 100;
 constexpr int kPageSteps = 50;
 constexpr int kSettleMs = 300; // quiet this long: the screen is settled
 constexpr int kStepQuietMs = 30;
+constexpr int kPaceMs = 30;       // keys as a person types them: 30 ms apart
+constexpr int kTouchedDowns = 20; // Downs whose pages touched are counted
 
 struct ScreenSize {
     int columns;
     int rows;
     std::string Name() const { return std::to_string(columns) + "x" + std::to_string(rows); }
 };
-constexpr ScreenSize kSizes[] = {{80, 25}, {200, 60}};
+constexpr ScreenSize kSizes[] = {{80, 25}, {200, 60}, {300, 100}};
 
 double NowUs() {
     using namespace std::chrono;
@@ -112,6 +116,22 @@ double CpuUs(pid_t pid) {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
+// The memory the process touched since its pages were last marked
+// untouched (kB), from the pages' referenced bits, which writing 1 to
+// clear_refs clears.
+bool ClearReferenced(pid_t pid) {
+    std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
+    clear << "1";
+    return static_cast<bool>(clear.flush());
+}
+double ReferencedKb(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line))
+        if (line.rfind("Referenced:", 0) == 0) return std::atof(line.c_str() + 11);
+    return -1;
+}
+
 double PeakRssMb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -120,19 +140,27 @@ double PeakRssMb(pid_t pid) {
     return 0;
 }
 
-// Sends a key count times, each once the answer to the last has come; the
-// bytes and CPU per key, and how many keys got no answer.
+// Sends a key count times, kPaceMs after the last one once its answer has
+// come (or, under a profiler, once the answer has gone quiet for
+// kStepQuietMs: there an answer takes longer than the pace, and keys that
+// came together would be answered together); the bytes and CPU per key, and
+// how many keys got no answer.
 void Steps(e2e::PtyTerminal& term, const std::function<std::string()>& key, int count,
            const std::string& name, Figures& f, int answerMs = 1000) {
     const std::size_t bytes = term.OutputBytes();
     const double cpu = CpuUs(term.Pid());
+    const bool paced = answerMs <= 1000;
     int unanswered = 0;
+    double sent = 0;
     for (int i = 0; i < count; ++i) {
+        if (paced) term.WaitFor([&] { return NowUs() - sent >= kPaceMs * 1000.0; }, kPaceMs * 2);
         const std::size_t before = term.OutputBytes();
+        sent = NowUs();
         term.SendBytes(key());
         if (!term.WaitFor([&] { return term.OutputBytes() != before; }, answerMs)) ++unanswered;
-        Settle(term, kStepQuietMs, NowUs());
+        if (!paced) Settle(term, kStepQuietMs, NowUs());
     }
+    Settle(term, kStepQuietMs, NowUs());
     f.values["bytes per " + name] = static_cast<double>(term.OutputBytes() - bytes) / count;
     f.values["CPU per " + name + " (us)"] = (CpuUs(term.Pid()) - cpu) / count;
     f.values["unanswered " + name] += unanswered;
@@ -212,6 +240,22 @@ Figures Session(const Viewer& viewer, const std::string& dir, ScreenSize size,
         Steps(
             term, [] { return std::string("\033[6~"); }, pages, "PgDn", f, answerMs);
     f.values["peak resident memory (MB)"] = PeakRssMb(term.Pid());
+    // The memory a Down touches, each Down after a quiet time, its pages
+    // marked untouched before it (that costs the process its TLB, so these
+    // Downs are not timed).
+    if (downs > 0 && answerMs <= 1000 && ClearReferenced(term.Pid())) {
+        double touched = 0;
+        for (int i = 0; i < kTouchedDowns; ++i) {
+            Settle(term, kStepQuietMs, NowUs());
+            ClearReferenced(term.Pid());
+            const std::size_t before = term.OutputBytes();
+            term.SendBytes(Down(term));
+            term.WaitFor([&] { return term.OutputBytes() != before; }, answerMs);
+            Settle(term, kStepQuietMs, NowUs());
+            touched += ReferencedKb(term.Pid());
+        }
+        f.values["memory touched per Down (kB)"] = touched / kTouchedDowns;
+    }
     if (!viewer.quitKeys.empty()) {
         term.SendBytes(viewer.quitKeys);
         term.WaitForExit(120'000);
@@ -272,17 +316,17 @@ std::string Which(const std::string& program) {
     return {};
 }
 
-// Instructions Kalmora spends per Down at one size, counted by callgrind
+// Instructions a viewer spends per Down at one size, counted by callgrind
 // from the opened text to the last Down (its counters zeroed before the
 // Downs and dumped after them); 0 when valgrind is missing.
-double InstructionsPerDown(const std::string& kalmora, const std::string& dir, ScreenSize size,
-                           const std::string& altE, const std::string& quit) {
+double InstructionsPerDown(const Viewer& viewer, const std::string& dir, ScreenSize size) {
     const std::string valgrind = Which("valgrind"), control = Which("callgrind_control");
     if (valgrind.empty() || control.empty()) return 0;
     constexpr int kProfiledDowns = 150;
     const std::string out = dir + "/callgrind";
-    const std::vector<std::string> argv = {valgrind, "--tool=callgrind", "-q",
-                                           "--callgrind-out-file=" + out, kalmora};
+    Viewer profiled = viewer;
+    profiled.argv = {valgrind, "--tool=callgrind", "-q", "--callgrind-out-file=" + out};
+    profiled.argv.insert(profiled.argv.end(), viewer.argv.begin(), viewer.argv.end());
     auto around = [&](pid_t pid, bool before) {
         const std::string command =
             control + (before ? " -z " : " -d ") + std::to_string(pid) + " >/dev/null 2>&1";
@@ -290,18 +334,17 @@ double InstructionsPerDown(const std::string& kalmora, const std::string& dir, S
     };
     // A session left out (the text did not open) is run again.
     for (int attempt = 0; attempt < 3; ++attempt)
-        if (!Session(KalmoraViewer(argv, altE, quit), dir, size, kProfiledDowns, 0, 10'000, around)
-                 .values.empty())
-            break;
+        if (!Session(profiled, dir, size, kProfiledDowns, 0, 10'000, around).values.empty()) break;
     double total = 0;
     // The dump after the Downs is the first numbered one.
     std::ifstream profile(out + ".1");
     std::string line;
     while (std::getline(profile, line))
         if (line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + 8);
-    // KALMORA_KEEP_PROFILE=PREFIX keeps the profile as PREFIX-COLUMNSxROWS,
-    // for callgrind_annotate.
-    if (const char* keep = std::getenv("KALMORA_KEEP_PROFILE"); keep != nullptr) {
+    // KALMORA_KEEP_PROFILE=PREFIX keeps Kalmora's profile as
+    // PREFIX-COLUMNSxROWS, for callgrind_annotate.
+    if (const char* keep = std::getenv("KALMORA_KEEP_PROFILE");
+        keep != nullptr && viewer.name == "Kalmora") {
         std::error_code ignored;
         std::filesystem::copy_file(out + ".1", std::string(keep) + "-" + size.Name(),
                                    std::filesystem::copy_options::overwrite_existing, ignored);
@@ -317,7 +360,7 @@ const std::map<std::string, double>& Targets() {
                                                           {"opening the file (ms)", 1.5},
                                                           {"bytes per Down", 1.1},
                                                           {"bytes per PgDn", 1.25},
-                                                          {"CPU per Down (us)", 1.1},
+                                                          {"CPU per Down (us)", 1.0},
                                                           {"CPU per PgDn (us)", 0.7},
                                                           {"peak resident memory (MB)", 1.4}};
     return targets;
@@ -335,11 +378,12 @@ void PrintTable(const Results& all, const std::vector<Viewer>& viewers, ScreenSi
                                             "CPU per Down (us)",
                                             "CPU per PgDn (us)",
                                             "peak resident memory (MB)",
+                                            "memory touched per Down (kB)",
                                             "bytes per typed character",
                                             "unanswered Down",
                                             "unanswered PgDn"};
-    std::printf("Medians of %d runs, %s, TERM=xterm-256color, %d lines\n\n", runs,
-                size.Name().c_str(), kLines);
+    std::printf("Medians of %d runs, %s, TERM=xterm-256color, %d lines, keys %d ms apart\n\n", runs,
+                size.Name().c_str(), kLines, kPaceMs);
     std::printf("| figure |");
     for (const Viewer& v : viewers)
         std::printf(" %s |", v.name.c_str());
@@ -430,21 +474,29 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(dir);
         return 0;
     }
+    const std::string less = Which("less"), dialog = Which("dialog"), mcview = Which("mcview");
+    // The two programs under callgrind, each ended by its own keys.
+    const Viewer profiledKalmora = KalmoraViewer({kalmora}, altE, quit);
+    // The second line of the text, as less shows it, says it has started.
+    const Viewer profiledLess = {"less", {less, "-f", file}, "", "q", "Schwarz ? + exd4", ""};
     if (mode == "--instructions") {
-        // Only the callgrind count at each size: repeatable, and quick to
+        // Only the callgrind counts at each size: repeatable, and quick to
         // compare two builds with.
         for (const ScreenSize size : kSizes)
-            std::printf("instructions per Down at %s: %.0f\n", size.Name().c_str(),
-                        InstructionsPerDown(kalmora, dir, size, altE, quit));
+            std::printf("instructions per Down at %s: %.0f (less %.0f)\n", size.Name().c_str(),
+                        InstructionsPerDown(profiledKalmora, dir, size),
+                        less.empty() ? 0.0 : InstructionsPerDown(profiledLess, dir, size));
         std::filesystem::remove_all(dir);
         return 0;
     }
-    const std::string less = Which("less"), dialog = Which("dialog"), mcview = Which("mcview");
     if (less.empty() || dialog.empty() || mcview.empty())
         std::fprintf(stderr, "peers missing: run bench/peers.sh as root\n");
 
     std::vector<std::string> misses;
-    std::map<std::string, double> instructions;
+    struct PerDown {
+        double instructions = 0, lessInstructions = 0, touched = -1, lessTouched = -1;
+    };
+    std::map<std::string, PerDown> perDown; // by size
     for (const ScreenSize size : kSizes) {
         std::vector<Viewer> viewers = {KalmoraViewer({kalmora}, altE, "")};
         // -f: no question whether a file with code page 437 bytes is binary.
@@ -479,22 +531,37 @@ int main(int argc, char** argv) {
         }
         PrintTable(all, viewers, size, runs, misses);
         std::fprintf(stderr, "%s: callgrind\n", size.Name().c_str());
-        instructions[size.Name()] = InstructionsPerDown(kalmora, dir, size, altE, quit);
+        PerDown& p = perDown[size.Name()];
+        p.instructions = InstructionsPerDown(profiledKalmora, dir, size);
+        if (!less.empty()) p.lessInstructions = InstructionsPerDown(profiledLess, dir, size);
+        const auto& touched = all["memory touched per Down (kB)"];
+        if (touched.contains("Kalmora")) p.touched = Median(touched.at("Kalmora"));
+        if (touched.contains("less")) p.lessTouched = Median(touched.at("less"));
     }
     std::printf("(bytes per typed character: the dialog column is dialog --inputbox)\n\n");
 
-    const double small = instructions[kSizes[0].Name()], big = instructions[kSizes[1].Name()];
-    if (small > 0 && big > 0) {
-        const double growth = big / small;
-        std::printf("instructions per Down (callgrind): %.0f at %s, %.0f at %s: %.2f × "
-                    "(target ≤ 1.3 %s)\n\n",
-                    small, kSizes[0].Name().c_str(), big, kSizes[1].Name().c_str(), growth,
-                    growth <= 1.3 ? "holds" : "MISSES");
-        if (growth > 1.3)
-            misses.push_back("instructions per Down grow " + std::to_string(growth) + " ×");
-    } else {
-        std::printf("instructions per Down: valgrind is not installed\n\n");
+    std::printf("Per Down: instructions (callgrind, 150 Downs) and memory touched (pages "
+                "referenced, kB, median of %d Downs a run)\n\n",
+                kTouchedDowns);
+    std::printf("| size | Kalmora | less | Kalmora / less | target | touched Kalmora | "
+                "touched less |\n|---|---|---|---|---|---|---|\n");
+    for (const ScreenSize size : kSizes) {
+        const PerDown& p = perDown[size.Name()];
+        std::printf("| %s | %.0f | %.0f |", size.Name().c_str(), p.instructions,
+                    p.lessInstructions);
+        if (p.instructions > 0 && p.lessInstructions > 0) {
+            const double ratio = p.instructions / p.lessInstructions;
+            std::printf(" %.2f | ≤ 1.0 %s |", ratio, ratio <= 1.0 ? "holds" : "MISSES");
+            if (ratio > 1.0)
+                misses.push_back(size.Name() + ": instructions per Down " + std::to_string(ratio) +
+                                 " × less");
+        } else {
+            std::printf(" - | valgrind missing |");
+        }
+        std::printf(" %.0f | %.0f |\n", p.touched, p.lessTouched);
     }
+    std::printf("\n");
+
     if (misses.empty()) {
         std::printf("Every target holds in this run.\n");
     } else {

@@ -34,12 +34,16 @@ class GameDatabase {
   public:
     explicit GameDatabase(ui::TProgram& program) : program_(program) {}
 
-    GameList Games;
+    GameList gameList;
+    // The query and the dialog fields keep the names the program has always
+    // given them.
+    // NOLINTBEGIN(readability-identifier-naming)
     TGameRecord SearchQuery;
     // Each designates its open dialog, and nothing once that dialog is gone.
     ui::TViewPtr<TGameForm> GameDialog;
     ui::TViewPtr<TGameForm> SearchDialog;
     ui::TViewPtr<TGameForm> FoundDialog;
+    // NOLINTEND(readability-identifier-naming)
 
     // "Eingabe": a blank game appended, then filled in the modal entry form.
     void NewGame();
@@ -47,11 +51,11 @@ class GameDatabase {
     void BrowseGames();
     // "Suchen": the search form on an empty query.
     void SearchGames();
-    // The browse and found dialogs on CurrentGame, the search form on
-    // SearchQuery.
+    // The browse dialog on CurrentGame, the search form on SearchQuery. The
+    // found dialog opens only from the search form's "Ok" (SearchOk), which
+    // builds it before the form closes.
     void ShowBrowseDialog();
     void ShowSearchForm();
-    void ShowFoundDialog();
 
     // "Laden": a missing or unreadable file, a name that is no regular file
     // and a cancelled dialog do nothing. A file of the wrong length or with
@@ -64,9 +68,9 @@ class GameDatabase {
     // changes.
     void SaveDatabase() const;
 
-    // The menu's entries and the dialogs' buttons; false for any other
-    // command.
-    bool HandleCommand(std::uint16_t command, const void* sender);
+    // The menu's entries and the dialogs' buttons, each sent by `sender`;
+    // any other command passes by.
+    void HandleCommand(std::uint16_t command, const void* sender);
 
     // Replaces the list by the loaded one (a load): the dialogs that show its
     // games close first; the search form stays and searches the new list.

@@ -6,6 +6,8 @@
 
 #include "base/memory_budget.h"
 #include "tests/screen/failing_allocation.h"
+#include "tests/support/xterm_codes.h"
+#include "ui/driver/screen_writer.h"
 
 namespace kalmora::testing {
 namespace {
@@ -15,8 +17,17 @@ namespace {
 // gives, or some change did not ask for its view to be drawn.
 class RepaintCheckingDriver : public ui::HeadlessDriver {
   public:
-    using HeadlessDriver::HeadlessDriver;
+    RepaintCheckingDriver(int width, int height, bool writeScreen) : HeadlessDriver(width, height) {
+        if (writeScreen) writer_ = std::make_unique<ui::ScreenWriter>(ui::XtermCodes());
+    }
+    void Prepare(ui::TPoint size) override {
+        if (writer_) writer_->Reserve(size.x, size.y);
+    }
     void Flush(const ui::ScreenBuffer& screen) override {
+        if (writer_) {
+            const ui::TPoint size = Size();
+            writer_->Update(screen, size.x, size.y, [](std::string_view) {});
+        }
         const UncountedAllocations testsOwn;
         if (ui::TProgram::application != nullptr) {
             // A copy: the repaint below draws into the buffer that `screen` is.
@@ -41,6 +52,7 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
     }
 
   private:
+    std::unique_ptr<ui::ScreenWriter> writer_;
     mutable std::mutex mutex_;
     std::string difference_;
 };
@@ -52,7 +64,7 @@ void AppFixture::SetUp() {
 }
 
 void AppFixture::Start(int width, int height) {
-    driver_ = std::make_unique<RepaintCheckingDriver>(width, height);
+    driver_ = std::make_unique<RepaintCheckingDriver>(width, height, writeScreen_);
     base::MemoryBudget::ClearLimit();
     thread_ = std::thread([this] {
         app_ = MakeApp(*driver_);

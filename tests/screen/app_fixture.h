@@ -41,6 +41,9 @@ class AppFixture : public ::testing::Test, public ScreenUser {
     bool WaitFinished();
 
     bool start_ = true;
+    // The screen goes through a screen writer as on a terminal (its bytes
+    // dropped), so that its memory counts too.
+    bool writeScreen_ = false;
 
     // Builds the program on the test's driver; a test may run a program
     // derived from the application to reach an operation no command opens.
@@ -51,6 +54,8 @@ class AppFixture : public ::testing::Test, public ScreenUser {
     // Each input waits until the program has handled it.
     void Send(const ui::TEvent& event) override { driver_->Push(event); }
     void Settle() override;
+    // Whether the program came back for input within the time.
+    bool WaitIdle(int timeoutMs) { return driver_->WaitIdle(timeoutMs); }
 
   private:
     std::unique_ptr<ui::HeadlessDriver> driver_;

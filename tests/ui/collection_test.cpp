@@ -67,9 +67,6 @@ TEST(CollectionTest, HoldsAtMost16380Items) {
     EXPECT_EQ(c.Limit(), 16380);
     c.SetLimit(100000);
     EXPECT_EQ(c.Limit(), 16380);
-    // Room again once one is out.
-    c.AtDelete(0);
-    EXPECT_TRUE(c.Insert(Item(1)));
 }
 
 TEST(CollectionTest, LimitNeverDropsBelowTheCount) {
@@ -80,29 +77,16 @@ TEST(CollectionTest, LimitNeverDropsBelowTheCount) {
     EXPECT_EQ(c.Limit(), 4);
 }
 
-TEST(CollectionTest, FreeingGoesThroughFreeItemDeletingDoesNot) {
+TEST(CollectionTest, EveryItemGoesThroughFreeItemWhenTheCollectionGoes) {
     std::vector<void*> freed;
     {
         RecordingCollection c(5, 5, freed);
-        for (std::intptr_t i = 1; i <= 5; ++i)
-            c.Insert(Item(i));
-        c.AtFree(1);
-        EXPECT_EQ(freed, std::vector<void*>{Item(2)});
-        c.AtDelete(0);
-        EXPECT_EQ(freed.size(), 1u);
-        EXPECT_EQ(c.At(0), Item(3));
+        for (void* item : {Item(1), static_cast<void*>(nullptr), Item(3)})
+            c.Insert(item);
+        EXPECT_TRUE(freed.empty());
     }
-    // The rest goes when the collection does, null items included.
-    EXPECT_EQ(freed, (std::vector<void*>{Item(2), Item(3), Item(4), Item(5)}));
-}
-
-TEST(CollectionTest, DeleteAllLeavesTheItems) {
-    std::vector<void*> freed;
-    RecordingCollection c(5, 5, freed);
-    c.Insert(Item(1));
-    c.DeleteAll();
-    EXPECT_EQ(c.Count(), 0);
-    EXPECT_TRUE(freed.empty());
+    // In their order, null items included.
+    EXPECT_EQ(freed, (std::vector<void*>{Item(1), nullptr, Item(3)}));
 }
 
 class NewStrTest : public ::testing::Test {

@@ -42,6 +42,25 @@ TEST(ScreenBufferTest, AWriteThatChangesNothingKeepsTheRowsStamp) {
     EXPECT_GT(grid.RowStamp(1), grid.RowStamp(0));
 }
 
+// A column (a scroll bar) written over rows that moved by their places:
+// each cell lands in its row, and only the rows it changed are stamped.
+TEST(ScreenBufferTest, AColumnStampsOnlyTheRowsItChanges) {
+    ScreenBuffer grid = Lettered(8, 5);
+    grid.MoveRows(TRect(1, 0, 7, 5), 2);
+    const Cell bar[4] = {{'b', 0x1E}, {'#', 0x1E}, {'d', 0x1E}, {'e', 0x1F}};
+    std::uint64_t before[5];
+    for (int y = 0; y < 5; ++y)
+        before[y] = grid.RowStamp(y);
+    grid.WriteColumn(7, 1, bar, 4);
+    const char* const rows[] = {"acccccca", "bddddddb", "ceeeeee#", "dddddddd", "eeeeeeee"};
+    for (int y = 0; y < 5; ++y)
+        EXPECT_EQ(Row(grid, y), rows[y]) << y;
+    EXPECT_EQ(grid.At(7, 4).attr, 0x1F);
+    const bool stamped[] = {false, false, true, false, true};
+    for (int y = 0; y < 5; ++y)
+        EXPECT_EQ(grid.RowStamp(y) != before[y], stamped[y]) << y;
+}
+
 TEST(ScreenBufferTest, MovesOnlyTheRectanglesCellsAndSaysWhatItStamped) {
     for (const int dy : {1, 2, -1}) {
         ScreenBuffer grid = Lettered(5, 6);

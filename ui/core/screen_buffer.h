@@ -92,6 +92,16 @@ class ScreenBuffer {
         std::copy(cells, cells + n, to);
         Touch(y);
     }
+    // Cells top to bottom into column x from row y on, one a row, with the
+    // same rule; the cells must lie in the grid.
+    void WriteColumn(int x, int y, const Cell* cells, int n) {
+        for (int i = 0; i < n; ++i) {
+            Cell& to = cells_[Index(x, y + i)];
+            if (to == cells[i]) continue;
+            to = cells[i];
+            Touch(y + i);
+        }
+    }
     void Fill(int x, int y, Cell cell, int n) {
         if (n <= 0) return;
         Cell* to = &cells_[Index(x, y)];

@@ -149,7 +149,7 @@ void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, co
             std::string scrolledOut;
             EmitScroll(shown_, *scroll, scrolledOut);
             RowsAfterScroll(*scroll, move);
-            DrawRows(shown_, drawn_, scrolledOut);
+            DrawRows(shown_, drawn_, scrolledOut, std::string::npos, true);
             journal_ = nullptr;
             const std::vector<int>* drawn = &drawn_;
             const Scroll* moved = move != nullptr ? &*scroll : nullptr;
@@ -171,7 +171,7 @@ void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, co
             } else {
                 out = std::move(scrolledOut);
             }
-            RehashRows(shown_, *drawn);
+            RehashRows(shown_, *drawn, drawn == &drawn_);
         }
     }
     const bool cursorShown = screen.cursorVisible && screen.cursor.x >= 0 && screen.cursor.y >= 0 &&

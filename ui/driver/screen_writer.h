@@ -95,12 +95,15 @@ class ScreenWriter {
                         const Scroll* block, std::size_t count) const;
 
     // Drawing (screen_writer_draw.cpp). False when it gave up because out
-    // grew longer than limit.
+    // grew longer than limit. With `besideOnly`, the rows RowsAfterScroll
+    // marked are drawn only beside the move's columns.
     bool DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
-                  std::size_t limit = std::string::npos);
-    void DrawRowChanges(Shown& shown, int y, std::string& out);
-    // The rows' hashes and unknown marks after drawing.
-    void RehashRows(Shown& shown, const std::vector<int>& rows);
+                  std::size_t limit = std::string::npos, bool besideOnly = false);
+    // Columns from..to - 1 of row y; the whole row when to is -1.
+    void DrawRowChanges(Shown& shown, int y, std::string& out, int from = 0, int to = -1);
+    // The rows' hashes and unknown marks after drawing (by DrawRows with the
+    // same `besideOnly`).
+    void RehashRows(Shown& shown, const std::vector<int>& rows, bool besideOnly = false);
     void MoveCursor(Shown& shown, int x, int y, std::string& out);
     void SetAttributes(Shown& shown, std::uint8_t attr, std::string& out);
     void Put(Shown& shown, std::uint32_t cell, std::string& out);
@@ -121,10 +124,18 @@ class ScreenWriter {
     // last update, those of them the terminal does not show yet, and the
     // rows an update draws (after a scroll, and as they stand).
     std::vector<int> taken_, changed_, drawn_, standing_;
-    // Per row, after a move of the grid: the grid wants there more than the
-    // terminal's scroll of the move brings (the row was written, came in,
-    // or the cells beside the move differ).
+    // Per row, after a move of the grid: what the terminal's scroll of the
+    // move does not bring that the grid wants.
+    enum ScrollMiss : std::uint8_t {
+        kNothing, // the row is right once scrolled
+        kWhole,   // the row was written, or came in
+        kBeside,  // only cells beside the move's columns differ
+    };
     std::vector<std::uint8_t> scrollMisses_;
+    // The move's columns, and per row whether the drawing after the scroll
+    // looks only beside them (kBeside, and the row was right before).
+    int moveLeft_ = 0, moveRight_ = 0;
+    std::vector<std::uint8_t> besideOnly_;
     // The terminal's screen before the scroll and after it, while the two
     // ways of an update are weighed; journal_ is the one kept while drawing.
     ShownJournal unscrolled_, scrolled_;

@@ -14,22 +14,22 @@ using packed::FirstDifference;
 using packed::HashRow;
 using packed::kSpace;
 
-void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
-    const int w = width_;
+void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out, int from, int to) {
+    const int w = to < 0 ? width_ : to;
     std::uint32_t* row = shown.Row(y, width_);
     const std::uint32_t* want = next_.Row(y);
-    if (std::equal(row, row + w, want)) return;
+    if (std::equal(row + from, row + w, want + from)) return;
     if (journal_ != nullptr) journal_->Keep(shown, shown.rowAt[static_cast<std::size_t>(y)]);
     // Where the row ends in blanks of one colour, which one erase can draw.
     int tail = w;
-    if (Codes().backColourErase && !Codes().eraseToEndOfLine.empty() && w > 0 &&
+    if (w == width_ && Codes().backColourErase && !Codes().eraseToEndOfLine.empty() && w > 0 &&
         CharOf(want[w - 1]) == kSpace && !Codes().notErasable[AttrOf(want[w - 1])]) {
-        while (tail > 0 && want[tail - 1] == want[w - 1])
+        while (tail > from && want[tail - 1] == want[w - 1])
             --tail;
     }
     // The bottom right cell is left alone where writing it would scroll.
-    const int end = (y == height_ - 1 && !Codes().lastCellSafe) ? w - 1 : w;
-    for (int x = FirstDifference(row, want, 0, end); x < end;
+    const int end = (y == height_ - 1 && w == width_ && !Codes().lastCellSafe) ? w - 1 : w;
+    for (int x = FirstDifference(row, want, from, end); x < end;
          x = FirstDifference(row, want, x + 1, end)) {
         if (x >= tail) {
             const auto changed = static_cast<std::size_t>(
@@ -60,6 +60,30 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out) {
         }
         if (shown.x != x || shown.y != y || shown.wrapPending) MoveCursor(shown, x, y, out);
         Put(shown, want[x], out);
+        // The changed glyphs that follow in the colours in force go out as
+        // Put would write them, without a look at moves or erases: up to
+        // the row's blank tail and the last column, and not a blank that
+        // erasing might draw.
+        const int stop = std::min({end, tail, width_ - 1});
+        const bool erases = Codes().backColourErase && Codes().eraseCharacters;
+        int next = x + 1;
+        if (next != shown.x || shown.y != y) continue;
+        for (; next < stop && row[next] != want[next]; ++next) {
+            const std::uint32_t cell = want[next];
+            const std::uint8_t attr = AttrOf(cell);
+            if (attr != shown.attr ||
+                (erases && CharOf(cell) == kSpace && !Codes().notErasable[attr]))
+                break;
+            const std::string& glyph =
+                glyphs_[Codes().blankAttribute[attr] ? kSpace : CharOf(cell)];
+            if (glyph.size() == 1)
+                out.push_back(glyph[0]);
+            else
+                out += glyph;
+            row[next] = cell;
+        }
+        shown.x = next;
+        x = next - 1;
     }
 }
 
@@ -154,20 +178,30 @@ void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
 }
 
 bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::string& out,
-                            std::size_t limit) {
+                            std::size_t limit, bool besideOnly) {
     for (const int y : rows) {
-        DrawRowChanges(shown, y, out);
+        if (besideOnly && besideOnly_[static_cast<std::size_t>(y)]) {
+            DrawRowChanges(shown, y, out, 0, moveLeft_);
+            DrawRowChanges(shown, y, out, moveRight_, width_);
+        } else {
+            DrawRowChanges(shown, y, out);
+        }
         if (out.size() > limit) return false;
     }
     return true;
 }
 
-void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows) {
+void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows, bool besideOnly) {
     for (const int y : rows) {
         const auto yi = static_cast<std::size_t>(y);
         const std::uint32_t* row = shown.Row(y, width_);
         const std::uint32_t* want = next_.Row(y);
-        if (std::equal(row, row + width_, want)) {
+        // A row drawn beside the move was right between its columns.
+        const bool same = besideOnly && besideOnly_[yi]
+                              ? std::equal(row, row + moveLeft_, want) &&
+                                    std::equal(row + moveRight_, row + width_, want + moveRight_)
+                              : std::equal(row, row + width_, want);
+        if (same) {
             shown.hashes[yi] = next_.StoredHash(y);
             shown.hashStale[yi] = next_.HashKnown(y) ? 0 : 1;
             shown.unknownRows[yi] = false;

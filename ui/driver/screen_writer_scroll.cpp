@@ -10,7 +10,6 @@ namespace ui {
 
 using packed::AttrOf;
 using packed::CharOf;
-using packed::FirstDifference;
 using packed::kSpace;
 
 std::optional<Scroll> ScreenWriter::ScrollOf(const ScreenBuffer::RowMove& move) const {
@@ -33,18 +32,29 @@ bool ScreenWriter::ErasesAlike(int a, int b) const {
 
 int ScreenWriter::MostCommonBlank(int top, int bottom) const {
     if (!Codes().backColourErase) return -1;
-    // Counted by runs of one cell: blanks come in long runs.
+    // Counted by runs of one cell: blanks come in long runs, and the glyphs
+    // between them are passed over one by one.
     std::array<int, 256> spaces{};
     int most = -1;
     for (int y = top; y <= bottom; ++y) {
         const std::uint32_t* cell = next_.Row(y);
         const std::uint32_t* const end = cell + width_;
         while (cell != end) {
+            if (CharOf(*cell) != kSpace) {
+                ++cell;
+                continue;
+            }
             const std::uint32_t* run = cell + 1;
-            while (run != end && *run == *cell)
+            const std::uint32_t blank = *cell;
+            // Long runs go by eight cells at a time.
+            while (end - run >= 8 &&
+                   ((run[0] ^ blank) | (run[1] ^ blank) | (run[2] ^ blank) | (run[3] ^ blank) |
+                    (run[4] ^ blank) | (run[5] ^ blank) | (run[6] ^ blank) | (run[7] ^ blank)) == 0)
+                run += 8;
+            while (run != end && *run == blank)
                 ++run;
             const std::uint8_t attr = AttrOf(*cell);
-            if (CharOf(*cell) == kSpace && !Codes().notErasable[attr]) {
+            if (!Codes().notErasable[attr]) {
                 int& count = spaces[attr];
                 count += static_cast<int>(run - cell);
                 if (most < 0 || count > spaces[static_cast<std::size_t>(most)] ||
@@ -113,17 +123,25 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
 bool ScreenWriter::GlyphsMoreThan(const ShownJournal& before, const std::vector<int>& rows,
                                   const Scroll* block, std::size_t count) const {
     // Every changed cell but a blank is written, in a byte at least; only
-    // the bottom right cell may be left alone. Counting stops once past.
+    // the bottom right cell may be left alone. Counted without a branch per
+    // cell, in blocks, and stopped once past.
+    constexpr int kBlock = 64;
     std::size_t glyphs = 0;
-    const auto w = static_cast<std::size_t>(width_);
     auto moreThan = [&](int y) {
-        const std::size_t end = (y == height_ - 1 && !Codes().lastCellSafe) ? w - 1 : w;
+        const int end = (y == height_ - 1 && !Codes().lastCellSafe) ? width_ - 1 : width_;
         const std::uint32_t* had = before.RowAtBegin(shown_, y);
         const std::uint32_t* want = next_.Row(y);
-        const int last = static_cast<int>(end);
-        for (int x = FirstDifference(had, want, 0, last); x < last;
-             x = FirstDifference(had, want, x + 1, last))
-            if (CharOf(want[x]) != kSpace && ++glyphs > count) return true;
+        for (int x = 0; x < end; x += kBlock) {
+            const int n = std::min(kBlock, end - x);
+            const std::uint32_t* h = had + x;
+            const std::uint32_t* w = want + x;
+            std::uint32_t written = 0;
+            for (int i = 0; i < n; ++i)
+                written += static_cast<std::uint32_t>(h[i] != w[i]) &
+                           static_cast<std::uint32_t>((w[i] & 0xFFu) != kSpace);
+            glyphs += written;
+            if (glyphs > count) return true;
+        }
         return false;
     };
     for (const int y : rows)
@@ -149,6 +167,7 @@ const std::vector<int>& ScreenWriter::WithRows(const Scroll& scroll) {
 void ScreenWriter::RowsAfterScroll(const Scroll& scroll, const ScreenBuffer::RowMove* move) {
     // The changed rows and the scrolled ones, in order (changed_ is).
     drawn_.clear();
+    besideOnly_.assign(static_cast<std::size_t>(height_), 0);
     auto c = changed_.begin();
     for (; c != changed_.end() && *c < scroll.top; ++c)
         drawn_.push_back(*c);
@@ -156,13 +175,16 @@ void ScreenWriter::RowsAfterScroll(const Scroll& scroll, const ScreenBuffer::Row
     // terminal's scroll, but where the scroll did not move what it wants:
     // in the rows that came in, beside the move's columns, where a cell was
     // not known, and at the bottom right cell, which may never be written.
+    // Where only the cells beside the columns differ, only they are drawn.
     const bool lastRow = scroll.bottom == height_ - 1;
     for (int y = scroll.top; y <= scroll.bottom; ++y) {
         const auto yi = static_cast<std::size_t>(y);
-        const bool mayBeRight =
-            move != nullptr && scrollMisses_[yi] == 0 && shown_.unknownRows[yi] == 0 &&
+        const bool wasRight =
+            move != nullptr && shown_.unknownRows[yi] == 0 &&
             !(lastRow && (y == scroll.bottom || (scroll.up && y == scroll.bottom - scroll.n)));
-        if (!mayBeRight) drawn_.push_back(y);
+        if (wasRight && scrollMisses_[yi] == kNothing) continue;
+        drawn_.push_back(y);
+        besideOnly_[yi] = wasRight && scrollMisses_[yi] == kBeside ? 1 : 0;
     }
     for (; c != changed_.end(); ++c)
         if (*c > scroll.bottom) drawn_.push_back(*c);

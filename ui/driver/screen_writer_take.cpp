@@ -47,10 +47,12 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
     const int inTop = move.dy > 0 ? a.b.y - n : a.a.y;
     const auto h = static_cast<std::size_t>(height_);
     taken_.clear();
-    scrollMisses_.assign(h, 0);
+    scrollMisses_.assign(h, kNothing);
+    moveLeft_ = a.a.x;
+    moveRight_ = a.b.x;
     auto takeWhole = [&](int y) {
         const auto yi = static_cast<std::size_t>(y);
-        scrollMisses_[yi] = 1;
+        scrollMisses_[yi] = kWhole;
         next_.Take(y, &screen.At(0, y));
     };
     auto takeIfWritten = [&](int y) {
@@ -79,7 +81,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
             const std::uint32_t* brought = next_.Row(from);
             const bool same = std::equal(mine, mine + a.a.x, brought) &&
                               std::equal(mine + a.b.x, mine + width_, brought + a.b.x);
-            scrollMisses_[static_cast<std::size_t>(to)] = same ? 0 : 1;
+            scrollMisses_[static_cast<std::size_t>(to)] = same ? kNothing : kBeside;
         };
         if (move.dy > 0)
             for (int y = a.a.y; y + move.dy < a.b.y; ++y)
@@ -92,35 +94,31 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
     // written as well.
     for (int y = a.a.y; y < a.b.y; ++y) {
         const auto yi = static_cast<std::size_t>(y);
-        stamps_[yi] = screen.RowStamp(y);
+        const std::uint64_t stamp = screen.RowStamp(y);
+        stamps_[yi] = stamp;
         taken_.push_back(y);
         next_.Changed(y);
-        if (stamps_[yi] > move.last) {
+        if (stamp > move.last) {
             takeWhole(y);
-            continue;
+        } else if (y >= inTop && y < inTop + n) {
+            scrollMisses_[yi] = kWhole;
+            if (byPlaces) next_.Take(y, &screen.At(0, y));
+        } else if (byPlaces) {
+            const Cell* row = &screen.At(0, y);
+            std::uint32_t* to = next_.Row(y);
+            // A column or two either side: looked at cell by cell.
+            auto differs = [&](int from, int end) {
+                for (int x = from; x < end; ++x)
+                    if (to[x] != Pack(row[x])) return true;
+                return false;
+            };
+            if (!differs(0, a.a.x) && !differs(a.b.x, width_)) continue;
+            scrollMisses_[yi] = kBeside;
+            for (int x = 0; x < a.a.x; ++x)
+                to[x] = Pack(row[x]);
+            for (int x = a.b.x; x < width_; ++x)
+                to[x] = Pack(row[x]);
         }
-        const bool cameIn = y >= inTop && y < inTop + n;
-        if (cameIn) scrollMisses_[yi] = 1;
-        if (!byPlaces) continue;
-        const Cell* row = &screen.At(0, y);
-        std::uint32_t* to = next_.Row(y);
-        if (cameIn) {
-            next_.Take(y, row);
-            continue;
-        }
-        bool changed = false;
-        auto retake = [&](int from, int end) {
-            for (int x = from; x < end; ++x) {
-                const std::uint32_t cell = Pack(row[x]);
-                if (to[x] != cell) {
-                    to[x] = cell;
-                    changed = true;
-                }
-            }
-        };
-        retake(0, a.a.x);
-        retake(a.b.x, width_);
-        scrollMisses_[yi] = changed ? 1 : 0;
     }
     for (int y = a.b.y; y < height_; ++y)
         takeIfWritten(y);

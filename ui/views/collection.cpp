@@ -31,27 +31,12 @@ bool TCollection::Insert(void* item) {
     return AtInsert(Count(), item);
 }
 
-void TCollection::AtDelete(int index) {
-    if (index < 0 || index >= Count()) return;
-    items_.erase(items_.begin() + index);
-}
-
-void TCollection::AtFree(int index) {
-    void* item = At(index);
-    AtDelete(index);
-    FreeItem(item);
-}
-
 void TCollection::FreeAll() {
     // Taken out first, so that FreeItem never sees a half-emptied list.
     std::vector<void*> items;
     items.swap(items_);
     for (void* item : items)
         FreeItem(item);
-}
-
-void TCollection::DeleteAll() {
-    items_.clear();
 }
 
 void TCollection::SetLimit(int aLimit) {

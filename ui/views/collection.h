@@ -33,14 +33,8 @@ class TCollection {
     bool AtInsert(int index, void* item);
     // Appends an item; false when the collection is full.
     virtual bool Insert(void* item);
-    // Takes an item out of the list without freeing it.
-    void AtDelete(int index);
-    // Takes an item out and frees it.
-    void AtFree(int index);
     // Frees every item and empties the list.
     void FreeAll();
-    // Empties the list without freeing the items.
-    void DeleteAll();
     // Changes the room of the item table, never below Count() nor above
     // kMaxCollectionSize.
     void SetLimit(int aLimit);
@@ -61,7 +55,8 @@ class TCollection {
 // characters, exactly length + 1 bytes, charged to the memory budget. Texts
 // longer than 255 characters keep their first 255. An empty text gives null.
 std::uint8_t* NewStr(std::string_view text);
-// Releases a copy made by NewStr and its charge; null is passed over.
+// Releases a copy made by NewStr and its charge; null is passed over. The
+// one way back for such a copy: a plain delete would leave it charged.
 void DisposeStr(std::uint8_t* str);
 // The characters of a copy made by NewStr; empty for null.
 std::string_view StrView(const std::uint8_t* str);

@@ -268,7 +268,7 @@ void TGroup::DrawPendingViews(TRect& damage) {
             SetDrawClip(damage);
             DrawSubview(view);
         }
-        if (auto* group = dynamic_cast<TGroup*>(view)) group->DrawPendingViews(damage);
+        if (TGroup* group = view->AsGroup()) group->DrawPendingViews(damage);
     }
 }
 

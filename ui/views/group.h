@@ -79,6 +79,7 @@ class TGroup : public TView {
     // True when a subview that draws every cell covers the whole group (a
     // window's frame).
     bool DrawsEveryCell() const override;
+    TGroup* AsGroup() override { return this; }
     // Takes the new bounds and lets every subview follow the change of size
     // from the place it was put at (TView::FollowOwner).
     void ChangeBounds(const TRect& bounds) override;

@@ -140,7 +140,11 @@ void TProgram::FlushForInput() {
 }
 
 void TProgram::PutEvent(const TEvent& event) {
-    pending_.push_back(event);
+    if (pendingCount_ < pending_.size() && pendingOver_.empty()) {
+        pending_[(pendingFirst_ + pendingCount_++) % pending_.size()] = event;
+        return;
+    }
+    pendingOver_.push_back(event);
 }
 
 void TProgram::PlaceCursor(ScreenBuffer& screen) {
@@ -148,7 +152,7 @@ void TProgram::PlaceCursor(ScreenBuffer& screen) {
     // A running menu has the keyboard: no text cursor blinks in its boxes.
     if (menuBar && menuBar->Running()) return;
     TView* v = this;
-    while (auto* g = dynamic_cast<TGroup*>(v)) {
+    while (TGroup* g = v->AsGroup()) {
         if (!g->current) break;
         v = g->current;
     }
@@ -194,9 +198,15 @@ void TProgram::Bell() {
 }
 
 void TProgram::GetEvent(TEvent& event) {
-    if (!pending_.empty()) {
-        event = pending_.front();
-        pending_.pop_front();
+    if (pendingCount_ > 0) {
+        event = pending_[pendingFirst_];
+        pendingFirst_ = (pendingFirst_ + 1) % pending_.size();
+        --pendingCount_;
+        return;
+    }
+    if (!pendingOver_.empty()) {
+        event = pendingOver_.front();
+        pendingOver_.pop_front();
         return;
     }
     if (ModalDepth() <= 1) FreeDisposedViews();

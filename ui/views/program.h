@@ -3,6 +3,7 @@
 // mouse auto-repeat, repainting, and the validity check for new views.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -97,7 +98,13 @@ class TProgram : public TGroup {
     Driver& driver_;
     bool sizeRefused_ = false; // the driver's size waits for memory
     bool drawFailed_ = false;  // the last flush ran out of memory
-    std::deque<TEvent> pending_;
+    // The events views put while one is handled: a few at most, held in a
+    // ring that needs no memory of its own (Esc in a dialog puts its
+    // cmCancel however short memory is); more wait in pendingOver_.
+    std::array<TEvent, 16> pending_{};
+    std::size_t pendingFirst_ = 0;
+    std::size_t pendingCount_ = 0;
+    std::deque<TEvent> pendingOver_;
     bool mouseHeld_ = false;
     TEvent lastMouse_;
     std::int64_t nextAuto_ = 0;

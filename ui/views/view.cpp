@@ -211,27 +211,7 @@ void TView::WriteColumn(int x, int y, int h, const TDrawBuffer& buffer) {
     TRect part;
     TPoint base;
     if (!VisiblePart(x, y, 1, std::min(h, buffer.Width()), part, base)) return;
-    ScreenBuffer& screen = TheScreen();
-    for (int row = part.a.y; row < part.b.y; ++row)
-        screen.Write(base.x + x, base.y + row, &buffer[row - y], 1);
-}
-
-void TView::WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count) {
-    TRect part;
-    TPoint base;
-    if (count <= 0 || !VisiblePart(x, y, count, 1, part, base)) return;
-    // As a draw buffer filled with c in color would: 0 keeps a blank's part.
-    const Cell cell{c != 0 ? c : Cell{}.ch, color != 0 ? color : Cell{}.attr};
-    ScreenBuffer& screen = TheScreen();
-    screen.Fill(base.x + part.a.x, base.y + part.a.y, cell, part.Width());
-}
-
-void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {
-    const int n = static_cast<int>(text.size());
-    if (n == 0) return;
-    TDrawBuffer b(n);
-    b.MoveStr(0, text, color);
-    WriteLine(x, y, n, 1, b);
+    TheScreen().WriteColumn(base.x + x, base.y + part.a.y, &buffer[part.a.y - y], part.Height());
 }
 
 const TPalette& TView::GetPalette() const {

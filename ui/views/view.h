@@ -125,6 +125,9 @@ class TView {
     // wholly under it need not be drawn. A subclass that draws less must
     // say false again.
     virtual bool DrawsEveryCell() const { return false; }
+    // The view as a group, null when it is none: asked for every view of a
+    // draw and of the cursor's way down, cheaper than a dynamic_cast.
+    virtual TGroup* AsGroup() { return nullptr; }
     void DrawView();
     bool DrawPending() const { return drawPending_; }
     // Before the view is drawn for a change of its own, when the screen
@@ -140,8 +143,6 @@ class TView {
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
     // The buffer's cells down one column: cell i at (x, y + i).
     void WriteColumn(int x, int y, int h, const TDrawBuffer& buffer);
-    void WriteChar(int x, int y, std::uint8_t c, std::uint8_t color, int count);
-    void WriteStr(int x, int y, std::string_view text, std::uint8_t color);
 
     // Colours: an index into this view's palette, mapped through the owners'
     // palettes down to the application's attribute.
