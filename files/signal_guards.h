@@ -32,13 +32,16 @@ class IgnoreFileSizeSignal {
 // Every signal that can come from outside waits while it lives, the ending
 // signals and any other (a real-time one, SIGPIPE); one that came
 // meanwhile acts as soon as it ends, as it would have at once. The faults
-// of the program itself stay as they are; SIGKILL and SIGSTOP cannot wait.
+// of the program itself and the file-size signal stay as they are; SIGKILL
+// and SIGSTOP cannot wait.
 class EndingSignalsHeld {
   public:
     EndingSignalsHeld() {
         sigset_t set;
         sigfillset(&set);
-        for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+        // A file-size signal held would still be there, and end the
+        // program, once IgnoreFileSizeSignal has put its action back.
+        for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT, SIGXFSZ})
             sigdelset(&set, sig);
         ::sigprocmask(SIG_BLOCK, &set, &old_);
     }
