@@ -34,12 +34,16 @@ class GameDatabase {
   public:
     explicit GameDatabase(ui::TProgram& program) : program_(program) {}
 
-    GameList Games;
+    GameList gameList;
+    // The query and the dialog fields keep the names the program has always
+    // given them.
+    // NOLINTBEGIN(readability-identifier-naming)
     TGameRecord SearchQuery;
     // Each designates its open dialog, and nothing once that dialog is gone.
     ui::TViewPtr<TGameForm> GameDialog;
     ui::TViewPtr<TGameForm> SearchDialog;
     ui::TViewPtr<TGameForm> FoundDialog;
+    // NOLINTEND(readability-identifier-naming)
 
     // "Eingabe": a blank game appended, then filled in the modal entry form.
     void NewGame();

@@ -321,6 +321,13 @@ TEST(KalmoraDbExchange, ImportStopsAtTheLargestDatabase) {
     EXPECT_EQ(run.err, "kalmora-db: many.pgn:65535: game 32768: a database holds at most 32767 "
                        "games; this one and the 1 after it are left out\n");
     EXPECT_EQ(Load("many.dat").size(), games::kMaxGames);
+    // A full database still knows the games it holds: they are not left out.
+    ScratchDirectory::Write("first.pgn", "[Event \"0\"]\n*\n");
+    const ToolRun again = RunKalmoraDb({"import", "first.pgn", "many.dat", "--append"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.out, "many.dat: 32767 games (0 added), 0 game files in .; 1 already in the "
+                         "database, not imported again\n");
 }
 
 TEST(KalmoraDbExchange, ExportGoesOnWithoutAGameFileItCannotReadAndSaysSo) {

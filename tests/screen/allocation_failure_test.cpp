@@ -59,8 +59,8 @@ class AllocationFailureTest : public AppFixture {
         return std::make_unique<FailingApp>(driver);
     }
     FailingApp& Failing() { return static_cast<FailingApp&>(App()); }
-    games::GameDatabase& Db() { return App().Database; }
-    games::GameList& Games() { return Db().Games; }
+    games::GameDatabase& Db() { return App().database; }
+    games::GameList& Games() { return Db().gameList; }
 
     void AddGames(int n) {
         for (int i = 0; i < n; ++i)

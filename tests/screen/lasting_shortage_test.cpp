@@ -78,8 +78,8 @@ class LastingShortageTest : public AppFixture {
         return std::make_unique<ShortApp>(driver);
     }
     ShortApp& Short() { return static_cast<ShortApp&>(App()); }
-    games::GameDatabase& Db() { return App().Database; }
-    games::GameList& Games() { return Db().Games; }
+    games::GameDatabase& Db() { return App().database; }
+    games::GameList& Games() { return Db().gameList; }
 
     // A program that does not come back for input is a loop without
     // progress: the shortage is lifted so that it can end, and the test
