@@ -114,6 +114,14 @@ TEST(TextClaims, AForcedMoveIsAskedOfTheEngineForTheOtherSide) {
               "r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 1");
     for (const auto& q : claim->questions)
         EXPECT_NE(q.fen.find(" b "), std::string::npos) << q.written << " is not Black's";
+    // Without a side named as the one acting, the side that made the line's
+    // last move forces.
+    const auto unnamed =
+        ClaimIn("1.e4 e5 2.Dh5 Sc6 3.Lc4 g6 4.Df3", "Der weiße Damenzug erzwingt Sf6.", "erzwingt");
+    ASSERT_TRUE(unnamed.has_value());
+    ASSERT_FALSE(unnamed->questions.empty());
+    for (const auto& q : unnamed->questions)
+        EXPECT_NE(q.fen.find(" b "), std::string::npos) << q.written << " is not Black's";
 }
 
 class ShippedTextClaims : public ::testing::TestWithParam<std::string> {};

@@ -295,8 +295,9 @@ void ForceRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
         ++end;
     if (end == 0) end = s.moves.size();
     const std::size_t begin = end > 4 ? end - 4 : 0;
-    const auto side = SideNear(s, at);
-    const bool forcer = side ? *side : !s.moves[end - 1].White();
+    const auto side = SubjectNear(s, at);
+    // Without a side named, the line's last move is the forcing one.
+    const bool forcer = side ? *side : s.moves[end - 1].White();
     Claim claim = MakeClaim(s, at, "erzwingt", Verdict::ForEngine,
                             std::string(forcer ? "White" : "Black") + " forces");
     for (std::size_t i = begin; i < end; ++i)
