@@ -458,9 +458,12 @@ TEST(KalmoraDbExchange, FollowsTheConventionsOfACommandLineTool) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, 15), "[Event \"Open\"]\n");
     // Write errors and missing folders are named, never success.
-    run = RunProgram("/bin/sh", {"-c", "'" + tool + "' export x.dat > /dev/full"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n");
+    for (const std::string& command :
+         std::vector<std::string>{"export x.dat", "openings Span --texts-dir " + kData}) {
+        run = RunProgram("/bin/sh", {"-c", "'" + tool + "' " + command + " > /dev/full"});
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n") << command;
+    }
     run = RunKalmoraDb({"export", "x.dat", "-o", "/dev/full"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n");
