@@ -459,7 +459,10 @@ TEST(KalmoraDbExchange, FollowsTheConventionsOfACommandLineTool) {
               files::FileReplace::Replaced);
     for (const std::string& command : std::vector<std::string>{
              "export x.dat", "export big.dat", "openings Span --texts-dir " + kData}) {
-        run = RunProgram("/bin/sh", {"-c", "'" + tool + "' " + command + " > /dev/full"});
+        std::string line = "'" + tool + "' ";
+        line += command;
+        line += " > /dev/full";
+        run = RunProgram("/bin/sh", {"-c", line});
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n") << command;
     }
