@@ -3,9 +3,12 @@
 // end in the box "Nicht genug Speicher zur Ausführung", never in an abort;
 // the list stays whole and the program ends through its menu with code 0.
 // A larger terminal while memory is short keeps the old size, and the
-// program goes on answering.
+// program goes on answering. Under a cgroup's limit, page cache that the
+// kernel can take back leaves room, and a folder too large to list ends in
+// the box, not in the kernel's kill.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "tests/e2e/kalmora_session.h"
+#include "tests/e2e/test_cgroup.h"
 #include "tests/under_asan.h"
 
 namespace {
@@ -66,6 +70,15 @@ class MemoryLimitTest : public ::testing::Test {
         options.argv = {"/bin/sh", "-c",
                         "ulimit " + option + " " + std::to_string(kilobytes) + " && exec " +
                             KALMORA_BINARY};
+        options.workingDirectory = dir_;
+        return options;
+    }
+    // The program in the cgroup, in the test's folder, after the shell
+    // commands `before` ran there.
+    Options InCgroup(const TestCgroup& cgroup, const std::string& before = "true") const {
+        Options options = Kalmora();
+        options.argv = {"/bin/sh", "-c",
+                        cgroup.Enter() + " && " + before + " && exec " + KALMORA_BINARY};
         options.workingDirectory = dir_;
         return options;
     }
@@ -147,6 +160,44 @@ TEST_F(MemoryLimitTest, ALoadThatDoesNotFitShowsTheBoxAndKeepsTheList) {
     ASSERT_TRUE(term.WaitFor([&] { return std::filesystem::exists(dir_ + "/nachher.dat"); }));
     EXPECT_EQ(Slurp(dir_ + "/nachher.dat"), Slurp(dir_ + "/vorher.dat"));
     EXPECT_EQ(std::filesystem::file_size(dir_ + "/nachher.dat"), games::kGameRecordSize);
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+}
+
+// A cgroup full of page cache that another program wrote: what the
+// kernel can take back counts as room, and a full list loads.
+TEST_F(MemoryLimitTest, PageCacheInACgroupLeavesRoomForALoad) {
+    WriteFullDatabase("viele.dat");
+    const TestCgroup cgroup(std::size_t{40} << 20);
+    if (!cgroup.Ready()) GTEST_SKIP() << "no memory cgroup for the test: " << cgroup.Reason();
+    PtyTerminal term(InCgroup(cgroup, "dd if=/dev/zero of=cache.bin bs=1M count=60 2>/dev/null"));
+    ASSERT_TRUE(IsUp(term));
+    Choose(term, kLoad, "Daten laden", "viele.dat");
+    EXPECT_EQ(term.ScreenText().find(kNoMemory), std::string::npos) << term.ScreenText();
+    // The list is there: the browse dialog shows its first game.
+    term.SendBytes(DatabaseEntry(1));
+    EXPECT_TRUE(term.WaitForText("Partie 1")) << term.ScreenText();
+    PressEsc(term);
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+}
+
+// A folder of 40,000 files whose listing does not fit under the cgroup's
+// limit: the file dialog is refused with the box, and the program lives on.
+TEST_F(MemoryLimitTest, AFolderTooLargeForTheCgroupEndsInTheBox) {
+    const TestCgroup cgroup(std::size_t{6} << 20);
+    if (!cgroup.Ready()) GTEST_SKIP() << "no memory cgroup for the test: " << cgroup.Reason();
+    for (int i = 0; i < 40000; ++i) {
+        const std::string name = dir_ + "/partie-" + std::to_string(i) + ".dat";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
+    PtyTerminal term(InCgroup(cgroup));
+    ASSERT_TRUE(IsUp(term));
+    term.SendBytes(kLoad);
+    ASSERT_TRUE(term.WaitForText(kNoMemory, 30'000)) << term.ScreenText();
+    CloseBox(term);
     term.SendBytes(ExitKeys());
     EXPECT_TRUE(EndsCleanly(term));
 }
