@@ -4,8 +4,8 @@
 #include "base/memory_budget.h"
 #include "games/search.h"
 #include "ui/views/program.h"
+#include "viewer/next_text_file.h"
 #include "viewer/show_text_file.h"
-#include "viewer/view_file_name.h"
 
 namespace games {
 namespace {

@@ -17,10 +17,7 @@
 
 namespace {
 
-using kalmora::testing::RunProgram;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ShellQuoted;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 // 128 MB of address space: the program and its libraries take some 20 MB.
 ToolRun UnderMemoryLimit(const std::string& arguments) {

@@ -14,11 +14,7 @@
 
 namespace {
 
-using kalmora::testing::ReadFileBytes;
-using kalmora::testing::RunProgram;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ShellQuoted;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 // kalmora-db run by the shell under a limit of 1,024 bytes.
 ToolRun UnderLimit(const std::string& arguments) {

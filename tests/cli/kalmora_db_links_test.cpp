@@ -18,10 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kalmora::testing::ReadFileBytes;
-using kalmora::testing::RunKalmoraDb;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 const std::string kData = KALMORA_DATA_DIR;
 constexpr uid_t kOther = 65534;

@@ -13,9 +13,7 @@
 
 namespace {
 
-using kalmora::testing::RunKalmoraDb;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 const std::string kSample = std::string(KALMORA_DATA_DIR) + "/beispiel.dat";
 
