@@ -98,8 +98,11 @@ class GameImport {
     // A head line, and after it the original of a text that code page 437
     // could not hold (the game file's "UTF-8:" line).
     void Head(std::string_view name, std::string value, const std::string& original = {}) {
+        // Only an original that the reader will take for this value.
+        const auto unescaped = UnescapedUtf8(original);
+        const bool keep = !original.empty() && unescaped && ToCp437Text(*unescaped).text == value;
         out_.file.tags.emplace_back(std::string(name), std::move(value));
-        if (!original.empty()) out_.file.tags.emplace_back(std::string(kOriginalTag), original);
+        if (keep) out_.file.tags.emplace_back(std::string(kOriginalTag), original);
     }
 
     // The first comment may hold what the record had and the tags cannot say.
