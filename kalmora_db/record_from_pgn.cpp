@@ -83,7 +83,13 @@ class GameImport {
         if (text.lost)
             out_.notes.push_back(std::string(what) +
                                  ": characters without a code page 437 form left out");
-        if (original && (text.transliterated || text.lost)) *original = EscapedCp437(utf8);
+        if (original && (text.transliterated || text.lost)) {
+            // As PGN can give it back: a tag's value holds no line break.
+            std::string kept(utf8);
+            std::replace_if(
+                kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            *original = EscapedCp437(kept);
+        }
         return text.text;
     }
 
