@@ -20,10 +20,12 @@ namespace {
 
 using base::cp437::ToUtf8;
 
-std::string SingleBlanks(std::string_view text) {
+// A date or result as its note in the first comment can give it back:
+// single blanks, and no '|', which parts the notes.
+std::string AsNote(std::string_view text) {
     std::string out;
     for (const char c : text)
-        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c == '|' ? '/' : c;
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
@@ -155,9 +157,8 @@ class GameImport {
             const auto pgnDate = ReadPgnDate(Value("Date"));
             text = pgnDate ? GermanDateText(*pgnDate) : Cp437("Date", Value("Date"));
         }
-        // Export gives a date the tag cannot say in a comment, which keeps
-        // single blanks.
-        text = SingleBlanks(text);
+        // Export gives a date the tag cannot say in a note of a comment.
+        text = AsNote(text);
         SetField(1, "Date", text);
         if (!text.empty()) Head("Date", text);
     }
@@ -172,7 +173,7 @@ class GameImport {
         if (movesResult_ != result)
             out_.notes.push_back("Result tag " + result + ", the moves end with " + movesResult_ +
                                  "; the record takes the tag, the game file keeps both");
-        const std::string text = SingleBlanks(resultNote_ ? Cp437("Result", *resultNote_) : result);
+        const std::string text = AsNote(resultNote_ ? Cp437("Result", *resultNote_) : result);
         SetField(2, "Result", text);
         if (!text.empty()) Head("Result", text);
     }
