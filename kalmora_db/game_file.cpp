@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/pgn_writer.h"
+#include "kalmora_db/text_encoding.h"
 #include "kalmora_db/text_lines.h"
 
 namespace kalmora_db {
@@ -42,15 +43,19 @@ bool IsTagNameCharacter(char c) {
 // A tag's name as a head label: the German label where there is one, else
 // the name itself; a name that reads as a German label or does not begin
 // with a letter stands in brackets ("[Ort]", "[1a]").
+constexpr std::string_view kOriginalLabel = "UTF-8";
+
 std::string LabelOf(std::string_view tag) {
+    if (tag == kOriginalTag) return std::string(kOriginalLabel);
     for (const auto& [name, label] : kLabels)
         if (name == tag) return base::cp437::FromUtf8(label);
     const bool plain = !tag.empty() && std::isalpha(static_cast<unsigned char>(tag.front())) &&
-                       !IsGermanLabel(tag);
+                       !IsGermanLabel(tag) && tag != kOriginalLabel;
     return plain ? std::string(tag) : "[" + std::string(tag) + "]";
 }
 
 std::string TagOfLabel(std::string_view label) {
+    if (label == kOriginalLabel) return std::string(kOriginalTag);
     for (const auto& [name, german] : kLabels)
         if (german == label) return std::string(name);
     if (label.size() > 2 && label.front() == '[' && label.back() == ']')
@@ -201,8 +206,16 @@ GameFileRead ReadGameFile(std::string_view cp437) {
     std::pair<std::string, std::string> tag;
     TagList head;
     while (at < lines.size() && ReadHeadLine(lines[at], tag)) {
-        head.push_back(std::move(tag));
         ++at;
+        if (tag.first != kOriginalTag) {
+            head.push_back(std::move(tag));
+            continue;
+        }
+        // The original of the line before, where it still spells as that.
+        const std::optional<std::string> original = UnescapedUtf8(tag.second);
+        if (original && !head.empty() &&
+            ToCp437Text(*original).text == base::cp437::FromUtf8(head.back().second))
+            head.back().second = *original;
     }
     // A head is a paragraph of its own.
     if (at == lines.size() || lines[at].find_first_not_of(" \t") == std::string::npos) {

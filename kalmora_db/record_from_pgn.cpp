@@ -72,8 +72,10 @@ class GameImport {
         return text == "?" ? std::string() : text;
     }
 
-    // Code page 437 of a tag's text, and what the way there changed.
-    std::string Cp437(std::string_view what, std::string_view utf8) {
+    // Code page 437 of a tag's text, and what the way there changed; the
+    // original, where it changed, for the game file to keep.
+    std::string Cp437(std::string_view what, std::string_view utf8,
+                      std::string* original = nullptr) {
         const Cp437Text text = ToCp437Text(utf8);
         if (text.transliterated)
             out_.notes.push_back(std::string(what) +
@@ -81,6 +83,7 @@ class GameImport {
         if (text.lost)
             out_.notes.push_back(std::string(what) +
                                  ": characters without a code page 437 form left out");
+        if (original && (text.transliterated || text.lost)) *original = EscapedCp437(utf8);
         return text.text;
     }
 
@@ -92,8 +95,11 @@ class GameImport {
         field.set(out_.record, text);
     }
 
-    void Head(std::string_view name, std::string value) {
+    // A head line, and after it the original of a text that code page 437
+    // could not hold (the game file's "UTF-8:" line).
+    void Head(std::string_view name, std::string value, const std::string& original = {}) {
         out_.file.tags.emplace_back(std::string(name), std::move(value));
+        if (!original.empty()) out_.file.tags.emplace_back(std::string(kOriginalTag), original);
     }
 
     // The first comment may hold what the record had and the tags cannot say.
@@ -123,10 +129,11 @@ class GameImport {
     // an Opening of "?" too, which export would not write by itself.
     void TakeText(const TextTag& tag) {
         const std::string* raw = game_.Tag(tag.tag);
-        const std::string text = Trimmed(Cp437(tag.tag, Value(tag.tag)));
+        std::string original;
+        const std::string text = Trimmed(Cp437(tag.tag, Value(tag.tag), &original));
         SetField(tag.field, tag.tag, text);
         if (!text.empty())
-            Head(tag.tag, text);
+            Head(tag.tag, text, original);
         else if (raw && (Trimmed(*raw).empty() || tag.tag == kOpeningTag.tag))
             Head(tag.tag, Trimmed(*raw));
     }
@@ -191,22 +198,32 @@ class GameImport {
     // Every tag that the record does not hold, as written (a second tag of
     // a name among them), in ASCII order as export writes them.
     void TakeOtherTags() {
-        TagList& tags = out_.file.tags;
-        const std::size_t others = tags.size();
+        struct Other {
+            std::string name, value, original;
+        };
+        std::vector<Other> others;
         std::set<std::string, std::less<>> seen;
-        for (const auto& [name, value] : game_.tags) {
+        for (const auto& tag : game_.tags) {
+            const std::string& name = tag.first;
+            const std::string& value = tag.second;
             const bool first = seen.insert(name).second;
             if (name == "SetUp" || (first && IsHeldByRecord(name))) continue;
             // A second tag of the record's that export is to find as such:
             // the head shows the first one, if only as unknown.
             if (IsHeldByRecord(name) && name != "WhiteDWZ" && name != "BlackDWZ" &&
-                !FindTag(tags, name))
-                tags.emplace_back(name, "?");
+                !FindTag(out_.file.tags, name) &&
+                std::none_of(others.begin(), others.end(),
+                             [&](const Other& o) { return o.name == name; }))
+                others.push_back({name, "?", {}});
             if (value == "?" && (name == "Site" || name == "Round")) continue;
-            tags.emplace_back(name, Cp437(name, value));
+            Other other{name, {}, {}};
+            other.value = Cp437(name, value, &other.original);
+            others.push_back(std::move(other));
         }
-        std::stable_sort(tags.begin() + static_cast<std::ptrdiff_t>(others), tags.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(others.begin(), others.end(),
+                         [](const Other& a, const Other& b) { return a.name < b.name; });
+        for (Other& other : others)
+            Head(other.name, std::move(other.value), other.original);
     }
 
     void Skip(int line, std::string reason) {

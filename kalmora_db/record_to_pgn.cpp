@@ -11,6 +11,7 @@
 #include "kalmora_db/record_pgn.h"
 #include "kalmora_db/record_tags.h"
 #include "kalmora_db/result_text.h"
+#include "kalmora_db/text_encoding.h"
 #include "kalmora_db/text_lines.h"
 
 namespace kalmora_db {
@@ -36,13 +37,17 @@ std::string TextAsComment(std::string_view text) {
 }
 
 // A field's text for its tag: "?" when empty, unless the game file's head
-// says the tag was empty; a field that the record had to cut comes back
-// whole from the head.
+// says the tag was empty; a field that the record had to cut or spell in
+// Latin letters comes back whole from the head.
 std::string Whole(std::string_view recordCp437, std::size_t capacity, const std::string* whole) {
     if (whole && recordCp437.empty() && whole->empty()) return {};
-    if (whole && recordCp437.size() == capacity) {
-        const std::string cp437 = base::cp437::FromUtf8(*whole);
-        if (cp437.size() > capacity && cp437.compare(0, capacity, recordCp437) == 0) return *whole;
+    if (whole) {
+        // The head's text, its original letters too, as the record spells it.
+        const std::string cp437 = ToCp437Text(*whole).text;
+        if (!recordCp437.empty() && cp437 == recordCp437) return *whole;
+        if (recordCp437.size() == capacity && cp437.size() > capacity &&
+            cp437.compare(0, capacity, recordCp437) == 0)
+            return *whole;
     }
     return recordCp437.empty() ? std::string("?") : ToUtf8(recordCp437);
 }

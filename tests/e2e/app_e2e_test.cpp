@@ -78,7 +78,7 @@ TEST(AppEndToEnd, FollowsAResize) {
 }
 
 TEST(AppEndToEnd, SignalsFromOutsideLeaveTheTerminalRestored) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGXCPU, SIGUSR1, SIGALRM}) {
         PtyTerminal term(Kalmora());
         ASSERT_TRUE(IsUp(term));
         term.Signal(sig);

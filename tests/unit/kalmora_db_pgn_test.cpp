@@ -569,7 +569,9 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          "",
          "",
          {"Site spelled in Latin letters: Beograd Beograd"},
-         "Ort:           Beograd Beograd\r\n\r\n1.e4 *\r\n"},
+         "Ort:           Beograd Beograd\r\n"
+         "UTF-8:         Beograd \\u0411\\u0435\\u043E\\u0433\\u0440\\u0430\\u0434\r\n\r\n1.e4 "
+         "*\r\n"},
         {"comment outside code page 437",
          "1. e4 {\xC4\x86"
          "evapi} *\n",
@@ -589,7 +591,8 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          {"Event spelled in Latin letters: A -> B",
           "comments spelled in Latin letters where they had to be",
           "comments: characters without a code page 437 form left out"},
-         "Veranstaltung: A -> B\r\n\r\n1.e4 {(0.28 -> -0.56) Inaccuracy. o o # <- S} *\r\n"},
+         "Veranstaltung: A -> B\r\nUTF-8:         A \\u2192 B\r\n\r\n1.e4 {(0.28 -> -0.56) "
+         "Inaccuracy. o o # <- S} *\r\n"},
         {"annotation before the first move",
          "$10 (1. d4 d5) 1. e4 *\n",
          "",
@@ -670,6 +673,11 @@ TEST(RecordPgn, AnImportedGameGoesOutAsItCameInAndComesBackTheSame) {
           "[whiteTeam \"T\"]", "[Ort \"O\"]", "[1a \"b\"]", "[WhiteElo \"\"]", "[Opening \"?\"]",
           "[Annotator \"  two blanks \"]", "[ECO \"\"]"}},
         {"comments without moves", "{one} {two} *\n", {"\n{one two} *\n"}},
+        {"names outside code page 437",
+         "[White \"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \\\\ \xE2\x86\x92\"]\n"
+         "[Site \"Beograd \xD0\x91\xD0\xB5\xD0\xBE\"]\n1. e4 *\n",
+         {"[White \"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \\\\ \xE2\x86\x92\"]",
+          "[Site \"Beograd \xD0\x91\xD0\xB5\xD0\xBE\"]"}},
         {"a second result and a date longer than its field",
          "[Result \"*\"]\n[Result \"0-1\"]\n[Date \"" + std::string(40, 'F') + "\"]\n1. e4 *\n",
          {"[Result \"*\"]", "[Result \"0-1\"]", "{Datum: " + std::string(40, 'F') + "} 1. e4 *"}},

@@ -309,7 +309,8 @@ TEST_P(KilledSaveTest, LeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Entries("."), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KilledSaveTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, KilledSaveTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM),
                          [](const auto& param) {
                              return std::string(::sigabbrev_np(param.param));
                          });
