@@ -457,7 +457,9 @@ TEST(KalmoraDbExchange, FollowsTheConventionsOfACommandLineTool) {
     // Write errors and missing folders are named, never success.
     for (const std::string& command :
          std::vector<std::string>{"export x.dat", "openings Span --texts-dir " + kData}) {
-        run = RunProgram("/bin/sh", {"-c", "'" + tool + "' " + command + " > /dev/full"});
+        std::string line = "'" + tool + "' ";
+        line.append(command).append(" > /dev/full");
+        run = RunProgram("/bin/sh", {"-c", line});
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n") << command;
     }
