@@ -454,18 +454,24 @@ TEST(KalmoraDbExchange, FollowsTheConventionsOfACommandLineTool) {
     run = RunKalmoraDb({"export", "x.dat", "-o", "-"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, 15), "[Event \"Open\"]\n");
-    // Write errors and missing folders are named, never success.
-    for (const std::string& command :
-         std::vector<std::string>{"export x.dat", "openings Span --texts-dir " + kData}) {
+    // Write errors and missing folders are named, never success; big.dat's
+    // games fail while the database is still read.
+    ASSERT_EQ(WriteGames("big.dat", std::vector<games::TGameRecord>(1000)),
+              files::FileReplace::Replaced);
+    for (const std::string& command : std::vector<std::string>{
+             "export x.dat", "export big.dat", "openings Span --texts-dir " + kData}) {
         std::string line = "'" + tool + "' ";
-        line.append(command).append(" > /dev/full");
+        line += command;
+        line += " > /dev/full";
         run = RunProgram("/bin/sh", {"-c", line});
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n") << command;
     }
-    run = RunKalmoraDb({"export", "x.dat", "-o", "/dev/full"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n");
+    for (const char* database : {"x.dat", "big.dat"}) {
+        run = RunKalmoraDb({"export", database, "-o", "/dev/full"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n") << database;
+    }
     run = RunKalmoraDb({"export", "x.dat", "-o", "missing/x.pgn"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kalmora-db: missing/x.pgn: missing: no such folder\n");
