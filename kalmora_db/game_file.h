@@ -20,7 +20,7 @@ using TagList = std::vector<std::pair<std::string, std::string>>;
 // In a GameFileOut's tags, the original of the tag before it where code page
 // 437 could not hold it, escaped (EscapedCp437): the head's "UTF-8:" line,
 // which the reader gives back as that tag's value.
-inline constexpr std::string_view kOriginalTag = "";
+inline constexpr std::string_view kOriginalTag;
 
 // The head labels of the record's six fields that a game file shows.
 inline constexpr std::string_view kRecordTags[] = {"White", "Black",  "Event",

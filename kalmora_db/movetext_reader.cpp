@@ -131,6 +131,10 @@ class MovetextReader {
         ++items_;
         open_.back()->push_back({kind, std::move(text), line, {}});
     }
+    void AddNag(int nag) {
+        ++items_;
+        open_.back()->push_back(NagItem(nag, line_));
+    }
 
     // Blanks, and a "%" line that only another program reads.
     bool SkipBlank() {
@@ -222,7 +226,7 @@ class MovetextReader {
             move = WithoutMoveNumber(move, numbered);
         if (move.empty() || move == "e.p." || move == "ep") return std::nullopt;
         if (const int nag = NagOfGlyph(move)) {
-            Add(PgnItem::Kind::Nag, "$" + std::to_string(nag), line_);
+            AddNag(nag);
             return std::nullopt;
         }
         std::string written(move);
@@ -241,7 +245,7 @@ class MovetextReader {
             return std::nullopt;
         }
         Add(PgnItem::Kind::Move, std::move(written), line_);
-        if (nag) Add(PgnItem::Kind::Nag, "$" + std::to_string(nag), line_);
+        if (nag) AddNag(nag);
         return std::nullopt;
     }
 

@@ -111,7 +111,9 @@ class WordWriter {
         // A comment with a '}' cannot stand in braces: it runs to the line's end.
         if (words.find('}') != std::string::npos) {
             const std::size_t first = words.find_first_not_of(' ');
-            Add(";" + words.substr(first, words.find_last_not_of(' ') + 1 - first));
+            std::string line(1, ';'); // not ";" + ...: GCC 12 warns falsely (-Wrestrict)
+            line += words.substr(first, words.find_last_not_of(' ') + 1 - first);
+            Add(std::move(line));
             return;
         }
         std::size_t start = 0;

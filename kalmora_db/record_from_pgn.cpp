@@ -20,10 +20,12 @@ namespace {
 
 using base::cp437::ToUtf8;
 
-std::string SingleBlanks(std::string_view text) {
+// A date or result as its note in the first comment can give it back:
+// single blanks, and no '|', which parts the notes.
+std::string AsNote(std::string_view text) {
     std::string out;
     for (const char c : text)
-        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c == '|' ? '/' : c;
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
@@ -83,7 +85,13 @@ class GameImport {
         if (text.lost)
             out_.notes.push_back(std::string(what) +
                                  ": characters without a code page 437 form left out");
-        if (original && (text.transliterated || text.lost)) *original = EscapedCp437(utf8);
+        if (original && (text.transliterated || text.lost)) {
+            // As PGN can give it back: a tag's value holds no line break.
+            std::string kept(utf8);
+            std::replace_if(
+                kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            *original = EscapedCp437(kept);
+        }
         return text.text;
     }
 
@@ -98,8 +106,11 @@ class GameImport {
     // A head line, and after it the original of a text that code page 437
     // could not hold (the game file's "UTF-8:" line).
     void Head(std::string_view name, std::string value, const std::string& original = {}) {
+        // Only an original that the reader will take for this value.
+        const auto unescaped = UnescapedUtf8(original);
+        const bool keep = !original.empty() && unescaped && ToCp437Text(*unescaped).text == value;
         out_.file.tags.emplace_back(std::string(name), std::move(value));
-        if (!original.empty()) out_.file.tags.emplace_back(std::string(kOriginalTag), original);
+        if (keep) out_.file.tags.emplace_back(std::string(kOriginalTag), original);
     }
 
     // The first comment may hold what the record had and the tags cannot say.
@@ -146,9 +157,8 @@ class GameImport {
             const auto pgnDate = ReadPgnDate(Value("Date"));
             text = pgnDate ? GermanDateText(*pgnDate) : Cp437("Date", Value("Date"));
         }
-        // Export gives a date the tag cannot say in a comment, which keeps
-        // single blanks.
-        text = SingleBlanks(text);
+        // Export gives a date the tag cannot say in a note of a comment.
+        text = AsNote(text);
         SetField(1, "Date", text);
         if (!text.empty()) Head("Date", text);
     }
@@ -163,7 +173,7 @@ class GameImport {
         if (movesResult_ != result)
             out_.notes.push_back("Result tag " + result + ", the moves end with " + movesResult_ +
                                  "; the record takes the tag, the game file keeps both");
-        const std::string text = SingleBlanks(resultNote_ ? Cp437("Result", *resultNote_) : result);
+        const std::string text = AsNote(resultNote_ ? Cp437("Result", *resultNote_) : result);
         SetField(2, "Result", text);
         if (!text.empty()) Head("Result", text);
     }

@@ -27,7 +27,10 @@ class TProgram;
 
 namespace games {
 
-// The full path last chosen in either file dialog, code page 437.
+// The full path last chosen in either file dialog, code page 437, set before
+// the file is opened. The program keeps it as it always has, but reads it
+// nowhere: each file dialog starts from its wildcard and offers the names
+// used before through the history list that both dialogs share.
 extern base::PString<ui::kMaxPathLength> DatabaseFileName;
 
 class GameDatabase {

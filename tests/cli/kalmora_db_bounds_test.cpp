@@ -8,6 +8,7 @@
 
 #include "files/safe_file.h"
 #include "games/database_file.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(KalmoraDbBounds, AHugeGameGameFileOrTextIsNamedAndLeftOut) {
     std::vector<games::TGameRecord> records(2);
     records[0].GameFile = "lang.txt";
     records[1].WhiteName = "E";
-    ASSERT_EQ(games::WriteDatabaseFile("long.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("long.dat", records), files::FileReplace::Replaced);
     ScratchDirectory::Write("lang.txt", LongMoves(32u << 20, true));
     std::filesystem::create_directory("texts");
     ScratchDirectory::Write("texts/Span", LongMoves(16u << 20, true));

@@ -6,6 +6,7 @@
 
 #include "games/database_file.h"
 #include "games/game_fields.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ void WriteDatabase() {
     records[0].BlackName = "Wei\xE1";
     records[0].GameFile = "koenig.txt";
     records[1].Event = "Stellung \xEC";
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("x.dat", records), files::FileReplace::Replaced);
 }
 
 TEST(KalmoraDbEncoding, PgnGoesOutAsIso8859_1UnlessUtf8IsAskedFor) {

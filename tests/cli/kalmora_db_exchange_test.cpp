@@ -10,6 +10,7 @@
 #include "games/game_list.h"
 #include "kalmora_db/game_file.h"
 #include "kalmora_db/move_translation.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST(KalmoraDbExchange, RecordsGoOutAndComeBackWithTheirFieldsAndMoves) {
     for (std::size_t r = 0; r < 4; ++r)
         for (std::size_t f = 0; f < 9; ++f)
             games::kGameFields[f].set(records[r], fields[r][f]);
-    ASSERT_EQ(games::WriteDatabaseFile("in/games.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("in/games.dat", records), files::FileReplace::Replaced);
 
     const ToolRun out = RunKalmoraDb({"export", "in/games.dat", "-o", "games.pgn"});
     ASSERT_EQ(out.status, 0) << out.err;
@@ -339,7 +340,7 @@ TEST(KalmoraDbExchange, ExportGoesOnWithoutAGameFileItCannotReadAndSaysSo) {
     for (std::size_t i = 0; i < names.size(); ++i)
         records[i].GameFile = names[i];
     records.back().GameFile = "da.txt";
-    ASSERT_EQ(games::WriteDatabaseFile("db/x.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("db/x.dat", records), files::FileReplace::Replaced);
     const ToolRun run = RunKalmoraDb({"export", "db/x.dat"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kalmora-db: db/x.dat: record 1: game file weg.txt not found in db; the "
@@ -453,16 +454,24 @@ TEST(KalmoraDbExchange, FollowsTheConventionsOfACommandLineTool) {
     run = RunKalmoraDb({"export", "x.dat", "-o", "-"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, 15), "[Event \"Open\"]\n");
-    // Write errors and missing folders are named, never success.
-    for (const std::string& command :
-         std::vector<std::string>{"export x.dat", "openings Span --texts-dir " + kData}) {
-        run = RunProgram("/bin/sh", {"-c", "'" + tool + "' " + command + " > /dev/full"});
+    // Write errors and missing folders are named, never success; big.dat's
+    // games fail while the database is still read.
+    ASSERT_EQ(WriteGames("big.dat", std::vector<games::TGameRecord>(1000)),
+              files::FileReplace::Replaced);
+    for (const std::string& command : std::vector<std::string>{
+             "export x.dat", "export big.dat", "openings Span --texts-dir " + kData}) {
+        std::string line = "'" + tool + "' ";
+        line += command;
+        line += " > /dev/full";
+        run = RunProgram("/bin/sh", {"-c", line});
         EXPECT_EQ(run.status, 1) << command;
         EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n") << command;
     }
-    run = RunKalmoraDb({"export", "x.dat", "-o", "/dev/full"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n");
+    for (const char* database : {"x.dat", "big.dat"}) {
+        run = RunKalmoraDb({"export", database, "-o", "/dev/full"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n") << database;
+    }
     run = RunKalmoraDb({"export", "x.dat", "-o", "missing/x.pgn"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kalmora-db: missing/x.pgn: missing: no such folder\n");

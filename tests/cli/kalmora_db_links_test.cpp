@@ -6,6 +6,7 @@
 #include "tool_run.h"
 
 #include "games/database_file.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -58,7 +59,7 @@ class KalmoraDbLinkTest : public ::testing::TestWithParam<LinkedWrite> {
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "links of other users take root to set up";
         ASSERT_TRUE(dir_.Ok());
-        ASSERT_EQ(games::WriteDatabaseFile("x.dat", std::vector<games::TGameRecord>(2)),
+        ASSERT_EQ(WriteGames("x.dat", std::vector<games::TGameRecord>(2)),
                   files::FileReplace::Replaced);
         ScratchDirectory::Write("in.pgn", kGame);
         fs::create_directory("g");

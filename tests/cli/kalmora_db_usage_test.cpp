@@ -4,6 +4,7 @@
 #include "tool_run.h"
 
 #include "games/database_file.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(KalmoraDbUsage, ListShowsRatingsBesideTheNames) {
     records[0].WhiteName = "Wei\xE1";
     records[0].WhiteRating = "2100";
     records[0].BlackName = "Schwarz";
-    ASSERT_EQ(games::WriteDatabaseFile("r.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("r.dat", records), files::FileReplace::Replaced);
     const ToolRun run = RunKalmoraDb({"list", "r.dat"});
     ASSERT_EQ(Lines(run.out).size(), 2u);
     EXPECT_NE(Lines(run.out)[1].find("Weiß (2100)  Schwarz"), std::string::npos) << run.out;

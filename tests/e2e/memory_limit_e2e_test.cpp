@@ -24,6 +24,7 @@
 #include "tests/e2e/kalmora_session.h"
 #include "tests/e2e/test_cgroup.h"
 #include "tests/under_asan.h"
+#include "tests/write_games.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class MemoryLimitTest : public ::testing::Test {
             records[i].Event = "Partie " + std::to_string(i + 1);
             records[i].WhiteName = "Spieler " + std::to_string(i % 977);
         }
-        ASSERT_EQ(games::WriteDatabaseFile(dir_ + "/" + name, records),
+        ASSERT_EQ(kalmora::testing::WriteGames(dir_ + "/" + name, records),
                   files::FileReplace::Replaced);
     }
     // Chooses a file in the load or save dialog by typing its name.
@@ -262,7 +263,8 @@ TEST_P(TextWindowsUnderLimitTest, AResizeWithoutMemoryKeepsTheSizeUntilThereIs) 
     {
         std::vector<games::TGameRecord> one(1);
         one[0].Event = "Eine Partie";
-        ASSERT_EQ(games::WriteDatabaseFile(dir_ + "/eine.dat", one), files::FileReplace::Replaced);
+        ASSERT_EQ(kalmora::testing::WriteGames(dir_ + "/eine.dat", one),
+                  files::FileReplace::Replaced);
     }
     PtyTerminal term(Limited(GetParam(), GetParam() == std::string("-v") ? 24000 : 16000));
     ASSERT_TRUE(IsUp(term));

@@ -24,6 +24,7 @@
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "tests/e2e/kalmora_session.h"
+#include "tests/write_games.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void WriteGames(const std::string& name, std::size_t count, const std::string& e
         records[i].Event = event + " " + std::to_string(i + 1);
         records[i].WhiteName = "Spieler " + std::to_string(i % 977);
     }
-    ASSERT_EQ(games::WriteDatabaseFile(name, records), files::FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames(name, records), files::FileReplace::Replaced);
 }
 
 // The names in a folder that a save left behind as its temporary files.

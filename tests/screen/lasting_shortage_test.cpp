@@ -213,6 +213,26 @@ TEST_F(LastingShortageTest, AResizeKeepsTheOldSizeAndTakesTheNewOneOnceMemoryIsB
           });
 }
 
+// A screen wider than a row buffer holds, with a text window on it, drawn
+// whole again while no allocation at all succeeds: its rows come from those
+// kept for its width, and the screen writer repaints from what it holds.
+TEST_F(LastingShortageTest, AWideScreenIsDrawnWholeWithNoMemoryAtAll) {
+    Resize(300, 60);
+    Command(app::cmShowGames);
+    ASSERT_TRUE(Shows("partien.dat"));
+    Short().armed = 0;
+    Command(cmTestShort);
+    const int flushes = Flushes();
+    // The same size again: everything is drawn anew.
+    Resize(300, 60);
+    EXPECT_GT(Flushes(), flushes);
+    EXPECT_EQ(Screen().Width(), 300);
+    EXPECT_TRUE(Shows("partien.dat"));
+    LiftShortage();
+    Command(cmTestNothing);
+    EXPECT_FALSE(Short().met) << "drawing took memory";
+}
+
 TEST_F(LastingShortageTest, EveryMenuOpensOrNotAndLeavesTheBarAndTheCursorAsTheyWere) {
     for (const char letter : {'e', 'd', 'i', 'a', 's', 'k'}) {
         Sweep(

@@ -363,6 +363,12 @@ TEST(TextEncoding, SpellsLettersOutsideCodePage437InLatinOnes) {
          false},
         {"\xD0\xA8\xD0\xB8\xD1\x80\xD0\xbe\xD0\xb2", "Shirov", true, false},
         {"\xE4\xB8\xAD", "", false, true},
+        // No control byte, whatever glyph code page 437 draws there.
+        {"0.28 \xE2\x86\x92 -0.56 \xE2\x97\x99\xE2\x97\x8B\xE2\x99\xAA\xC2\xA7",
+         "0.28 -> -0.56 oo#S", true, false},
+        {"a\tb\x01"
+         "c\x7F",
+         "a bc", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
