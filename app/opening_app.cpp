@@ -55,7 +55,7 @@ void TOpeningApp::Dispatch(const ui::TEvent& event) {
     default:
         // The "Datenbank" menu and the database dialogs' buttons; anything
         // else has no row and passes by.
-        Database.HandleCommand(command, event.message.infoPtr);
+        database.HandleCommand(command, event.message.infoPtr);
         break;
     }
 }

@@ -26,9 +26,10 @@ class TOpeningApp : public ui::TApplication {
     ~TOpeningApp() override;
 
     // The move-input dialog while it runs; an observer only.
+    // NOLINTNEXTLINE(readability-identifier-naming): the program's name
     ui::TDialog* MoveDialog = nullptr;
     // The games, the search query and the database dialogs.
-    games::GameDatabase Database{*this};
+    games::GameDatabase database{*this};
 
     const ui::TPalette& GetPalette() const override;
     void HandleEvent(ui::TEvent& event) override;

@@ -2,7 +2,7 @@
 #include "viewer/show_text_file.h"
 #include "app/opening_app.h"
 #include "openings/dialogs/catalogue_commands.h"
-#include "viewer/view_file_name.h"
+#include "viewer/next_text_file.h"
 
 namespace app {
 

@@ -21,7 +21,7 @@ std::string ReadSmallFile(const char* path) {
     char buffer[512];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0 || text.size() > 4096) break;
+        if (n <= 0 || text.size() > 16384) break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -67,22 +67,27 @@ std::vector<CgroupMemoryFiles> CgroupMemoryFilesOf(std::string_view procSelfCgro
         std::string root;
         std::string limitName;
         std::string usageName;
+        std::string inactive;
         if (controllers.empty()) {
             root = "/sys/fs/cgroup";
             limitName = "/memory.max";
             usageName = "/memory.current";
+            inactive = "inactive_file";
         } else if (controllers == "memory" || controllers.starts_with("memory,") ||
                    controllers.find(",memory") != std::string_view::npos) {
             root = "/sys/fs/cgroup/memory";
             limitName = "/memory.limit_in_bytes";
             usageName = "/memory.usage_in_bytes";
+            // Version 1's own count leaves out the cgroups below it.
+            inactive = "total_inactive_file";
         } else {
             continue;
         }
         // The process's own cgroup, then each one above it up to the root.
         for (;;) {
             const std::string folder = root + (path == "/" ? "" : path);
-            files.push_back({folder + limitName, folder + usageName});
+            files.push_back(
+                {folder + limitName, folder + usageName, folder + "/memory.stat", inactive});
             const std::size_t slash = path.rfind('/');
             if (path == "/" || slash == std::string::npos) break;
             path = slash == 0 ? "/" : path.substr(0, slash);
@@ -115,6 +120,33 @@ std::optional<std::size_t> ParseCgroupBytes(std::string_view text) {
     return value;
 }
 
+std::optional<std::size_t> ParseMemoryStat(std::string_view text, std::string_view key) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != ' ')
+            continue;
+        std::size_t value = 0;
+        const std::string_view number = line.substr(key.size() + 1);
+        const auto [next, ec] =
+            std::from_chars(number.data(), number.data() + number.size(), value);
+        if (ec != std::errc{}) return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> CgroupLeft(std::string_view limitText, std::string_view usageText,
+                                      std::string_view statText, std::string_view inactive) {
+    const auto limit = ParseCgroupBytes(limitText);
+    if (!limit) return std::nullopt;
+    std::size_t held = ParseCgroupBytes(usageText).value_or(0);
+    held -= std::min(held, ParseMemoryStat(statText, inactive).value_or(0));
+    return Left(limit, held);
+}
+
 std::size_t Headroom(const ProcessLimits& limits, const ProcessUse& use) {
     return std::min(Left(limits.addressSpace, use.mapped), Left(limits.data, use.data));
 }
@@ -136,11 +168,10 @@ std::optional<std::size_t> ReadCgroupRoom() {
     static const std::vector<CgroupMemoryFiles> cgroups = FindLimitingCgroups();
     std::optional<std::size_t> room;
     for (const CgroupMemoryFiles& files : cgroups) {
-        const auto limit = ParseCgroupBytes(ReadSmallFile(files.limit.c_str()));
-        const auto usage = ParseCgroupBytes(ReadSmallFile(files.usage.c_str()));
-        if (!limit) continue;
-        const std::size_t left = Left(limit, usage.value_or(0));
-        room = room ? std::min(*room, left) : left;
+        const auto left =
+            CgroupLeft(ReadSmallFile(files.limit.c_str()), ReadSmallFile(files.usage.c_str()),
+                       ReadSmallFile(files.stat.c_str()), files.inactive);
+        if (left) room = room ? std::min(*room, *left) : *left;
     }
     return room;
 }

@@ -32,11 +32,23 @@ std::optional<ProcessUse> ParseStatm(std::string_view text, std::size_t pageSize
 // A cgroup memory file's number of bytes; nothing for "max", for a value so
 // large that it means no limit, and for what is no number.
 std::optional<std::size_t> ParseCgroupBytes(std::string_view text);
-// A cgroup's memory files: its limit and what it holds now.
+// A cgroup's memory files: its limit, what it holds now, and its counts, of
+// which `inactive` names the page cache not used lately (which the kernel
+// takes back before it runs out).
 struct CgroupMemoryFiles {
     std::string limit;
     std::string usage;
+    std::string stat;
+    std::string inactive;
 };
+// The value of `key` in a memory.stat ("inactive_file 1234" lines), in
+// bytes; nothing when it has no such line.
+std::optional<std::size_t> ParseMemoryStat(std::string_view text, std::string_view key);
+// What a cgroup still allows, from the texts of its files: its limit less
+// what it holds that cannot be reclaimed (its use less its inactive page
+// cache); nothing when it has no limit.
+std::optional<std::size_t> CgroupLeft(std::string_view limit, std::string_view usage,
+                                      std::string_view stat, std::string_view inactive);
 // The memory files of the process's cgroups (version 2, or version 1's
 // memory controller) as /proc/self/cgroup names them: its own cgroup's
 // first, then those of every cgroup above it.
@@ -50,8 +62,8 @@ std::optional<ProcessUse> ReadProcessUse();
 // What the C library's heap holds free for the process's next allocations.
 std::size_t FreeHeapBytes();
 ProcessLimits ReadProcessLimits();
-// What the cgroups that limit memory still allow: each one's limit less what
-// it holds now, the least of them; nothing when no cgroup limits memory.
+// What the cgroups that limit memory still allow (CgroupLeft), the least of
+// them; nothing when no cgroup limits memory.
 // Which cgroups limit is found at the first call.
 std::optional<std::size_t> ReadCgroupRoom();
 

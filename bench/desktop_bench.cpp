@@ -72,7 +72,9 @@ class DatabaseFile {
     DatabaseFile()
         : path_(std::filesystem::temp_directory_path() /
                 ("kalmora-bench-" + std::to_string(getpid()) + ".dat")) {
-        games::WriteDatabaseFile(path_, ManyGames());
+        games::GameList list;
+        list.Replace(ManyGames());
+        games::SaveGameList(path_, list);
     }
     ~DatabaseFile() {
         std::error_code ignored;

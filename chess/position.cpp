@@ -220,24 +220,35 @@ Position Position::FromFen(std::string_view fen) {
     return p;
 }
 
-std::optional<Position> Position::ReadFen(std::string_view fen, std::string& reason,
-                                          int* moveNumber) {
+namespace {
+
+std::vector<std::string_view> FenFields(std::string_view fen) {
     std::vector<std::string_view> fields;
     for (std::size_t at = 0; at < fen.size();) {
         const std::size_t end = std::min(fen.find(' ', at), fen.size());
         if (end > at) fields.push_back(fen.substr(at, end - at));
         at = end + 1;
     }
-    if (fields.size() != 4 && fields.size() != 6) {
-        reason = "a FEN has four or six fields";
-        return std::nullopt;
+    return fields;
+}
+
+// The full move number; 1 for "0".
+std::optional<int> FenMoveNumber(std::string_view field) {
+    int number = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9' || number > 100000) return std::nullopt;
+        number = number * 10 + (c - '0');
     }
-    Position p;
-    p.board_.fill(' ');
-    p.castling_ = {false, false, false, false};
+    return number == 0 ? 1 : number;
+}
+
+} // namespace
+
+bool Position::ReadFenBoard(std::string_view field, std::string& reason) {
+    board_.fill(' ');
     int rank = 7, file = 0;
     int kings[2] = {0, 0};
-    for (const char c : fields[0]) {
+    for (const char c : field) {
         if (c == '/') {
             if (file != 8 || rank == 0) {
                 file = 9;
@@ -250,10 +261,10 @@ std::optional<Position> Position::ReadFen(std::string_view fen, std::string& rea
         } else if (std::string_view("KQRBNPkqrbnp").find(c) != std::string_view::npos && file < 8) {
             if (Kind(c) == 'P' && (rank == 0 || rank == 7)) {
                 reason = "a FEN with a pawn on the first or last rank";
-                return std::nullopt;
+                return false;
             }
             if (Kind(c) == 'K') ++kings[IsBlackPiece(c) ? 1 : 0];
-            p.board_[SquareAt(file++, rank)] = c;
+            board_[SquareAt(file++, rank)] = c;
         } else {
             file = 9;
             break;
@@ -262,68 +273,81 @@ std::optional<Position> Position::ReadFen(std::string_view fen, std::string& rea
     }
     if (rank != 0 || file != 8) {
         reason = "a FEN's board must have eight ranks of eight squares";
-        return std::nullopt;
+        return false;
     }
     if (kings[0] != 1 || kings[1] != 1) {
         reason = "a FEN needs one king of each side";
-        return std::nullopt;
+        return false;
     }
-    if (fields[1] != "w" && fields[1] != "b") {
-        reason = "a FEN's side to move is w or b";
-        return std::nullopt;
-    }
-    p.whiteToMove_ = fields[1] == "w";
-    if (fields[2] != "-") {
-        for (const char c : fields[2]) {
+    return true;
+}
+
+// Castling rights without their king and rook at home are dropped.
+bool Position::ReadFenCastling(std::string_view field, std::string& reason) {
+    castling_ = {false, false, false, false};
+    if (field != "-") {
+        for (const char c : field) {
             const std::size_t at = std::string_view("KQkq").find(c);
             if (at == std::string_view::npos) {
                 reason = "a FEN's castling rights are letters of KQkq or -";
-                return std::nullopt;
+                return false;
             }
-            p.castling_[at] = true;
+            castling_[at] = true;
         }
     }
     const char home[4][2] = {{'K', 'R'}, {'K', 'R'}, {'k', 'r'}, {'k', 'r'}};
     const int rookFile[4] = {7, 0, 7, 0};
     for (std::size_t i = 0; i < 4; ++i) {
         const int r = i < 2 ? 0 : 7;
-        if (p.board_[SquareAt(4, r)] != home[i][0] ||
-            p.board_[SquareAt(rookFile[i], r)] != home[i][1])
-            p.castling_[i] = false;
+        if (board_[SquareAt(4, r)] != home[i][0] || board_[SquareAt(rookFile[i], r)] != home[i][1])
+            castling_[i] = false;
     }
-    const std::string_view ep = fields[3];
-    if (ep != "-") {
-        if (ep.size() != 2 || !IsFileChar(ep[0]) || (ep[1] != '3' && ep[1] != '6')) {
-            reason = "a FEN's en passant square is on the third or sixth rank, or -";
-            return std::nullopt;
-        }
-        p.enPassant_ = SquareAt(ep[0] - 'a', ep[1] - '1');
-        // Kept only where a pawn of the side to move could take on it.
-        std::vector<Move> takes;
-        p.AddPseudoMovesTo('P', p.enPassant_, takes);
-        bool any = false;
-        for (const Move& m : takes)
-            any = any || m.enPassant;
-        if (!any) p.enPassant_ = -1;
+    return true;
+}
+
+// An en passant square is kept only where a pawn of the side to move could
+// take on it.
+bool Position::ReadFenEnPassant(std::string_view field, std::string& reason) {
+    enPassant_ = -1;
+    if (field == "-") return true;
+    if (field.size() != 2 || !IsFileChar(field[0]) || (field[1] != '3' && field[1] != '6')) {
+        reason = "a FEN's en passant square is on the third or sixth rank, or -";
+        return false;
     }
-    const int otherKing = p.KingSquare(!p.whiteToMove_);
-    if (p.Attacked(otherKing, p.whiteToMove_)) {
+    enPassant_ = SquareAt(field[0] - 'a', field[1] - '1');
+    std::vector<Move> takes;
+    AddPseudoMovesTo('P', enPassant_, takes);
+    if (std::none_of(takes.begin(), takes.end(), [](const Move& m) { return m.enPassant; }))
+        enPassant_ = -1;
+    return true;
+}
+
+std::optional<Position> Position::ReadFen(std::string_view fen, std::string& reason,
+                                          int* moveNumber) {
+    const std::vector<std::string_view> fields = FenFields(fen);
+    if (fields.size() != 4 && fields.size() != 6) {
+        reason = "a FEN has four or six fields";
+        return std::nullopt;
+    }
+    Position p;
+    if (!p.ReadFenBoard(fields[0], reason)) return std::nullopt;
+    if (fields[1] != "w" && fields[1] != "b") {
+        reason = "a FEN's side to move is w or b";
+        return std::nullopt;
+    }
+    p.whiteToMove_ = fields[1] == "w";
+    if (!p.ReadFenCastling(fields[2], reason) || !p.ReadFenEnPassant(fields[3], reason))
+        return std::nullopt;
+    if (p.Attacked(p.KingSquare(!p.whiteToMove_), p.whiteToMove_)) {
         reason = "in a FEN the side not to move is in check";
         return std::nullopt;
     }
-    int number = 1;
-    if (fields.size() == 6) {
-        number = 0;
-        for (const char c : fields[5]) {
-            if (c < '0' || c > '9' || number > 100000) {
-                reason = "a FEN's move number is a number";
-                return std::nullopt;
-            }
-            number = number * 10 + (c - '0');
-        }
-        if (number == 0) number = 1;
+    const std::optional<int> number = fields.size() == 6 ? FenMoveNumber(fields[5]) : 1;
+    if (!number) {
+        reason = "a FEN's move number is a number";
+        return std::nullopt;
     }
-    if (moveNumber) *moveNumber = number;
+    if (moveNumber) *moveNumber = *number;
     return p;
 }
 

@@ -99,6 +99,11 @@ class Position {
     std::string ToFen() const;
 
   private:
+    // The parts of a FEN, each false with the reason when it cannot be.
+    bool ReadFenBoard(std::string_view field, std::string& reason);
+    bool ReadFenCastling(std::string_view field, std::string& reason);
+    bool ReadFenEnPassant(std::string_view field, std::string& reason);
+
     bool Attacked(int square, bool byWhite) const;
     bool IsLegal(const Move& move) const;
     int KingSquare(bool white) const;

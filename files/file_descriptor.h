@@ -1,6 +1,8 @@
-// The rules about files that the program and kalmora-db share: who owns a
-// descriptor, how every byte gets read and written, and which file a name
-// given by a person means.
+// Descriptors and the file a name means: the owner that closes a
+// descriptor, reads and writes that go on after interruptions, the opening
+// of regular files alone (never waiting on a FIFO) and why one failed, in
+// words, and the file of a folder that a name typed by a person finds in
+// another letter case.
 #pragma once
 
 #include <cstddef>

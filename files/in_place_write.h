@@ -3,8 +3,9 @@
 // them is reserved first (or, when their length is not known beforehand,
 // they are written behind the old ones and then moved to the front), so a
 // full disk or a file-size limit leaves the old file as it was. SIGTERM,
-// SIGHUP and SIGINT wait until the file is whole again; only SIGKILL, a
-// power loss or a failing disk in the middle can leave it cut.
+// SIGHUP, SIGINT and every other signal from outside wait until the file
+// is whole again; only SIGKILL, a power loss or a failing disk in the
+// middle can leave it cut.
 #pragma once
 
 #include <cstdint>

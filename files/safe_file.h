@@ -54,9 +54,9 @@ using ContentWriter = std::function<bool(FileSink&)>;
 // a replaced file keeps its permissions and, where the saver may set them,
 // its owner and group; a new one gets the usual permissions. Writing past a
 // file-size limit fails instead of ending the program. The temporary file
-// is removed when the save is ended by SIGTERM, SIGHUP or SIGINT, and one
-// left behind by an earlier save of the same file that was killed is
-// removed by the next.
+// is removed when the save is ended by a signal from outside (SIGTERM,
+// SIGHUP, SIGINT, ... kEndingSignals), and one left behind by an earlier
+// save of the same file that was killed is removed by the next.
 // `length` is the number of bytes `write` writes, where it is known before:
 // a file written in place then gets that space before its old contents go.
 ReplaceOutcome ReplaceFileSafely(const std::filesystem::path& path, const ContentWriter& write,

@@ -135,20 +135,6 @@ DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into) 
     });
 }
 
-files::FileReplace WriteDatabaseFile(const std::filesystem::path& path,
-                                     std::span<const TGameRecord> records) {
-    return files::ReplaceFileSafely(
-               path,
-               [records](files::FileSink& sink) {
-                   ChunkWriter writer(sink);
-                   for (const TGameRecord& record : records)
-                       if (!writer.Add(record)) return false;
-                   return writer.Flush();
-               },
-               records.size() * kGameRecordSize)
-        .result;
-}
-
 files::ReplaceOutcome SaveGameList(const std::filesystem::path& path, const GameList& games) {
     return files::ReplaceFileSafely(
         path,

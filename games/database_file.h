@@ -56,13 +56,11 @@ DatabaseRead ReadDatabaseFile(const std::filesystem::path& path);
 // stops with NoMemory as soon as memory is low. On a problem the list holds
 // what was read so far, for the caller to discard.
 DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into);
-// Creates or replaces the file. A symbolic link keeps pointing where it
+// Creates or replaces the file with the list, written straight from its
+// records, numbered by position. A symbolic link keeps pointing where it
 // did (the target is replaced); a replaced file keeps its permissions,
-// owner, group and extended attributes (files/safe_file.h).
-files::FileReplace WriteDatabaseFile(const std::filesystem::path& path,
-                                     std::span<const TGameRecord> records);
-// The list written straight from its records, numbered by position; what
-// the save did and, when it failed, why.
+// owner, group and extended attributes (files/safe_file.h). The answer is
+// what the save did and, when it failed, why.
 files::ReplaceOutcome SaveGameList(const std::filesystem::path& path, const GameList& games);
 
 // The German message for an error box; `name` is the file as typed, in code

@@ -30,6 +30,7 @@ class GameList {
 
     // The game last made current by browsing, searching or deleting; a
     // record of this list or null.
+    // NOLINTNEXTLINE(readability-identifier-naming): the program's name
     TGameRecord* CurrentGame = nullptr;
 
     // Links a record with all nine fields empty behind Tail, numbered one

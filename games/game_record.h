@@ -21,6 +21,8 @@ inline constexpr std::size_t kGameTextLength = 25;
 inline constexpr std::size_t kRatingLength = 4;
 inline constexpr std::size_t kGameFileLength = 42;
 
+// The fields keep the names the program has always given them.
+// NOLINTBEGIN(readability-identifier-naming)
 struct TGameRecord {
     base::PString<kGameTextLength> Event;
     base::PString<kGameTextLength> Date;
@@ -38,6 +40,7 @@ struct TGameRecord {
     // The following record in memory; the list owns the records.
     TGameRecord* Next = nullptr;
 };
+// NOLINTEND(readability-identifier-naming)
 
 // The nine text fields are equal (what the forms and the search compare).
 bool SameTextFields(const TGameRecord& a, const TGameRecord& b);

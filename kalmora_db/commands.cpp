@@ -74,7 +74,7 @@ constexpr std::string_view kExportHelp =
     "and BlackElo. The PGN is ISO 8859-1, the standard's encoding, which ChessX,\n"
     "ChessBase and SCID read; --encoding utf-8 writes UTF-8, for lichess and\n"
     "chess.js. A game with a character that ISO 8859-1 lacks is written in UTF-8\n"
-    "and named.\n";
+    "and named. A game file longer than 128 KB is left out, and named.\n";
 
 constexpr std::string_view kImportHelp =
     "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--append | --force]\n"
@@ -90,7 +90,8 @@ constexpr std::string_view kImportHelp =
     "only counted. An existing FILE is replaced only with --force, which leaves\n"
     "the game files of the database it replaces (the summary counts them);\n"
     "--append keeps its games and game files and adds the new ones after them.\n"
-    "At most 32767 games fit into a database.\n";
+    "At most 32767 games fit into a database, and a game takes at most 128 KB\n"
+    "and 8000 moves, NAGs, comments and variations, as PGN and as game file.\n";
 
 constexpr std::string_view kStatsHelp =
     "Usage: kalmora-db stats FILE [--player NAME] [--by opening|eco|year] [--min N]\n"

@@ -97,6 +97,8 @@ bool WriteGames(const ExportRequest& request, std::ostream& err, const Emit& emi
         progress.Update(++done, count);
         return emitted;
     });
+    // A failed write stops the reading, which is no fault of the database.
+    if (!emitted) problem = games::DatabaseProblem::None;
     return emitted && problem == games::DatabaseProblem::None && emit(pgn);
 }
 

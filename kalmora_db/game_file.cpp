@@ -1,10 +1,12 @@
 #include "kalmora_db/game_file.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "base/cp437.h"
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/pgn_writer.h"
+#include "kalmora_db/text_encoding.h"
 #include "kalmora_db/text_lines.h"
 
 namespace kalmora_db {
@@ -28,24 +30,45 @@ constexpr std::pair<std::string_view, std::string_view> kLabels[] = {{"White", "
                                                                      {"TimeControl", "Bedenkzeit"},
                                                                      {"FEN", "Stellung"}};
 
+bool IsGermanLabel(std::string_view label) {
+    return std::any_of(std::begin(kLabels), std::end(kLabels),
+                       [&](const auto& l) { return l.second == label; });
+}
+
+bool IsTagNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '+' || c == '-';
+}
+
+// A tag's name as a head label: the German label where there is one, else
+// the name itself; a name that reads as a German label or does not begin
+// with a letter stands in brackets ("[Ort]", "[1a]").
+constexpr std::string_view kOriginalLabel = "UTF-8";
+
 std::string LabelOf(std::string_view tag) {
+    if (tag == kOriginalTag) return std::string(kOriginalLabel);
     for (const auto& [name, label] : kLabels)
         if (name == tag) return base::cp437::FromUtf8(label);
-    return std::string(tag);
+    const bool plain = !tag.empty() && std::isalpha(static_cast<unsigned char>(tag.front())) &&
+                       !IsGermanLabel(tag) && tag != kOriginalLabel;
+    return plain ? std::string(tag) : "[" + std::string(tag) + "]";
 }
 
 std::string TagOfLabel(std::string_view label) {
+    if (label == kOriginalLabel) return std::string(kOriginalTag);
     for (const auto& [name, german] : kLabels)
         if (german == label) return std::string(name);
+    if (label.size() > 2 && label.front() == '[' && label.back() == ']')
+        return std::string(label.substr(1, label.size() - 2));
     return std::string(label);
 }
 
 bool IsTagName(std::string_view s) {
-    if (s.empty() || !(s.front() >= 'A' && s.front() <= 'Z')) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '_';
-    });
+    if (s.size() > 2 && s.front() == '[' && s.back() == ']')
+        s = s.substr(1, s.size() - 2);
+    else if (s.empty() || !std::isalpha(static_cast<unsigned char>(s.front())))
+        return false;
+    return std::all_of(s.begin(), s.end(), IsTagNameCharacter);
 }
 
 // A head line: a label (German or a tag's name) and a colon, then the value.
@@ -53,10 +76,16 @@ bool ReadHeadLine(std::string_view line, std::pair<std::string, std::string>& ta
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
     const std::string_view label = line.substr(0, colon);
+    if (!IsGermanLabel(label) && !IsTagName(label)) return false;
     const std::string name = TagOfLabel(label);
-    if (name == label && !IsTagName(label)) return false;
+    // The blanks that line the values up go; those beyond are the value's.
     std::string_view value = line.substr(colon + 1);
-    value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+    const auto column =
+        static_cast<std::size_t>(std::count_if(label.begin(), label.end(), [](char c) {
+            return (static_cast<unsigned char>(c) >> 6) != 2;
+        }));
+    const std::size_t padding = std::max(kLabelWidth, column + 2) - (column + 1);
+    value.remove_prefix(std::min({value.find_first_not_of(' '), value.size(), padding}));
     tag = {name, std::string(value)};
     return true;
 }
@@ -87,49 +116,44 @@ std::string Prose(std::string_view text) {
     return out;
 }
 
-bool IsGlyphWord(std::string_view word) {
-    return word == "!" || word == "?" || word == "!!" || word == "??" || word == "!?" ||
-           word == "?!";
-}
-
-// The moves begin with a comment, a numbered move, a NAG ("$10", "!?") or a
+// The moves begin with a comment ("{...}", ";..."), a numbered move, a NAG ("$10") or a
 // variation of the first move ("(1.d4) 1.e4").
 bool BeginsMoves(std::string_view line) {
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) return false;
-    const bool variation = line[first] == '(';
     first = line.find_first_not_of("( \t", first);
     if (first == std::string_view::npos) return false;
     const char c = line[first];
-    if (c == '{') return true;
+    if (c == '{' || c == ';') return true;
     if (c == '$')
         return first + 1 < line.size() && line[first + 1] >= '0' && line[first + 1] <= '9';
-    if (!variation && IsGlyphWord(line.substr(first, line.find_first_of(" \t", first) - first)))
-        return true;
     std::size_t end = first;
     while (end < line.size() && line[end] >= '0' && line[end] <= '9')
         ++end;
     return end > first && end < line.size() && line[end] == '.';
 }
 
+// Moves, or a NAG or variation without a move before them: more than a
+// text of comments.
+bool HasAnnotatedMoves(const PgnLine& moves) {
+    return std::any_of(moves.begin(), moves.end(),
+                       [](const PgnItem& i) { return i.kind != PgnItem::Kind::Comment; });
+}
+
 } // namespace
 
 bool GameFileRead::HasMoves() const {
-    return std::any_of(moves.begin(), moves.end(),
-                       [](const PgnItem& i) { return i.kind == PgnItem::Kind::Move; });
+    return HasAnnotatedMoves(moves);
 }
 
 std::string WriteGameFile(const GameFileOut& game) {
     std::string out;
     for (const auto& [name, value] : game.tags) {
-        if (value.empty()) continue;
         std::string line = LabelOf(name) + ':';
-        line.resize(std::max(kLabelWidth, line.size() + 1), ' ');
+        if (!value.empty()) line.resize(std::max(kLabelWidth, line.size() + 1), ' ');
         out += line + value + "\r\n";
     }
-    const bool hasMoves = std::any_of(game.moves.begin(), game.moves.end(), [](const PgnItem& i) {
-        return i.kind == PgnItem::Kind::Move;
-    });
+    const bool hasMoves = HasAnnotatedMoves(game.moves);
     auto paragraph = [&](const std::string& text) {
         if (!out.empty()) out += "\r\n";
         out += text;
@@ -140,17 +164,34 @@ std::string WriteGameFile(const GameFileOut& game) {
         words.push_back(game.result.empty() ? std::string("*") : game.result);
         paragraph(FillLines(words, kLineWidth, "\r\n"));
     }
+    // The comments of a game without moves are one paragraph, as export
+    // reads them back into one comment.
     std::vector<std::string> notes = game.notes;
-    if (!hasMoves)
+    if (!hasMoves) {
+        std::string comments;
         for (const PgnItem& item : game.moves)
-            if (item.kind == PgnItem::Kind::Comment) notes.push_back(item.text);
+            if (item.kind == PgnItem::Kind::Comment)
+                comments += (comments.empty() ? "" : " ") + item.text;
+        if (!comments.empty()) notes.push_back(std::move(comments));
+    }
+    // Without a head, a first line that reads as one stands after an empty line.
+    if (out.empty() && !notes.empty()) {
+        std::pair<std::string, std::string> tag;
+        const std::string& first = notes.front();
+        if (ReadHeadLine(base::cp437::ToUtf8(first.substr(0, first.find(' '))), tag)) out = "\r\n";
+    }
     for (const std::string& note : notes) {
         std::vector<std::string> words;
         std::size_t start = 0;
         while (start < note.size()) {
             std::size_t end = note.find(' ', start);
             if (end == std::string::npos) end = note.size();
-            if (end > start) words.push_back(note.substr(start, end - start));
+            // A word that would begin the moves stays on the line before.
+            std::string word = note.substr(start, end - start);
+            if (!word.empty() && !words.empty() && BeginsMoves(word))
+                words.back().append(" ").append(word);
+            else if (!word.empty())
+                words.push_back(std::move(word));
             start = end + 1;
         }
         if (!words.empty()) paragraph(FillLines(words, kLineWidth, "\r\n"));
@@ -165,8 +206,16 @@ GameFileRead ReadGameFile(std::string_view cp437) {
     std::pair<std::string, std::string> tag;
     TagList head;
     while (at < lines.size() && ReadHeadLine(lines[at], tag)) {
-        head.push_back(std::move(tag));
         ++at;
+        if (tag.first != kOriginalTag) {
+            head.push_back(std::move(tag));
+            continue;
+        }
+        // The original of the line before, where it still spells as that.
+        const std::optional<std::string> original = UnescapedUtf8(tag.second);
+        if (original && !head.empty() &&
+            ToCp437Text(*original).text == base::cp437::FromUtf8(head.back().second))
+            head.back().second = *original;
     }
     // A head is a paragraph of its own.
     if (at == lines.size() || lines[at].find_first_not_of(" \t") == std::string::npos) {
@@ -188,8 +237,7 @@ GameFileRead ReadGameFile(std::string_view cp437) {
     std::string result;
     const auto fault =
         ReadMovetext(rest, static_cast<int>(movesAt) + 1, true, moves, result, &stopped);
-    const bool anyMove = std::any_of(
-        moves.begin(), moves.end(), [](const PgnItem& i) { return i.kind == PgnItem::Kind::Move; });
+    const bool anyMove = HasAnnotatedMoves(moves);
     if (fault || !anyMove) {
         if (fault && anyMove) {
             out.fault = fault->message;

@@ -17,13 +17,18 @@ namespace kalmora_db {
 
 using TagList = std::vector<std::pair<std::string, std::string>>;
 
+// In a GameFileOut's tags, the original of the tag before it where code page
+// 437 could not hold it, escaped (EscapedCp437): the head's "UTF-8:" line,
+// which the reader gives back as that tag's value.
+inline constexpr std::string_view kOriginalTag;
+
 // The head labels of the record's six fields that a game file shows.
 inline constexpr std::string_view kRecordTags[] = {"White", "Black",  "Event",
                                                    "Date",  "Result", "Opening"};
 
 struct GameFileOut {
-    TagList tags;                   // PGN tag names, values in code page 437; the record's first
-    PgnLine moves;                  // German notation, comments in code page 437
+    TagList tags;  // PGN tag names, values in code page 437; the record's first; every one written
+    PgnLine moves; // German notation, comments in code page 437
     int firstPly = 0;               // from a set-up position, the ply of its first move
     std::string result;             // code page 437, "*" when unknown
     std::vector<std::string> notes; // prose paragraphs of a game without moves
@@ -39,7 +44,7 @@ struct GameFileRead {
     std::string after;  // prose after them, UTF-8
     std::string fault;  // why the moves could not be read; then all is prose
     int faultLine = 0;
-    bool HasMoves() const;
+    bool HasMoves() const; // moves, or a NAG or variation: more than comments
 };
 
 // Every word of the file lands in one of the fields.

@@ -206,6 +206,11 @@ class Importer {
             ++duplicates_;
             return true;
         }
+        // Only counted: a game the database holds already is not left out.
+        if (count_ >= games::kMaxGames) {
+            if (leftOut_++ == 0) firstLeftOut_ = where;
+            return true;
+        }
         for (const std::string& note : imported.notes)
             Error(err_) << where << ": " << note << "\n";
         if (imported.eloAsDwz) ++eloAsDwz_;
@@ -234,6 +239,8 @@ class Importer {
     bool Fatal() const { return fatal_; }
     std::size_t Skipped() const { return skipped_; }
     std::size_t Duplicates() const { return duplicates_; }
+    std::size_t LeftOut() const { return leftOut_; } // for want of room
+    const std::string& FirstLeftOut() const { return firstLeftOut_; }
     std::size_t EloAsDwz() const { return eloAsDwz_; }
     std::size_t Kept() const { return kept_.Count(); }
     std::size_t Count() const { return count_; } // the records written, the kept ones first
@@ -283,6 +290,8 @@ class Importer {
     std::size_t count_ = 0;
     std::size_t skipped_ = 0;
     std::size_t duplicates_ = 0;
+    std::size_t leftOut_ = 0;
+    std::string firstLeftOut_; // where the first game that did not fit begins
     std::size_t eloAsDwz_ = 0;
     bool fatal_ = false;
 };
@@ -349,7 +358,6 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
         request.force && Exists(database) ? GameFilesOf(request.database, request.gamesDir) : 0;
 
     PgnReader reader(fd.Get());
-    std::size_t leftOut = 0;
     bool ended = false; // the import ended before its database was written
     const files::ReplaceOutcome written =
         files::ReplaceFileSafely(database, [&](files::FileSink& sink) {
@@ -357,16 +365,9 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
             if (!importer.WriteKept(records)) return false;
             Progress progress(request.progress, err, "import");
             std::size_t number = 0;
-            std::string firstLeftOut; // where the first game that did not fit begins
             PgnGameRead game;
             while (!importer.Fatal() && reader.Next(game)) {
                 ++number;
-                if (importer.Count() >= games::kMaxGames) {
-                    if (leftOut++ == 0)
-                        firstLeftOut = request.pgn + ":" + std::to_string(game.game.line) +
-                                       ": game " + std::to_string(number);
-                    continue; // only counted
-                }
                 if (!importer.Take(game, number, records)) return false;
                 progress.Update(number, 0,
                                 size > 0 ? static_cast<double>(reader.BytesRead()) / size : -1);
@@ -376,10 +377,10 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
                 return false;
             }
             ReportInput(request, reader, importer, err);
-            if (leftOut > 0)
-                Error(err) << firstLeftOut << ": a database holds at most " << games::kMaxGames
-                           << " games; this one and the " << leftOut - 1
-                           << " after it are left out\n";
+            if (importer.LeftOut() > 0)
+                Error(err) << importer.FirstLeftOut() << ": a database holds at most "
+                           << games::kMaxGames << " games; this one and the "
+                           << importer.LeftOut() - 1 << " after it are left out\n";
             return records.Flush();
         });
     if (ended) {
@@ -408,7 +409,7 @@ int ImportPgn(const ImportRequest& request, std::ostream& out, std::ostream& err
         out << "; the " << replacedFiles << " game files of the database replaced are left in "
             << request.gamesDir.string();
     out << "\n";
-    return importer.Skipped() > 0 || leftOut > 0 ? kBadData : kSuccess;
+    return importer.Skipped() > 0 || importer.LeftOut() > 0 ? kBadData : kSuccess;
 }
 
 } // namespace kalmora_db

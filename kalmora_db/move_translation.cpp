@@ -49,8 +49,17 @@ std::optional<chess::WrittenMove> ReadGerman(const std::string& token) {
     return chess::ParseGermanMove(plain);
 }
 
+// "a8=q": a promotion's piece in lower case, as some programs write it.
+std::string UpperPromotion(std::string token) {
+    const std::size_t equals = token.find('=');
+    if (equals != std::string::npos && equals + 1 < token.size() &&
+        std::string_view("qrbn").find(token[equals + 1]) != std::string_view::npos)
+        token[equals + 1] = static_cast<char>(token[equals + 1] - 'a' + 'A');
+    return token;
+}
+
 std::optional<chess::WrittenMove> ReadSan(const std::string& token) {
-    return chess::ParseSanMove(ShortForm(token, false));
+    return chess::ParseSanMove(ShortForm(UpperPromotion(token), false));
 }
 
 using Reader = std::optional<chess::WrittenMove> (*)(const std::string&);

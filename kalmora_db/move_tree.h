@@ -25,7 +25,9 @@ inline PgnItem CommentItem(std::string text, int line = 0) {
     return {PgnItem::Kind::Comment, std::move(text), line, {}};
 }
 inline PgnItem NagItem(int nag, int line = 0) {
-    return {PgnItem::Kind::Nag, "$" + std::to_string(nag), line, {}};
+    std::string text(1, '$'); // not "$" + ...: GCC 12 warns falsely (-Wrestrict)
+    text += std::to_string(nag);
+    return {PgnItem::Kind::Nag, std::move(text), line, {}};
 }
 inline PgnItem VariationItem(PgnLine moves, int line = 0) {
     return {PgnItem::Kind::Variation, {}, line, std::move(moves)};

@@ -1,6 +1,7 @@
 #include "kalmora_db/openings_command.h"
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <span>
@@ -97,7 +98,14 @@ int WriteOpenings(const OpeningsRequest& request, std::ostream& out, std::ostrea
         return true;
     };
     if (!request.output) {
-        write([&](std::string_view piece) { return static_cast<bool>(out << piece); });
+        const bool written =
+            write([&](std::string_view piece) { return static_cast<bool>(out << piece); }) &&
+            out.flush();
+        if (!written) {
+            Error(err) << "standard output: " << (errno ? std::strerror(errno) : "write error")
+                       << "\n";
+            return kBadData;
+        }
         return status;
     }
     const files::ReplaceOutcome written =

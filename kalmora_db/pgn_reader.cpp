@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "kalmora_db/pgn_text.h"
 #include "kalmora_db/text_encoding.h"
 
 namespace kalmora_db {
@@ -18,211 +19,6 @@ constexpr std::size_t kChunk = 1u << 16;
 // length, so that memory stays bounded and the search for its end does not
 // start over.
 constexpr std::size_t kMaxLineBytes = kMaxGameBytes;
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsResult(std::string_view token) {
-    return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
-}
-
-// The results a game file may end with: PGN's and the German forms.
-bool IsGameFileResult(std::string_view token) {
-    return IsResult(token) || token == "1:0" || token == "0:1" || token == "\u00BD:\u00BD" ||
-           token == "\u00BD-\u00BD";
-}
-
-bool IsSymbolChar(char c) {
-    return !IsSpace(c) && c != '{' && c != '}' && c != '(' && c != ')' && c != '[' && c != ']' &&
-           c != ';' && c != '"';
-}
-
-// What a move may be made of, in German or English notation.
-bool CouldBeMove(std::string_view token) {
-    if (token.empty()) return false;
-    for (char c : token)
-        if (std::string_view("KDTLSQRBNabcdefgh12345678:x+#=0-O").find(c) == std::string_view::npos)
-            return false;
-    return std::string_view("KDTLSQRBNabcdefgh0O").find(token.front()) != std::string_view::npos;
-}
-
-// Strips a leading move number ("12.", "12...", "12"); what stays is the
-// move glued to it, possibly empty.
-std::string_view WithoutMoveNumber(std::string_view token, bool& hadNumber) {
-    std::size_t digits = 0;
-    while (digits < token.size() && IsDigit(token[digits]))
-        ++digits;
-    hadNumber = false;
-    if (digits == 0) return token;
-    std::size_t dots = digits;
-    while (dots < token.size() && token[dots] == '.')
-        ++dots;
-    if (dots == digits && digits != token.size()) return token;
-    hadNumber = true;
-    return token.substr(dots);
-}
-
-// The NAG that a mark stands for, or 0.
-int NagOfGlyph(std::string_view glyph) {
-    static constexpr std::pair<std::string_view, int> kGlyphs[] = {
-        {"!", 1},   {"?", 2},   {"!!", 3},   {"??", 4},   {"!?", 5},  {"?!", 6}, {"=", 10},
-        {"+=", 14}, {"=+", 15}, {"+/-", 16}, {"-/+", 17}, {"+-", 18}, {"-+", 19}};
-    for (const auto& [text, nag] : kGlyphs)
-        if (text == glyph) return nag;
-    return 0;
-}
-
-std::string CommentText(std::string_view raw) {
-    // A line break inside a comment is a blank between its words.
-    std::string out;
-    bool blank = false;
-    for (char c : raw) {
-        if (c == '\n' || c == '\r') {
-            while (!out.empty() && (out.back() == ' ' || out.back() == '\t'))
-                out.pop_back();
-            blank = !out.empty();
-            continue;
-        }
-        if (blank && (c == ' ' || c == '\t')) continue;
-        if (blank) out += ' ';
-        blank = false;
-        out += c;
-    }
-    const std::size_t first = out.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return out.substr(first, out.find_last_not_of(" \t") + 1 - first);
-}
-
-} // namespace
-
-std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool stopAtProse,
-                                     PgnLine& out, std::string& result, std::size_t* stoppedAt) {
-    std::vector<PgnLine*> open{&out};
-    std::vector<int> openLines{firstLine};
-    int line = firstLine;
-    std::size_t at = 0;
-    auto fault = [&](int where, std::string message) {
-        if (stoppedAt) *stoppedAt = at;
-        return PgnFault{where, std::move(message)};
-    };
-    std::size_t items = 0; // beyond kMaxGameItems the movetext is refused
-    auto add = [&](PgnItem::Kind kind, std::string itemText) {
-        ++items;
-        PgnItem item;
-        item.kind = kind;
-        item.text = std::move(itemText);
-        item.line = line;
-        open.back()->push_back(std::move(item));
-    };
-    while (at < text.size()) {
-        if (items > kMaxGameItems)
-            return fault(line, "more than " + std::to_string(kMaxGameItems) +
-                                   " moves, NAGs, comments and variations, the most a game may "
-                                   "have");
-        const char c = text[at];
-        if (IsSpace(c)) {
-            if (c == '\n') ++line;
-            ++at;
-            continue;
-        }
-        if (c == '%' && (at == 0 || text[at - 1] == '\n')) {
-            while (at < text.size() && text[at] != '\n')
-                ++at;
-            continue;
-        }
-        if (c == '{') {
-            const std::size_t end = text.find('}', at);
-            if (end == std::string_view::npos) return fault(line, "a comment without its '}'");
-            const int start = line;
-            for (std::size_t i = at; i < end; ++i)
-                if (text[i] == '\n') ++line;
-            std::string comment = CommentText(text.substr(at + 1, end - at - 1));
-            at = end + 1;
-            if (!comment.empty()) {
-                const int after = line;
-                line = start;
-                add(PgnItem::Kind::Comment, std::move(comment));
-                line = after;
-            }
-            continue;
-        }
-        if (c == ';') {
-            std::size_t end = text.find('\n', at);
-            if (end == std::string_view::npos) end = text.size();
-            std::string comment = CommentText(text.substr(at + 1, end - at - 1));
-            at = end;
-            if (!comment.empty()) add(PgnItem::Kind::Comment, std::move(comment));
-            continue;
-        }
-        if (c == '(') {
-            add(PgnItem::Kind::Variation, {});
-            open.push_back(&open.back()->back().variation);
-            openLines.push_back(line);
-            ++at;
-            continue;
-        }
-        if (c == ')') {
-            if (open.size() == 1) return fault(line, "')' without its '('");
-            open.pop_back();
-            openLines.pop_back();
-            ++at;
-            continue;
-        }
-        if (c == '[') return fault(line, "a tag among the moves");
-        if (!IsSymbolChar(c)) return fault(line, std::string("unexpected '") + c + "'");
-        const std::size_t start = at;
-        while (at < text.size() && IsSymbolChar(text[at]))
-            ++at;
-        const std::string_view token = text.substr(start, at - start);
-        if (token.front() == '$' && token.size() > 1 &&
-            token.find_first_not_of("0123456789", 1) == std::string_view::npos) {
-            add(PgnItem::Kind::Nag, std::string(token));
-            continue;
-        }
-        if (stopAtProse ? IsGameFileResult(token) : IsResult(token)) {
-            if (open.size() > 1) continue; // a variation's own end
-            result = std::string(token);
-            if (stoppedAt) *stoppedAt = at;
-            return std::nullopt;
-        }
-        bool numbered = false;
-        std::string_view move = WithoutMoveNumber(token, numbered);
-        // "1.e4" and also "12...12.e4": every number in front goes.
-        while (numbered && !move.empty())
-            move = WithoutMoveNumber(move, numbered);
-        if (move.empty() || move == "e.p." || move == "ep") continue;
-        if (const int nag = NagOfGlyph(move)) {
-            add(PgnItem::Kind::Nag, "$" + std::to_string(nag));
-            continue;
-        }
-        std::string written(move);
-        if (const std::size_t ep = written.find("e.p."); ep != std::string::npos)
-            written.erase(ep, 4);
-        // Marks glued behind the move are NAGs of their own.
-        std::size_t marks = written.size();
-        while (marks > 0 && (written[marks - 1] == '!' || written[marks - 1] == '?'))
-            --marks;
-        const int nag = marks < written.size() && marks > 0 ? NagOfGlyph(written.substr(marks)) : 0;
-        if (nag) written.resize(marks);
-        if (stopAtProse && !CouldBeMove(written) && written != "--" && written != "Z0") {
-            at = start;
-            if (open.size() > 1) return fault(openLines.back(), "a variation without its ')'");
-            if (stoppedAt) *stoppedAt = at;
-            return std::nullopt;
-        }
-        add(PgnItem::Kind::Move, std::move(written));
-        if (nag) add(PgnItem::Kind::Nag, "$" + std::to_string(nag));
-    }
-    if (open.size() > 1) return fault(openLines.back(), "a variation without its ')'");
-    if (stoppedAt) *stoppedAt = at;
-    return std::nullopt;
-}
-
-namespace {
 
 void SkipBlanks(std::string_view text, std::size_t& at, int& line) {
     while (at < text.size() && IsSpace(text[at])) {
@@ -413,6 +209,8 @@ bool PgnReader::Next(PgnGameRead& out) {
     std::string text, line;
     int startLine = 0;
     bool hasMoves = false, inComment = false, tooBig = false;
+    // Tags, then an empty line: a tag line after it begins the next game.
+    bool tags = false, tagsEnded = false;
     // A tag pair on a line of its own inside a comment is the comment's
     // text; only when the comment never ends does the game end before it,
     // and reading goes on there.
@@ -432,7 +230,7 @@ bool PgnReader::Next(PgnGameRead& out) {
         }
         const std::size_t first = line.find_first_not_of(" \t");
         const char c = first == std::string::npos ? '\0' : line[first];
-        if (c == '[' && hasMoves && !inComment) {
+        if (c == '[' && (hasMoves || tagsEnded) && !inComment) {
             pending_ = std::move(line);
             pendingLine_ = lineNumber;
             break;
@@ -445,15 +243,19 @@ bool PgnReader::Next(PgnGameRead& out) {
         if (text.empty() && !tooBig && (c == 0 || (c == '%' && first == 0))) continue;
         if (text.empty() && !tooBig) startLine = lineNumber;
         const bool tagLine = !inComment && c == '[';
+        tags = tags || tagLine;
+        tagsEnded = tagsEnded || (tags && !inComment && c == 0);
         if (!inComment && c == '%' && first == 0) line.clear(); // an escape line keeps its number
         // Only words outside comments make the movetext: a comment before
         // the tags belongs to the game they begin.
+        std::size_t words = line.size(); // up to a ";" comment
         for (std::size_t i = 0; !tagLine && i < line.size(); ++i) {
             if (inComment) {
                 inComment = line[i] != '}';
             } else if (line[i] == '{') {
                 inComment = true;
             } else if (line[i] == ';') {
+                words = i;
                 break;
             } else if (!IsSpace(line[i])) {
                 hasMoves = true;
@@ -473,7 +275,9 @@ bool PgnReader::Next(PgnGameRead& out) {
             text += line;
             text += '\n';
         }
-        if (!inComment && hasMoves && !tagLine && EndsWithResult(line)) break;
+        if (!inComment && hasMoves && !tagLine &&
+            EndsWithResult(std::string_view(line).substr(0, words)))
+            break;
     }
     if (tooBig) {
         out = PgnGameRead{};

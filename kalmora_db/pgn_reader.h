@@ -44,9 +44,9 @@ struct PgnGameRead {
 };
 
 // Reads the moves, comments, NAGs, variations and result of a movetext
-// (UTF-8) into `out`. With `stopAtProse` the first word that cannot be a
-// move ends the movetext: `stoppedAt` tells where, and a game file's prose
-// begins there. Nothing when it reads, else the fault.
+// (UTF-8) into `out`; variations nested more than 255 deep are a fault. With `stopAtProse` the
+// first word that cannot be a move ends the movetext: `stoppedAt` tells where, and a game file's
+// prose begins there. Nothing when it reads, else the fault.
 std::optional<PgnFault> ReadMovetext(std::string_view text, int firstLine, bool stopAtProse,
                                      PgnLine& out, std::string& result,
                                      std::size_t* stoppedAt = nullptr);

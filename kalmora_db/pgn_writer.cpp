@@ -27,6 +27,15 @@ std::string_view GlyphOf(std::string_view nag) {
     return kGlyphs[static_cast<std::size_t>(nag[1] - '0')];
 }
 
+} // namespace
+
+bool IsLineComment(std::string_view word) {
+    const std::size_t first = word.find_first_not_of('(');
+    return first != std::string_view::npos && word[first] == ';';
+}
+
+namespace {
+
 class WordWriter {
   public:
     WordWriter(const MovetextStyle& style, std::vector<std::string>& out)
@@ -63,7 +72,7 @@ class WordWriter {
                 if (!glyph.empty() && glue)
                     out_.back() += glyph;
                 else
-                    Add(glyph.empty() ? item.text : std::string(glyph));
+                    Add(item.text);
                 break;
             }
             case PgnItem::Kind::Comment:
@@ -76,6 +85,8 @@ class WordWriter {
                 if (opening_ > 0) {
                     --opening_;
                     Add("()"); // an empty variation
+                } else if (IsLineComment(out_.back())) {
+                    Add(")");
                 } else {
                     out_.back() += ')';
                 }
@@ -96,7 +107,15 @@ class WordWriter {
     void Comment(std::string_view text) {
         std::string words;
         for (char c : text)
-            words += c == '}' ? ')' : c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+            words += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+        // A comment with a '}' cannot stand in braces: it runs to the line's end.
+        if (words.find('}') != std::string::npos) {
+            const std::size_t first = words.find_first_not_of(' ');
+            std::string line(1, ';'); // not ";" + ...: GCC 12 warns falsely (-Wrestrict)
+            line += words.substr(first, words.find_last_not_of(' ') + 1 - first);
+            Add(std::move(line));
+            return;
+        }
         std::size_t start = 0;
         bool first = true;
         for (;;) {
@@ -148,6 +167,11 @@ std::string FillLines(const std::vector<std::string>& words, std::size_t width,
         }
         if (!line.empty()) line += ' ';
         line += word;
+        if (IsLineComment(word)) {
+            text += line;
+            text += lineEnd;
+            line.clear();
+        }
     }
     if (!line.empty()) {
         text += line;
@@ -171,20 +195,24 @@ std::string WritePgn(const PgnOut& game) {
         out += Escaped(value);
         out += "\"]\n";
     };
+    using Tag = std::pair<std::string, std::string>;
+    std::vector<const Tag*> roster;
     for (const std::string_view name : kRoster) {
         const auto it = std::find_if(game.tags.begin(), game.tags.end(),
                                      [&](const auto& t) { return t.first == name; });
-        if (it != game.tags.end())
+        if (it != game.tags.end()) {
             tag(name, it->second);
-        else if (name == "Result")
+            roster.push_back(&*it);
+        } else if (name == "Result") {
             tag(name, game.result.empty() ? "*" : game.result);
-        else
+        } else {
             tag(name, name == "Date" ? "????.??.??" : "?");
+        }
     }
-    std::vector<const std::pair<std::string, std::string>*> others;
-    for (const auto& t : game.tags)
-        if (std::find(kRoster.begin(), kRoster.end(), t.first) == kRoster.end())
-            others.push_back(&t);
+    // Every other tag, a second one of a roster name among them.
+    std::vector<const Tag*> others;
+    for (const Tag& t : game.tags)
+        if (std::find(roster.begin(), roster.end(), &t) == roster.end()) others.push_back(&t);
     std::stable_sort(others.begin(), others.end(),
                      [](const auto* a, const auto* b) { return a->first < b->first; });
     for (const auto* t : others)

@@ -23,20 +23,25 @@ constexpr int PlyOf(int moveNumber, bool whiteToMove) {
 
 struct MovetextStyle {
     bool blankAfterNumber = true; // "1. e4" rather than "1.e4"
-    bool glyphNags = false;       // "!?" rather than "$5" where a glyph says it
+    bool glyphNags = false;       // "e4!?" rather than "e4 $5" where a glyph says it
 };
 
 // The words of a move tree in order: move numbers glued to their moves'
 // front as "12." or "12...", comments split at blanks into "{first",
-// ..., "last}", a variation's words between "(" and ")". A '}' inside a
-// comment, which would end it, becomes ')'; line breaks become blanks. A
-// comment's word that begins with "[" is one word with the word before, so
-// that no line of a comment looks like a tag pair.
+// ..., "last}", a variation's words between "(" and ")". A comment with a
+// '}', which would end it in braces, is one word ";comment" that ends its
+// line; line breaks become blanks. A comment's word that begins with "["
+// is one word with the word before, so that no line of a comment looks
+// like a tag pair.
 std::vector<std::string> MovetextWords(const PgnLine& moves, int firstPly,
                                        const MovetextStyle& style = {});
 
+// A word that is a ";" comment, after any "(" of variations it begins.
+bool IsLineComment(std::string_view word);
+
 // The words in lines of at most `width` characters where a word fits; a
-// longer word stands on its own line. Each line ends with `line_end`.
+// longer word stands on its own line, and a ";" comment ends its line.
+// Each line ends with `line_end`.
 std::string FillLines(const std::vector<std::string>& words, std::size_t width,
                       std::string_view lineEnd = "\n");
 
@@ -52,7 +57,7 @@ struct PgnOut {
 };
 
 // The game followed by one empty line. Tags of the roster that `tags` lacks
-// are written as unknown ("?").
+// are written as unknown ("?"); a second tag of a name is written too.
 std::string WritePgn(const PgnOut& game);
 
 } // namespace kalmora_db

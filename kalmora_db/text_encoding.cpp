@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 #include <locale.h>
 #include <optional>
@@ -106,6 +107,9 @@ class Transliterator {
         if (iconv(cd_, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) return {};
         std::string bytes(out, static_cast<std::size_t>(outAt - out));
         if (bytes == "?") return {};
+        // A spelling with a control byte ("\n" for a line separator) is none.
+        for (const char c : bytes)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
         return bytes;
     }
 
@@ -198,6 +202,66 @@ Cp437Text ToCp437Text(std::string_view utf8) {
             out.text += spelled;
             out.transliterated = true;
         }
+    }
+    return out;
+}
+
+std::string EscapedCp437(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t n = 0;
+        char32_t code = Decode(utf8, i, n);
+        if (n == 0) { // not UTF-8: the byte as Latin-1
+            code = static_cast<unsigned char>(utf8[i]);
+            n = 1;
+        }
+        i += n;
+        const auto byte = base::cp437::FromUnicode(code);
+        if (code == '\\') {
+            out += "\\\\";
+        } else if (byte && *byte >= 0x20 && *byte != 0x7F) {
+            out += static_cast<char>(*byte);
+        } else {
+            char hex[12];
+            if (code > 0xFFFF)
+                std::snprintf(hex, sizeof hex, "\\U%08X", static_cast<unsigned>(code));
+            else
+                std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(code));
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> UnescapedUtf8(std::string_view escaped) {
+    std::string out;
+    for (std::size_t i = 0; i < escaped.size();) {
+        if (escaped[i] != '\\') {
+            out += escaped[i++];
+            continue;
+        }
+        if (i + 1 < escaped.size() && escaped[i + 1] == '\\') {
+            out += '\\';
+            i += 2;
+            continue;
+        }
+        const std::size_t digits = i + 1 < escaped.size() && escaped[i + 1] == 'U' ? 8 : 4;
+        if (i + 1 >= escaped.size() || (escaped[i + 1] != 'u' && escaped[i + 1] != 'U') ||
+            i + 2 + digits > escaped.size())
+            return std::nullopt;
+        char32_t code = 0;
+        for (std::size_t k = 0; k < digits; ++k) {
+            const char h = escaped[i + 2 + k];
+            const int value = h >= '0' && h <= '9'   ? h - '0'
+                              : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                              : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                                     : -1;
+            if (value < 0) return std::nullopt;
+            code = code * 16 + static_cast<char32_t>(value);
+        }
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+        base::cp437::AppendUtf8(out, code);
+        i += 2 + digits;
     }
     return out;
 }

@@ -3,6 +3,7 @@
 // code page 437 form are spelled with the nearest Latin letters.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,13 @@ struct Cp437Text {
 // glyphs that code page 437 draws at them are spelled in ASCII ("→" is
 // "->"), a tab or line end is a blank, and other control characters go.
 Cp437Text ToCp437Text(std::string_view utf8);
+
+// A UTF-8 text in code page 437 that gives it back exactly: printable code
+// page 437 characters as they are, "\\" for a backslash, and "\u0416" or
+// "\U0001F600" for any other character.
+std::string EscapedCp437(std::string_view utf8);
+// The text again from the escaped form (read as UTF-8); nothing when it is
+// not one.
+std::optional<std::string> UnescapedUtf8(std::string_view escaped);
 
 } // namespace kalmora_db

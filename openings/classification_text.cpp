@@ -1,7 +1,7 @@
 #include "openings/classification_text.h"
 
 #include "base/pstring.h"
-#include "openings/opening_globals.h"
+#include "openings/last_classification.h"
 
 namespace openings {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "openings/opening_globals.h"
+#include "openings/last_classification.h"
 
 namespace openings {
 namespace {

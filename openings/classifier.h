@@ -9,10 +9,13 @@
 namespace openings {
 
 // Both texts are code page 437 and live for the whole run.
+// The fields are named as the globals they fill.
+// NOLINTBEGIN(readability-identifier-naming)
 struct TClassification {
     std::string_view OpeningName; // empty when nothing matched
     std::string_view SeeUnder;
 };
+// NOLINTEND(readability-identifier-naming)
 
 inline constexpr std::string_view kNotFound = "nicht gefunden";
 

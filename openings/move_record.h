@@ -21,6 +21,7 @@ struct TMoveRecord {
     using Image = std::array<std::uint8_t, kByteSize>;
 
     // Record order: 1 White, 1 Black, 2 White, 2 Black, ... 4 Black.
+    // NOLINTNEXTLINE(readability-identifier-naming): the record's own name
     std::array<Move, kMoveCount> Moves{};
 
     // Move numbers count from 1 to 4.

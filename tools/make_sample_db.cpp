@@ -1,11 +1,12 @@
 // Writes the sample database from its readable source with the program's
-// own record writer: make_sample_db SOURCE DATABASE.
+// own saver: make_sample_db SOURCE DATABASE.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "games/database_file.h"
+#include "games/game_list.h"
 #include "tools/sample_source.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], parsed.error.c_str());
         return 1;
     }
-    if (games::WriteDatabaseFile(argv[2], parsed.records) != files::FileReplace::Replaced) {
+    games::GameList list;
+    list.Replace(parsed.records);
+    if (games::SaveGameList(argv[2], list).result != files::FileReplace::Replaced) {
         std::fprintf(stderr, "make_sample_db: cannot write %s\n", argv[2]);
         return 1;
     }

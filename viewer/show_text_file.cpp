@@ -1,8 +1,8 @@
 #include "viewer/show_text_file.h"
 
 #include "ui/views/program.h"
+#include "viewer/next_text_file.h"
 #include "viewer/text_window.h"
-#include "viewer/view_file_name.h"
 
 namespace viewer {
 

@@ -20,8 +20,11 @@ class TTextViewer : public ui::TScroller {
                 std::string_view fileName);
     ~TTextViewer() override;
 
+    // The viewer's names of old.
+    // NOLINTBEGIN(readability-identifier-naming)
     std::unique_ptr<TTextLineCollection> Lines;
     bool FileOpened = true;
+    // NOLINTEND(readability-identifier-naming)
 
     void Draw() override;
     // Whether the file was opened, whatever the command.

@@ -135,7 +135,10 @@ int main(int argc, char** argv) {
     const std::string dir = pattern;
     const std::string file = dir + "/voll.dat", saved = dir + "/gesichert.dat",
                       copy = dir + "/kopie.dat";
-    if (games::WriteDatabaseFile(file, FullList()) != files::FileReplace::Replaced) return 1;
+    games::GameList full;
+    full.Replace(FullList());
+    if (games::SaveGameList(file, full).result != files::FileReplace::Replaced) return 1;
+    full.Replace({});
     const double size = static_cast<double>(std::filesystem::file_size(file));
     games::GameList list;
     if (games::LoadGameList(file, list) != games::DatabaseProblem::None) return 1;

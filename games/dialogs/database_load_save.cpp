@@ -64,7 +64,7 @@ void GameDatabase::SaveDatabase() const {
     std::string shown;
     const auto path = ChooseFile(program_, "Daten speichern", shown);
     if (!path) return;
-    ShowError(DatabaseSaveText(SaveGameList(*path, Games), shown));
+    ShowError(DatabaseSaveText(SaveGameList(*path, gameList), shown));
 }
 
 } // namespace games

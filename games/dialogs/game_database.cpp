@@ -4,8 +4,8 @@
 #include "base/memory_budget.h"
 #include "games/search.h"
 #include "ui/views/program.h"
+#include "viewer/next_text_file.h"
 #include "viewer/show_text_file.h"
-#include "viewer/view_file_name.h"
 
 namespace games {
 namespace {
@@ -44,7 +44,7 @@ bool GameDatabase::RoomForADialog() {
 
 void GameDatabase::NewGame() {
     // Too little memory for one more record, or a full list: nothing at all.
-    if (Games.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
+    if (gameList.Full() || base::MemoryBudget::Available() < kGameRecordSize) return;
     // The entry form is the handler's own: the browse and found dialogs keep
     // their fields, their games and their edits beside it. It is built and
     // filled before its blank record is appended, and a form that cannot be
@@ -52,22 +52,22 @@ void GameDatabase::NewGame() {
     // behind that the person never saw.
     auto form = BuildGameForm(kEntryTitle, kEntryButtons);
     form->Fill(TGameRecord{});
-    TGameRecord* record = Games.AppendGame();
+    TGameRecord* record = gameList.AppendGame();
     std::uint16_t result = app::cmCancel;
     try {
         // Run by the application itself: the menu bar is unusable meanwhile
         // and no other dialog can touch the appended record.
         result = program_.ExecView(form);
     } catch (...) {
-        TGameRecord* current = Games.CurrentGame;
-        Games.CurrentGame = record;
-        Games.DeleteCurrentGame();
-        Games.CurrentGame = current;
+        TGameRecord* current = gameList.CurrentGame;
+        gameList.CurrentGame = record;
+        gameList.DeleteCurrentGame();
+        gameList.CurrentGame = current;
         throw;
     }
     if (result == app::cmOK && form->Valid(app::cmOK)) {
         form->Store(*record);
-        Games.RenumberGames();
+        gameList.RenumberGames();
     } else {
         // The blank record stays in the list.
         ui::Beep();
@@ -76,23 +76,23 @@ void GameDatabase::NewGame() {
 }
 
 void GameDatabase::BrowseGames() {
-    Games.CurrentGame = Games.Head();
-    if (Games.Empty()) return;
+    gameList.CurrentGame = gameList.Head();
+    if (gameList.Empty()) return;
     ShowBrowseDialog();
 }
 
 void GameDatabase::SearchGames() {
-    Games.CurrentGame = Games.Head();
-    if (Games.Empty()) return;
+    gameList.CurrentGame = gameList.Head();
+    if (gameList.Empty()) return;
     ShowSearchForm();
 }
 
 // Each Show replaces an open dialog of its kind, once the new one is
 // accepted.
 void GameDatabase::ShowBrowseDialog() {
-    if (!Games.CurrentGame) return;
+    if (!gameList.CurrentGame) return;
     auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
-    form->FillFromGame(*Games.CurrentGame);
+    form->FillFromGame(*gameList.CurrentGame);
     Place(std::move(form), GameDialog);
 }
 
@@ -106,8 +106,8 @@ void GameDatabase::ShowSearchForm() {
 void GameDatabase::ReplaceGames(GameList& loaded) {
     for (ui::TViewPtr<TGameForm>* view : GameViews())
         Discard(*view);
-    Games.Swap(loaded);
-    Games.CurrentGame = nullptr;
+    gameList.Swap(loaded);
+    gameList.CurrentGame = nullptr;
 }
 
 void GameDatabase::HandleCommand(std::uint16_t command, const void* sender) {
@@ -186,13 +186,13 @@ void GameDatabase::CancelDialog(ui::TViewPtr<TGameForm>& dialog) {
 void GameDatabase::NextGame(ui::TViewPtr<TGameForm>& dialog) {
     if (!RoomForADialog()) return;
     const TGameRecord* game = dialog->Game();
-    TGameRecord* next = game && game->Next ? game->Next : Games.Head();
+    TGameRecord* next = game && game->Next ? game->Next : gameList.Head();
     if (!next) return;
     // Built first: memory running out for it leaves the dialog and its edits.
     auto form = BuildGameForm(kOutputTitle, kBrowseButtons);
     dialog->StoreIntoGame();
     form->FillFromGame(*next);
-    Games.CurrentGame = next;
+    gameList.CurrentGame = next;
     Discard(dialog);
     Place(std::move(form), GameDialog);
 }
@@ -204,7 +204,7 @@ void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
     TGameRecord* doomed = dialog->Game();
     // The browse dialog that goes on at the first game is built before the
     // game goes: memory running out for it leaves the game where it was.
-    TGameRecord* first = doomed == Games.Head() ? doomed->Next : Games.Head();
+    TGameRecord* first = doomed == gameList.Head() ? doomed->Next : gameList.Head();
     std::unique_ptr<TGameForm> next;
     if (first) {
         next = BuildGameForm(kOutputTitle, kBrowseButtons);
@@ -212,8 +212,8 @@ void GameDatabase::DeleteGame(ui::TViewPtr<TGameForm>& dialog) {
     }
     for (ui::TViewPtr<TGameForm>* view : GameViews())
         if (*view && (*view)->Game() == doomed) Discard(*view);
-    Games.CurrentGame = doomed;
-    Games.DeleteCurrentGame();
+    gameList.CurrentGame = doomed;
+    gameList.DeleteCurrentGame();
     if (next) Place(std::move(next), GameDialog);
 }
 
@@ -221,7 +221,7 @@ void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
     if (!RoomForADialog()) return;
     TGameRecord query;
     dialog->Store(query);
-    TGameRecord* match = FindGame(Games, query);
+    TGameRecord* match = FindGame(gameList, query);
     // The found dialog is built before the form closes: memory running out
     // for it leaves the form and what was typed into it.
     std::unique_ptr<TGameForm> found;
@@ -232,7 +232,7 @@ void GameDatabase::SearchOk(ui::TViewPtr<TGameForm>& dialog) {
     SearchQuery = query;
     Discard(dialog);
     if (!found) return; // no message, CurrentGame as it was
-    Games.CurrentGame = match;
+    gameList.CurrentGame = match;
     Place(std::move(found), FoundDialog);
 }
 

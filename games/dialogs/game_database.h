@@ -27,19 +27,26 @@ class TProgram;
 
 namespace games {
 
-// The full path last chosen in either file dialog, code page 437.
+// The full path last chosen in either file dialog, code page 437, set before
+// the file is opened. The program keeps it as it always has, but reads it
+// nowhere: each file dialog starts from its wildcard and offers the names
+// used before through the history list that both dialogs share.
 extern base::PString<ui::kMaxPathLength> DatabaseFileName;
 
 class GameDatabase {
   public:
     explicit GameDatabase(ui::TProgram& program) : program_(program) {}
 
-    GameList Games;
+    GameList gameList;
+    // The query and the dialog fields keep the names the program has always
+    // given them.
+    // NOLINTBEGIN(readability-identifier-naming)
     TGameRecord SearchQuery;
     // Each designates its open dialog, and nothing once that dialog is gone.
     ui::TViewPtr<TGameForm> GameDialog;
     ui::TViewPtr<TGameForm> SearchDialog;
     ui::TViewPtr<TGameForm> FoundDialog;
+    // NOLINTEND(readability-identifier-naming)
 
     // "Eingabe": a blank game appended, then filled in the modal entry form.
     void NewGame();

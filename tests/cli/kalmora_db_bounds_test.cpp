@@ -8,6 +8,7 @@
 
 #include "files/safe_file.h"
 #include "games/database_file.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,7 @@
 
 namespace {
 
-using kalmora::testing::RunProgram;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ShellQuoted;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 // 128 MB of address space: the program and its libraries take some 20 MB.
 ToolRun UnderMemoryLimit(const std::string& arguments) {
@@ -56,7 +54,7 @@ TEST(KalmoraDbBounds, AHugeGameGameFileOrTextIsNamedAndLeftOut) {
     std::vector<games::TGameRecord> records(2);
     records[0].GameFile = "lang.txt";
     records[1].WhiteName = "E";
-    ASSERT_EQ(games::WriteDatabaseFile("long.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("long.dat", records), files::FileReplace::Replaced);
     ScratchDirectory::Write("lang.txt", LongMoves(32u << 20, true));
     std::filesystem::create_directory("texts");
     ScratchDirectory::Write("texts/Span", LongMoves(16u << 20, true));

@@ -6,6 +6,7 @@
 
 #include "games/database_file.h"
 #include "games/game_fields.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kalmora::testing::ReadFileBytes;
-using kalmora::testing::RunKalmoraDb;
-using kalmora::testing::RunProgram;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 const std::string kData = KALMORA_DATA_DIR;
 
@@ -36,7 +33,7 @@ void WriteDatabase() {
     records[0].BlackName = "Wei\xE1";
     records[0].GameFile = "koenig.txt";
     records[1].Event = "Stellung \xEC";
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("x.dat", records), files::FileReplace::Replaced);
 }
 
 TEST(KalmoraDbEncoding, PgnGoesOutAsIso8859_1UnlessUtf8IsAskedFor) {
@@ -105,49 +102,76 @@ TEST(KalmoraDbEncoding, PgnGoesOutAsIso8859_1UnlessUtf8IsAskedFor) {
     }
 }
 
-// Opens the PGN file in ChessX on a virtual screen, copies the game it
-// shows with "Copy PGN" (Ctrl+C) and writes what ChessX read, as UTF-8, to
-// copied.pgn. It waits until the moves have come.
-constexpr const char* kChessXCopy = R"(
+// Opens the PGN file in ChessX on a virtual screen of its own, copies the
+// game it shows with "Copy PGN" (Ctrl+C) and writes what ChessX read, as
+// UTF-8, to copied.pgn. It waits until the moves have come.
+constexpr const char* kChessXCopy = R"sh(
 export HOME="$PWD/home"
 mkdir -p "$HOME/.config/chessx"
 # No question about downloading a database of games.
 printf '[%%General]\nBuiltinDbInstalled=true\n' > "$HOME/.config/chessx/chessx.ini"
-/usr/games/chessx "$1" > chessx.log 2>&1 &
-chessx=$!
-for i in $(seq 1 160); do
-    window=$(xdotool search --onlyvisible --name ChessX 2>/dev/null | head -n 1)
-    if [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null; then
-        xdotool key ctrl+c
-        if timeout 2 xclip -o -selection clipboard -t UTF8_STRING > copied.pgn 2>/dev/null &&
-            grep -q exd5 copied.pgn; then
-            break
+# The server takes a free display itself and names it; ready once it answers.
+start_server() {
+    rm -f display.txt
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> display.txt 2>> xvfb.log &
+    xvfb=$!
+    for i in $(seq 1 100); do
+        [ -s display.txt ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(cat display.txt)"
+    for i in $(seq 1 50); do
+        xdotool getdisplaygeometry > /dev/null 2>&1 && return 0
+        kill -0 "$xvfb" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+copy() {
+    /usr/games/chessx "$1" >> chessx.log 2>&1 &
+    chessx=$!
+    for i in $(seq 1 160); do
+        kill -0 "$chessx" 2> /dev/null || break
+        window=$(xdotool search --onlyvisible --name ChessX 2>/dev/null | head -n 1)
+        if [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null; then
+            xdotool key ctrl+c
+            if timeout 2 xclip -o -selection clipboard -t UTF8_STRING > copied.pgn 2>/dev/null &&
+                grep -q exd5 copied.pgn; then
+                break
+            fi
         fi
-    fi
-    sleep 0.25
+        sleep 0.25
+    done
+    kill "$chessx" 2> /dev/null
+    wait "$chessx" 2> /dev/null
+}
+# Another test's server may take the same display in the same moment.
+for attempt in 1 2 3; do
+    start_server && copy "$1"
+    kill "$xvfb" 2> /dev/null
+    wait "$xvfb" 2> /dev/null
+    grep -q exd5 copied.pgn 2> /dev/null && break
 done
-kill "$chessx"
-wait "$chessx" 2>/dev/null
 exit 0
-)";
+)sh";
 
 TEST(KalmoraDbEncoding, ChessXShowsTheGermanLettersOfAnExport) {
-    for (const char* tool : {"/usr/games/chessx", "/usr/bin/xvfb-run", "/usr/bin/xdotool",
-                             "/usr/bin/xclip", "/usr/bin/xauth"})
+    for (const char* tool :
+         {"/usr/games/chessx", "/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xclip"})
         if (!fs::exists(tool))
             GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs ChessX, "
-                         << "xvfb, xauth, xdotool and xclip)";
+                         << "Xvfb, xdotool and xclip)";
     ScratchDirectory dir("kalmora-db");
     ASSERT_TRUE(dir.Ok());
     WriteDatabase();
     ASSERT_EQ(RunKalmoraDb({"export", "x.dat", "-o", "x.pgn"}).status, 0);
     ScratchDirectory::Write("copy.sh", kChessXCopy);
-    const ToolRun run = RunProgram("timeout", {"90", "xvfb-run", "-a", "-s",
-                                               "-screen 0 1280x900x24", "sh", "copy.sh", "x.pgn"});
+    const ToolRun run = RunProgram("timeout", {"90", "sh", "copy.sh", "x.pgn"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string copied = ReadFileBytes("copied.pgn");
     ASSERT_NE(copied.find("exd5"), std::string::npos)
-        << "ChessX gave no game: " << copied << ReadFileBytes("chessx.log");
+        << "ChessX gave no game: " << copied << ReadFileBytes("chessx.log")
+        << ReadFileBytes("xvfb.log");
     for (const char* text : {"[Event \"K\xC3\xB6nigsgambit-Turnier\"]",
                              "[White \"M\xC3\xBCller, Hans\"]", "[Black \"Wei\xC3\x9F\"]",
                              "Der L\xC3\xA4ufer geht zur\xC3\xBC"

@@ -10,6 +10,7 @@
 #include "games/game_list.h"
 #include "kalmora_db/game_file.h"
 #include "kalmora_db/move_translation.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kalmora::testing::ReadFileBytes;
-using kalmora::testing::RunKalmoraDb;
-using kalmora::testing::RunProgram;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 const std::string kData = KALMORA_DATA_DIR;
 
@@ -86,7 +83,7 @@ TEST(KalmoraDbExchange, RecordsGoOutAndComeBackWithTheirFieldsAndMoves) {
     for (std::size_t r = 0; r < 4; ++r)
         for (std::size_t f = 0; f < 9; ++f)
             games::kGameFields[f].set(records[r], fields[r][f]);
-    ASSERT_EQ(games::WriteDatabaseFile("in/games.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("in/games.dat", records), files::FileReplace::Replaced);
 
     const ToolRun out = RunKalmoraDb({"export", "in/games.dat", "-o", "games.pgn"});
     ASSERT_EQ(out.status, 0) << out.err;
@@ -321,6 +318,13 @@ TEST(KalmoraDbExchange, ImportStopsAtTheLargestDatabase) {
     EXPECT_EQ(run.err, "kalmora-db: many.pgn:65535: game 32768: a database holds at most 32767 "
                        "games; this one and the 1 after it are left out\n");
     EXPECT_EQ(Load("many.dat").size(), games::kMaxGames);
+    // A full database still knows the games it holds: they are not left out.
+    ScratchDirectory::Write("first.pgn", "[Event \"0\"]\n*\n");
+    const ToolRun again = RunKalmoraDb({"import", "first.pgn", "many.dat", "--append"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.out, "many.dat: 32767 games (0 added), 0 game files in .; 1 already in the "
+                         "database, not imported again\n");
 }
 
 TEST(KalmoraDbExchange, ExportGoesOnWithoutAGameFileItCannotReadAndSaysSo) {
@@ -336,7 +340,7 @@ TEST(KalmoraDbExchange, ExportGoesOnWithoutAGameFileItCannotReadAndSaysSo) {
     for (std::size_t i = 0; i < names.size(); ++i)
         records[i].GameFile = names[i];
     records.back().GameFile = "da.txt";
-    ASSERT_EQ(games::WriteDatabaseFile("db/x.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("db/x.dat", records), files::FileReplace::Replaced);
     const ToolRun run = RunKalmoraDb({"export", "db/x.dat"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kalmora-db: db/x.dat: record 1: game file weg.txt not found in db; the "
@@ -450,13 +454,24 @@ TEST(KalmoraDbExchange, FollowsTheConventionsOfACommandLineTool) {
     run = RunKalmoraDb({"export", "x.dat", "-o", "-"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, 15), "[Event \"Open\"]\n");
-    // Write errors and missing folders are named, never success.
-    run = RunProgram("/bin/sh", {"-c", "'" + tool + "' export x.dat > /dev/full"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n");
-    run = RunKalmoraDb({"export", "x.dat", "-o", "/dev/full"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n");
+    // Write errors and missing folders are named, never success; big.dat's
+    // games fail while the database is still read.
+    ASSERT_EQ(WriteGames("big.dat", std::vector<games::TGameRecord>(1000)),
+              files::FileReplace::Replaced);
+    for (const std::string& command : std::vector<std::string>{
+             "export x.dat", "export big.dat", "openings Span --texts-dir " + kData}) {
+        std::string line = "'" + tool + "' ";
+        line += command;
+        line += " > /dev/full";
+        run = RunProgram("/bin/sh", {"-c", line});
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.err, "kalmora-db: standard output: No space left on device\n") << command;
+    }
+    for (const char* database : {"x.dat", "big.dat"}) {
+        run = RunKalmoraDb({"export", database, "-o", "/dev/full"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kalmora-db: /dev/full: No space left on device\n") << database;
+    }
     run = RunKalmoraDb({"export", "x.dat", "-o", "missing/x.pgn"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kalmora-db: missing/x.pgn: missing: no such folder\n");

@@ -5,6 +5,7 @@
 #include "tool_run.h"
 
 #include "games/database_file.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,11 +15,7 @@
 
 namespace {
 
-using kalmora::testing::ReadFileBytes;
-using kalmora::testing::RunProgram;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ShellQuoted;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 // kalmora-db run by the shell under a limit of 1,024 bytes.
 ToolRun UnderLimit(const std::string& arguments) {
@@ -32,7 +29,7 @@ TEST(KalmoraDbLimits, AWriteThatDoesNotFitIsNamedAndAFileInPlaceKeepsItsContents
     std::vector<games::TGameRecord> records(20);
     for (auto& record : records)
         record.Event = "Ein Turnier mit einem langen Namen";
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("x.dat", records), files::FileReplace::Replaced);
 
     ToolRun run = UnderLimit("export x.dat > out.pgn");
     EXPECT_EQ(run.status, 1);

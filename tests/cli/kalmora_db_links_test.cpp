@@ -6,6 +6,7 @@
 #include "tool_run.h"
 
 #include "games/database_file.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,10 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kalmora::testing::ReadFileBytes;
-using kalmora::testing::RunKalmoraDb;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 const std::string kData = KALMORA_DATA_DIR;
 constexpr uid_t kOther = 65534;
@@ -61,7 +59,7 @@ class KalmoraDbLinkTest : public ::testing::TestWithParam<LinkedWrite> {
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "links of other users take root to set up";
         ASSERT_TRUE(dir_.Ok());
-        ASSERT_EQ(games::WriteDatabaseFile("x.dat", std::vector<games::TGameRecord>(2)),
+        ASSERT_EQ(WriteGames("x.dat", std::vector<games::TGameRecord>(2)),
                   files::FileReplace::Replaced);
         ScratchDirectory::Write("in.pgn", kGame);
         fs::create_directory("g");

@@ -24,11 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using kalmora::testing::ReadFileBytes;
-using kalmora::testing::RunKalmoraDb;
-using kalmora::testing::RunProgram;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 const std::string kData = KALMORA_DATA_DIR;
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-using kalmora::testing::RunKalmoraDb;
-using kalmora::testing::RunProgram;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 struct Game {
     const char* white;

@@ -4,6 +4,7 @@
 #include "tool_run.h"
 
 #include "games/database_file.h"
+#include "tests/write_games.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@
 
 namespace {
 
-using kalmora::testing::RunKalmoraDb;
-using kalmora::testing::ScratchDirectory;
-using kalmora::testing::ToolRun;
+using namespace kalmora::testing;
 
 const std::string kSample = std::string(KALMORA_DATA_DIR) + "/beispiel.dat";
 
@@ -98,7 +97,7 @@ TEST(KalmoraDbUsage, ListShowsRatingsBesideTheNames) {
     records[0].WhiteName = "Wei\xE1";
     records[0].WhiteRating = "2100";
     records[0].BlackName = "Schwarz";
-    ASSERT_EQ(games::WriteDatabaseFile("r.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(WriteGames("r.dat", records), files::FileReplace::Replaced);
     const ToolRun run = RunKalmoraDb({"list", "r.dat"});
     ASSERT_EQ(Lines(run.out).size(), 2u);
     EXPECT_NE(Lines(run.out)[1].find("Weiß (2100)  Schwarz"), std::string::npos) << run.out;

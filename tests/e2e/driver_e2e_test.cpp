@@ -3,7 +3,11 @@
 // the terminal is left as it was found however the program ends.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -314,6 +318,42 @@ TEST(DriverE2eTest, OnlyChangedCellsAreSent) {
     EXPECT_EQ(EventsFrom(term, "x").size(), 1u);
     // One new event line, not the grid of 256 characters again.
     EXPECT_LT(term.OutputBytes() - before, firstScreen / 4);
+}
+
+// Writes that the terminal does not take (its buffer full, the output not
+// waiting) leave what it shows unknown: the next flush sends everything
+// again, and the screen ends as the probe drew it last.
+TEST(DriverE2eTest, AFailedWriteMakesTheNextFlushRepaintWhole) {
+    char pattern[] = "/tmp/kalmora-e2e-burst-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    e2e::Options options = ProbeRun({});
+    options.workingDirectory = dir;
+    {
+        PtyTerminal term(options);
+        ASSERT_TRUE(ProbeIsUp(term));
+        term.SendBytes("w");
+        // Not read meanwhile, so that the terminal's buffer fills.
+        const std::string done = dir + "/" + probe::kBurstDone;
+        for (int i = 0; i < 1000 && !std::filesystem::exists(done); ++i)
+            ::usleep(10'000);
+        ASSERT_TRUE(std::filesystem::exists(done));
+        term.SendBytes("x");
+        ASSERT_TRUE(term.WaitFor([&] {
+            return term.RowText(probe::kEventRow).rfind("event 2:", 0) == 0;
+        })) << term.ScreenText();
+        term.WaitForSilence();
+        for (int y = probe::kGridTop; y <= probe::kBackgroundRow; ++y) {
+            std::string fill;
+            for (int x = probe::kFillLeft; x < 80; ++x)
+                fill += term.CellText(x, y);
+            EXPECT_EQ(fill, std::string(80 - probe::kFillLeft, 'L')) << "row " << y << "\n"
+                                                                     << term.ScreenText();
+        }
+        EXPECT_EQ(term.CellText(178 % 32, probe::kGridTop + 178 / 32), "▓") << term.ScreenText();
+        EXPECT_TRUE(EndsCleanly(term));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DriverE2eTest, CursorIsPlacedAndShaped) {

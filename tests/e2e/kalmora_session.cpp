@@ -1,5 +1,7 @@
 #include "tests/e2e/kalmora_session.h"
 
+#include <fstream>
+
 namespace e2e {
 
 Options Kalmora(int columns, int rows) {
@@ -56,6 +58,29 @@ std::string DatabaseEntry(int downs) {
     term.WaitForSilence();
     term.SendBytes(typed + std::string(keys::kEnter));
     return Gone(term, "Veranstaltung");
+}
+
+::testing::AssertionResult ChooseFile(PtyTerminal& term, const std::string& command,
+                                      const std::string& title, const std::string& name,
+                                      bool wait) {
+    term.SendBytes(command);
+    if (!term.WaitForText(title))
+        return ::testing::AssertionFailure() << "no dialog " << title << ":\n" << term.ScreenText();
+    // The dialog is drawn whole before the name is typed into it.
+    constexpr int kQuietMs = 30;
+    term.WaitForSilence(kQuietMs);
+    term.SendBytes(name + std::string(keys::kEnter));
+    if (!wait) return ::testing::AssertionSuccess();
+    return Gone(term, title);
+}
+
+std::string FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void PressEsc(PtyTerminal& term) {

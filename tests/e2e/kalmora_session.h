@@ -29,6 +29,13 @@ std::string DatabaseEntry(int downs);
 // "Eingabe": opens the entry form, types the keys into it (from the event
 // line on) and Enter, and waits until the form has closed.
 ::testing::AssertionResult EnterGame(PtyTerminal& term, const std::string& typed);
+// Opens the load or save dialog by its menu keys, types the name into it
+// and Enter; with `wait`, until the dialog has gone.
+::testing::AssertionResult ChooseFile(PtyTerminal& term, const std::string& command,
+                                      const std::string& title, const std::string& name,
+                                      bool wait = true);
+// A file's bytes; nothing when it cannot be read.
+std::string FileBytes(const std::string& name);
 // A lone Esc, then the pause a person makes before the next key, so that the
 // program does not read it as the Alt prefix of what follows.
 void PressEsc(PtyTerminal& term);

@@ -3,9 +3,12 @@
 // end in the box "Nicht genug Speicher zur Ausführung", never in an abort;
 // the list stays whole and the program ends through its menu with code 0.
 // A larger terminal while memory is short keeps the old size, and the
-// program goes on answering.
+// program goes on answering. Under a cgroup's limit, page cache that the
+// kernel can take back leaves room, and a folder too large to list ends in
+// the box, not in the kernel's kill.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,7 +22,9 @@
 #include "games/database_file.h"
 #include "games/game_list.h"
 #include "tests/e2e/kalmora_session.h"
+#include "tests/e2e/test_cgroup.h"
 #include "tests/under_asan.h"
+#include "tests/write_games.h"
 
 namespace {
 
@@ -69,6 +74,15 @@ class MemoryLimitTest : public ::testing::Test {
         options.workingDirectory = dir_;
         return options;
     }
+    // The program in the cgroup, in the test's folder, after the shell
+    // commands `before` ran there.
+    Options InCgroup(const TestCgroup& cgroup, const std::string& before = "true") const {
+        Options options = Kalmora();
+        options.argv = {"/bin/sh", "-c",
+                        cgroup.Enter() + " && " + before + " && exec " + KALMORA_BINARY};
+        options.workingDirectory = dir_;
+        return options;
+    }
     // A database of the most games a list holds, each its own.
     void WriteFullDatabase(const std::string& name) const {
         std::vector<games::TGameRecord> records(games::kMaxGames);
@@ -76,7 +90,7 @@ class MemoryLimitTest : public ::testing::Test {
             records[i].Event = "Partie " + std::to_string(i + 1);
             records[i].WhiteName = "Spieler " + std::to_string(i % 977);
         }
-        ASSERT_EQ(games::WriteDatabaseFile(dir_ + "/" + name, records),
+        ASSERT_EQ(kalmora::testing::WriteGames(dir_ + "/" + name, records),
                   files::FileReplace::Replaced);
     }
     // Chooses a file in the load or save dialog by typing its name.
@@ -151,6 +165,44 @@ TEST_F(MemoryLimitTest, ALoadThatDoesNotFitShowsTheBoxAndKeepsTheList) {
     EXPECT_TRUE(EndsCleanly(term));
 }
 
+// A cgroup full of page cache that another program wrote: what the
+// kernel can take back counts as room, and a full list loads.
+TEST_F(MemoryLimitTest, PageCacheInACgroupLeavesRoomForALoad) {
+    WriteFullDatabase("viele.dat");
+    const TestCgroup cgroup(std::size_t{40} << 20);
+    if (!cgroup.Ready()) GTEST_SKIP() << "no memory cgroup for the test: " << cgroup.Reason();
+    PtyTerminal term(InCgroup(cgroup, "dd if=/dev/zero of=cache.bin bs=1M count=60 2>/dev/null"));
+    ASSERT_TRUE(IsUp(term));
+    Choose(term, kLoad, "Daten laden", "viele.dat");
+    EXPECT_EQ(term.ScreenText().find(kNoMemory), std::string::npos) << term.ScreenText();
+    // The list is there: the browse dialog shows its first game.
+    term.SendBytes(DatabaseEntry(1));
+    EXPECT_TRUE(term.WaitForText("Partie 1")) << term.ScreenText();
+    PressEsc(term);
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+}
+
+// A folder of 40,000 files whose listing does not fit under the cgroup's
+// limit: the file dialog is refused with the box, and the program lives on.
+TEST_F(MemoryLimitTest, AFolderTooLargeForTheCgroupEndsInTheBox) {
+    const TestCgroup cgroup(std::size_t{6} << 20);
+    if (!cgroup.Ready()) GTEST_SKIP() << "no memory cgroup for the test: " << cgroup.Reason();
+    for (int i = 0; i < 40000; ++i) {
+        const std::string name = dir_ + "/partie-" + std::to_string(i) + ".dat";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << name;
+        ::close(fd);
+    }
+    PtyTerminal term(InCgroup(cgroup));
+    ASSERT_TRUE(IsUp(term));
+    term.SendBytes(kLoad);
+    ASSERT_TRUE(term.WaitForText(kNoMemory, 30'000)) << term.ScreenText();
+    CloseBox(term);
+    term.SendBytes(ExitKeys());
+    EXPECT_TRUE(EndsCleanly(term));
+}
+
 // "Partien" opened again and again on a long partien.dat: each window holds
 // the whole text, so the windows fill memory until the box appears.
 // An address space too small to start in: the program says that memory is
@@ -211,7 +263,8 @@ TEST_P(TextWindowsUnderLimitTest, AResizeWithoutMemoryKeepsTheSizeUntilThereIs) 
     {
         std::vector<games::TGameRecord> one(1);
         one[0].Event = "Eine Partie";
-        ASSERT_EQ(games::WriteDatabaseFile(dir_ + "/eine.dat", one), files::FileReplace::Replaced);
+        ASSERT_EQ(kalmora::testing::WriteGames(dir_ + "/eine.dat", one),
+                  files::FileReplace::Replaced);
     }
     PtyTerminal term(Limited(GetParam(), GetParam() == std::string("-v") ? 24000 : 16000));
     ASSERT_TRUE(IsUp(term));

@@ -89,9 +89,7 @@ TEST(MoveInputEndToEnd, NamesSpanischFromTypedMoves) {
     EXPECT_TRUE(term.WaitForText("siehe unter: Spanisch")) << term.ScreenText();
     term.WaitForSilence();
     term.SendBytes(keys::kEnter);
-    ASSERT_TRUE(term.WaitFor([&] {
-        return term.ScreenText().find("Openingname") == std::string::npos;
-    })) << term.ScreenText();
+    ASSERT_TRUE(Gone(term, "Openingname"));
     term.SendBytes(ExitKeys());
     EXPECT_TRUE(EndsCleanly(term));
 }

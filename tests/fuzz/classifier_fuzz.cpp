@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "openings/classifier.h"
+#include "openings/last_classification.h"
 #include "openings/move_record.h"
-#include "openings/opening_globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     openings::TMoveRecord::Image image{};

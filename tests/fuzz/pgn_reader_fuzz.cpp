@@ -1,13 +1,17 @@
 // Any bytes as PGN text and as a game file: the readers never fail on
 // them, every PGN game has a result of PGN's four forms or none, a game
-// read, written and read again keeps its tags and its move tree, and a
-// damaged game file always exports to PGN that reads back as one game.
+// read, written and read again keeps its tags and its move tree, a game
+// with moves that imports exports to PGN that imports as the same record
+// and game file, and a damaged game file always exports to PGN that reads
+// back as one game.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "games/game_record.h"
+#include "kalmora_db/game_file.h"
 #include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/pgn_writer.h"
 #include "kalmora_db/record_pgn.h"
@@ -37,7 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = kalmora_db::ReadPgn(kalmora_db::WritePgn(out));
         if (again.size() != 1 || again[0].fault) continue; // tags with line ends or odd moves
         if (Count(again[0].game.moves) != Count(game.moves)) continue;
-        (void)kalmora_db::RecordFromPgn(game);
+        // A game with moves that imports goes out as PGN and comes back as
+        // the same record and game file.
+        const kalmora_db::ImportedGame imported = kalmora_db::RecordFromPgn(game);
+        if (imported.skip || kalmora_db::MainLineMoves(imported.file.moves).empty()) continue;
+        const std::string gameFile = kalmora_db::WriteGameFile(imported.file);
+        const kalmora_db::ExportedGame exported =
+            kalmora_db::RecordToPgn(imported.record, std::string_view(gameFile));
+        const auto back = kalmora_db::ReadPgn(kalmora_db::WritePgn(exported.pgn));
+        if (back.size() != 1 || back[0].fault) std::abort();
+        const kalmora_db::ImportedGame reimported = kalmora_db::RecordFromPgn(back[0].game);
+        if (reimported.skip || kalmora_db::WriteGameFile(reimported.file) != gameFile ||
+            games::EncodeGameRecord(reimported.record) != games::EncodeGameRecord(imported.record))
+            std::abort();
     }
     games::TGameRecord record;
     record.GameFile = "x.txt";

@@ -15,6 +15,7 @@
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
 #include "tests/screen/failing_allocation.h"
+#include "tests/write_games.h"
 #include "ui/views/desktop.h"
 #include "ui/views/history_list.h"
 
@@ -59,8 +60,8 @@ class AllocationFailureTest : public AppFixture {
         return std::make_unique<FailingApp>(driver);
     }
     FailingApp& Failing() { return static_cast<FailingApp&>(App()); }
-    games::GameDatabase& Db() { return App().Database; }
-    games::GameList& Games() { return Db().Games; }
+    games::GameDatabase& Db() { return App().database; }
+    games::GameList& Games() { return Db().gameList; }
 
     void AddGames(int n) {
         for (int i = 0; i < n; ++i)
@@ -218,7 +219,7 @@ TEST_F(AllocationFailureTest, LoadGivesTheWholeFileOrKeepsTheWholeList) {
     std::vector<games::TGameRecord> records(100);
     for (std::size_t i = 0; i < records.size(); ++i)
         records[i].Event = "Geladen " + std::to_string(i);
-    ASSERT_EQ(games::WriteDatabaseFile("hundert.dat", records), files::FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("hundert.dat", records), files::FileReplace::Replaced);
     AddGames(2);
     const std::vector<std::string> before = Events();
     Sweep([] {},

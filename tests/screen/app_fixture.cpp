@@ -1,5 +1,6 @@
 #include "tests/screen/app_fixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -24,6 +25,7 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
         if (writer_) writer_->Reserve(size.x, size.y);
     }
     void Flush(const ui::ScreenBuffer& screen) override {
+        ++flushes_;
         if (writer_) {
             const ui::TPoint size = Size();
             writer_->Update(screen, size.x, size.y, [](std::string_view) {});
@@ -46,6 +48,7 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
         }
         HeadlessDriver::Flush(screen);
     }
+    int Flushes() const { return flushes_; }
     std::string Difference() const {
         std::lock_guard lock(mutex_);
         return difference_;
@@ -53,6 +56,7 @@ class RepaintCheckingDriver : public ui::HeadlessDriver {
 
   private:
     std::unique_ptr<ui::ScreenWriter> writer_;
+    std::atomic<int> flushes_{0};
     mutable std::mutex mutex_;
     std::string difference_;
 };
@@ -84,6 +88,10 @@ void AppFixture::TearDown() {
         << "the first cell where drawing what changed and a repaint differ";
     app_.reset();
     base::MemoryBudget::ClearLimit();
+}
+
+int AppFixture::Flushes() const {
+    return static_cast<const RepaintCheckingDriver&>(*driver_).Flushes();
 }
 
 bool AppFixture::WaitFinished() {

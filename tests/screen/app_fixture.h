@@ -34,6 +34,8 @@ class AppFixture : public ::testing::Test, public ScreenUser {
 
     ui::ScreenBuffer Screen() const override { return driver_->Screen(); }
     int Bells() const { return driver_->Bells(); }
+    // How many flushes reached the driver.
+    int Flushes() const;
 
     app::TOpeningApp& App() { return *app_; }
     bool Finished() const { return finished_; }

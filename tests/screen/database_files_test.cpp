@@ -34,7 +34,7 @@ class DatabaseFilesTest : public AppFixture {
         games::DatabaseFileName = "";
         AppFixture::SetUp();
     }
-    games::GameList& Games() { return App().Database.Games; }
+    games::GameList& Games() { return App().database.gameList; }
     void AddGames(int n) {
         for (int i = 0; i < n; ++i)
             Games().AppendGame()->Event = "Partie " + std::to_string(i + 1);
@@ -72,9 +72,9 @@ TEST_F(DatabaseFilesTest, LoadingClosesTheOpenDatabaseDialogsFirst) {
     AddGames(2);
     Choose(app::cmDatabaseSave, "zwei.dat");
     Command(app::cmGameBrowse);
-    ASSERT_TRUE(App().Database.GameDialog);
+    ASSERT_TRUE(App().database.GameDialog);
     Choose(app::cmDatabaseLoad, "zwei.dat");
-    EXPECT_FALSE(App().Database.GameDialog);
+    EXPECT_FALSE(App().database.GameDialog);
     EXPECT_EQ(Find("Ausgabe").y, -1);
     EXPECT_EQ(Games().Count(), 2u);
 }
@@ -141,7 +141,7 @@ TEST_F(DatabaseFilesTest, ALoadWithoutMemoryShowsTheBoxAndKeepsListAndDialogs) {
     Choose(app::cmDatabaseSave, "fuenfzig.dat");
     AddGames(1);
     Command(app::cmGameBrowse);
-    ASSERT_TRUE(App().Database.GameDialog);
+    ASSERT_TRUE(App().database.GameDialog);
     // Room for the file dialog, not for fifty more games.
     base::MemoryBudget::SetLimit(base::MemoryBudget::Used() + base::MemoryBudget::kSafetyPool +
                                  20 * games::kGameRecordSize);
@@ -150,7 +150,7 @@ TEST_F(DatabaseFilesTest, ALoadWithoutMemoryShowsTheBoxAndKeepsListAndDialogs) {
     Key(ui::kbEnter, 13);
     base::MemoryBudget::ClearLimit();
     EXPECT_EQ(Games().Count(), 51u);
-    EXPECT_TRUE(App().Database.GameDialog);
+    EXPECT_TRUE(App().database.GameDialog);
 }
 
 TEST_F(DatabaseFilesTest, ASaveThatCannotCreateItsFileSaysSoToo) {

@@ -59,8 +59,8 @@ enum Button { kOk, kCancel, kPartie, kNext, kDelete };
 
 class GameDatabaseTest : public AppFixture {
   protected:
-    games::GameDatabase& Db() { return App().Database; }
-    games::GameList& Games() { return App().Database.Games; }
+    games::GameDatabase& Db() { return App().database; }
+    games::GameList& Games() { return App().database.gameList; }
 
     // Adds games straight to the list, each with an event and a white player.
     void AddGames(std::initializer_list<const char*> events) {

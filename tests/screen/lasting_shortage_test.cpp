@@ -78,8 +78,8 @@ class LastingShortageTest : public AppFixture {
         return std::make_unique<ShortApp>(driver);
     }
     ShortApp& Short() { return static_cast<ShortApp&>(App()); }
-    games::GameDatabase& Db() { return App().Database; }
-    games::GameList& Games() { return Db().Games; }
+    games::GameDatabase& Db() { return App().database; }
+    games::GameList& Games() { return Db().gameList; }
 
     // A program that does not come back for input is a loop without
     // progress: the shortage is lifted so that it can end, and the test
@@ -211,6 +211,26 @@ TEST_F(LastingShortageTest, AResizeKeepsTheOldSizeAndTakesTheNewOneOnceMemoryIsB
               EXPECT_EQ(Char(size.x - 1, size.y - 2), 0xB2) << "allocation " << n;
               EXPECT_TRUE(Shows(" Ausgabe ")) << "allocation " << n;
           });
+}
+
+// A screen wider than a row buffer holds, with a text window on it, drawn
+// whole again while no allocation at all succeeds: its rows come from those
+// kept for its width, and the screen writer repaints from what it holds.
+TEST_F(LastingShortageTest, AWideScreenIsDrawnWholeWithNoMemoryAtAll) {
+    Resize(300, 60);
+    Command(app::cmShowGames);
+    ASSERT_TRUE(Shows("partien.dat"));
+    Short().armed = 0;
+    Command(cmTestShort);
+    const int flushes = Flushes();
+    // The same size again: everything is drawn anew.
+    Resize(300, 60);
+    EXPECT_GT(Flushes(), flushes);
+    EXPECT_EQ(Screen().Width(), 300);
+    EXPECT_TRUE(Shows("partien.dat"));
+    LiftShortage();
+    Command(cmTestNothing);
+    EXPECT_FALSE(Short().met) << "drawing took memory";
 }
 
 TEST_F(LastingShortageTest, EveryMenuOpensOrNotAndLeavesTheBarAndTheCursorAsTheyWere) {

@@ -8,7 +8,7 @@
 
 #include "app/commands.h"
 #include "base/memory_budget.h"
-#include "openings/opening_globals.h"
+#include "openings/last_classification.h"
 #include "tests/case_name.h"
 #include "tests/screen/app_fixture.h"
 #include "ui/views/label.h"

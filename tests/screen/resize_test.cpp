@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"BrowseBesideTextWindow",
                                [](ResizeFixture& f) {
                                    f.Command(app::cmFirstOpening);
-                                   f.App().Database.Games.AppendGame()->Event = "Wien 1873";
+                                   f.App().database.gameList.AppendGame()->Event = "Wien 1873";
                                    f.Command(app::cmGameBrowse);
                                    f.Key(ui::kbTab);
                                }},

@@ -18,8 +18,8 @@
 #include "tests/child_process.h"
 #include "tests/scratch_directory.h"
 #include "tests/screen/app_fixture.h"
+#include "viewer/next_text_file.h"
 #include "viewer/text_window.h"
-#include "viewer/view_file_name.h"
 
 namespace kalmora::testing {
 namespace {

@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 
+#include "base/memory_budget.h"
 #include "tests/scratch_directory.h"
 #include "tests/ui/widget_fixture.h"
 #include "ui/views/file_dialog.h"
+#include "ui/views/file_list.h"
 #include "ui/views/history_list.h"
 
 namespace kalmora::testing {
@@ -358,6 +360,31 @@ class FileDialogLongListTest : public FileDialogTest {
         }
     }
 };
+
+// A folder whose listing would take more than the memory budget allows is
+// refused before it is read whole: the list stays as it was, and nothing of
+// the refused listing stays charged. With room, the listing is charged
+// while the list holds it.
+TEST_F(FileDialogTest, AFolderThatDoesNotFitIsRefusedAndTheListStaysAsItWas) {
+    ::mkdir("big", 0755);
+    for (int i = 0; i < 3000; ++i)
+        ScratchDirectory::Write("big/partie-mit-einem-langen-namen-" + std::to_string(i), "");
+    auto* list = Show(std::make_unique<ui::TFileList>(ui::TRect(1, 1, 31, 11), nullptr));
+    list->ReadDirectory(dir_, "*.*");
+    const std::size_t shown = list->Entries().size();
+    const std::size_t used = base::MemoryBudget::Used();
+
+    base::MemoryBudget::SetLimit(used + (std::size_t{64} << 10));
+    EXPECT_THROW(list->ReadDirectory(dir_ + "/big", "*"), std::bad_alloc);
+    base::MemoryBudget::ClearLimit();
+    EXPECT_EQ(list->Entries().size(), shown);
+    EXPECT_EQ(list->Directory(), dir_);
+    EXPECT_EQ(base::MemoryBudget::Used(), used);
+
+    list->ReadDirectory(dir_ + "/big", "*");
+    EXPECT_EQ(list->Entries().size(), 3001u);
+    EXPECT_GT(base::MemoryBudget::Used(), used + 3000 * sizeof(ui::FileEntry));
+}
 
 TEST_F(FileDialogLongListTest, KeysAndWheelMoveThroughTwoColumns) {
     Open();

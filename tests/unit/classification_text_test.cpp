@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "openings/opening_globals.h"
+#include "openings/last_classification.h"
 
 namespace openings {
 namespace {

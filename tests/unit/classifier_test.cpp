@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/cp437.h"
-#include "openings/opening_globals.h"
+#include "openings/last_classification.h"
 
 namespace openings {
 namespace {

@@ -14,6 +14,7 @@
 #include "scratch_directory.h"
 #include "tests/child_process.h"
 #include "tests/memory_file.h"
+#include "tests/write_games.h"
 
 namespace {
 
@@ -120,12 +121,12 @@ class DatabaseFileOnDisk : public ::testing::Test {
 };
 
 TEST_F(DatabaseFileOnDisk, WriteThenReadGivesTheSameGames) {
-    ASSERT_EQ(games::WriteDatabaseFile("drei.dat", Games(3)), FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("drei.dat", Games(3)), FileReplace::Replaced);
     EXPECT_EQ(std::filesystem::file_size("drei.dat"), 648u);
     const auto read = games::ReadDatabaseFile("drei.dat");
     ASSERT_EQ(read.problem, DatabaseProblem::None);
     EXPECT_EQ(read.records.size(), 3u);
-    ASSERT_EQ(games::WriteDatabaseFile("drei.dat", {}), FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("drei.dat", {}), FileReplace::Replaced);
     EXPECT_EQ(std::filesystem::file_size("drei.dat"), 0u);
     EXPECT_EQ(EntryCount(), 1u); // no temporary file left behind
 }
@@ -141,7 +142,7 @@ TEST_F(DatabaseFileOnDisk, AFileThatChangesWhileItIsReadIsRefused) {
                  {"shrunk", 70 * kGameRecordSize},
                  {"grown", (kGames + 1) * kGameRecordSize}};
     for (const auto& c : cases) {
-        ASSERT_EQ(games::WriteDatabaseFile("x.dat", Games(kGames)), FileReplace::Replaced);
+        ASSERT_EQ(kalmora::testing::WriteGames("x.dat", Games(kGames)), FileReplace::Replaced);
         std::size_t taken = 0;
         const DatabaseProblem problem = games::ReadGameRecords("x.dat", [&](const TGameRecord&) {
             if (++taken == 1) std::filesystem::resize_file("x.dat", c.sizeAfterFirstRecord);
@@ -156,13 +157,13 @@ TEST_F(DatabaseFileOnDisk, WhatIsNoRegularFileCannotBeOpened) {
     std::filesystem::create_directory("ordner");
     for (const char* name : {"fehlt.dat", "fifo", "ordner", "/dev/null"})
         EXPECT_EQ(games::ReadDatabaseFile(name).problem, DatabaseProblem::CannotOpen) << name;
-    EXPECT_EQ(games::WriteDatabaseFile("ordner", Games(1)), FileReplace::CannotCreate);
-    EXPECT_EQ(games::WriteDatabaseFile("fifo", Games(1)), FileReplace::CannotCreate);
-    EXPECT_EQ(games::WriteDatabaseFile("kein/ordner.dat", Games(1)), FileReplace::CannotCreate);
+    EXPECT_EQ(kalmora::testing::WriteGames("ordner", Games(1)), FileReplace::CannotCreate);
+    EXPECT_EQ(kalmora::testing::WriteGames("fifo", Games(1)), FileReplace::CannotCreate);
+    EXPECT_EQ(kalmora::testing::WriteGames("kein/ordner.dat", Games(1)), FileReplace::CannotCreate);
 }
 
 TEST_F(DatabaseFileOnDisk, AWriteProtectedFileLoadsAndIsNotReplaced) {
-    ASSERT_EQ(games::WriteDatabaseFile("fest.dat", Games(2)), FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("fest.dat", Games(2)), FileReplace::Replaced);
     ::chmod("fest.dat", 0444);
     EXPECT_EQ(games::ReadDatabaseFile("fest.dat").records.size(), 2u);
     // Root passes every access check: saved by the file's unprivileged owner,
@@ -176,7 +177,7 @@ TEST_F(DatabaseFileOnDisk, AWriteProtectedFileLoadsAndIsNotReplaced) {
     }
     const auto child = kalmora::testing::RunInChild(
         [] {
-            const auto result = games::WriteDatabaseFile("fest.dat", Games(1));
+            const auto result = kalmora::testing::WriteGames("fest.dat", Games(1));
             return std::to_string(static_cast<int>(result));
         },
         kalmora::testing::ChildUser::Unprivileged);
@@ -186,10 +187,10 @@ TEST_F(DatabaseFileOnDisk, AWriteProtectedFileLoadsAndIsNotReplaced) {
 
 TEST_F(DatabaseFileOnDisk, ASymbolicLinkKeepsPointingAtItsTarget) {
     std::filesystem::create_directory("ziel");
-    ASSERT_EQ(games::WriteDatabaseFile("ziel/echt.dat", Games(1)), FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("ziel/echt.dat", Games(1)), FileReplace::Replaced);
     ::chmod("ziel/echt.dat", 0640);
     std::filesystem::create_symlink("ziel/echt.dat", "link.dat");
-    ASSERT_EQ(games::WriteDatabaseFile("link.dat", Games(3)), FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("link.dat", Games(3)), FileReplace::Replaced);
     EXPECT_TRUE(std::filesystem::is_symlink("link.dat"));
     EXPECT_EQ(std::filesystem::file_size("ziel/echt.dat"), 648u);
     struct stat st {};
@@ -198,14 +199,14 @@ TEST_F(DatabaseFileOnDisk, ASymbolicLinkKeepsPointingAtItsTarget) {
 }
 
 TEST_F(DatabaseFileOnDisk, AFileSizeLimitLeavesTheOldFileAndNoTemporary) {
-    ASSERT_EQ(games::WriteDatabaseFile("alt.dat", Games(2)), FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("alt.dat", Games(2)), FileReplace::Replaced);
     const std::string before = Slurp("alt.dat");
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 1000; // less than the 100 games below
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileReplace result = games::WriteDatabaseFile("alt.dat", Games(100));
+    const FileReplace result = kalmora::testing::WriteGames("alt.dat", Games(100));
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(result, FileReplace::WriteFailed);
     EXPECT_EQ(Slurp("alt.dat"), before);
@@ -216,7 +217,7 @@ TEST_F(DatabaseFileOnDisk, AThousandLoadsAndSavesLeaveNoDescriptorOpen) {
     const int probeBefore = ::open(".", O_RDONLY);
     ::close(probeBefore);
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_EQ(games::WriteDatabaseFile("viel.dat", Games(2)), FileReplace::Replaced);
+        ASSERT_EQ(kalmora::testing::WriteGames("viel.dat", Games(2)), FileReplace::Replaced);
         ASSERT_EQ(games::ReadDatabaseFile("viel.dat").records.size(), 2u);
         (void)games::ReadDatabaseFile("fehlt.dat");
     }

@@ -78,6 +78,31 @@ TEST(PgnReader, ReadsWhatPgnFilesInTheWildHold) {
     EXPECT_EQ(*games[3].game.Tag("Event"), "four");
 }
 
+TEST(PgnReader, ReadsTheLooseFormsOtherProgramsAccept) {
+    struct Case {
+        const char* text;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"1. e4 e5 2. Nf3 Nc6 3 . Bb5 3. ... a6 4 .Ba4 *\n", "e4 e5 Nf3 Nc6 Bb5 a6 Ba4"},
+        {"1. e4 * {after the result} ; and a line\n", "e4 {after the result} {and a line}"},
+        {"1. e4 ; a } in a line comment\n*\n", "e4 {a } in a line comment}"},
+        {"1. e4 ; a line comment that ends 1-0\n2. d4 *\n", "e4 {a line comment that ends 1-0} d4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Tree(ReadOne(c.text).moves), c.tree);
+    }
+    // A tag section without moves is a game of its own.
+    const auto games = ReadPgn("[Event \"a\"]\n[White \"W1\"]\n\n[Event \"b\"]\n[White \"W2\"]\n"
+                               "\n1. e4 *\n");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(*games[0].game.Tag("White"), "W1");
+    EXPECT_EQ(Tree(games[0].game.moves), "");
+    EXPECT_EQ(*games[1].game.Tag("White"), "W2");
+    EXPECT_EQ(games[1].game.line, 4);
+}
+
 TEST(PgnReader, ACommentBeforeTheTagsBelongsToTheGameTheyBegin) {
     const auto games = ReadPgn("{A file of\nopenings}\n\n[Event \"a\"]\n; and a line\n"
                                "[Site \"b\"]\n\n1. b4 *\n\n[Event \"c\"]\n1. e4 *\n");
@@ -109,12 +134,16 @@ TEST(PgnReader, ATagPairInsideACommentIsTheCommentsTextUnlessTheCommentNeverEnds
 
 TEST(PgnReader, AFaultCostsOnlyItsGameAndNamesItsLine) {
     struct Case {
-        const char* text;
+        std::string text;
         int line;
         const char* message;
     };
+    std::string nested = "1. e4\n";
+    for (int i = 0; i < 20'000; ++i)
+        nested += "(";
     const Case cases[] = {
         {"[Event \"a\"]\n[Site \"b]\n1. e4 *\n", 2, "a tag value without its closing '\"'"},
+        {nested + "*\n", 2, "variations nested more than 255 deep"},
         {"[Event]\n1. e4 *\n", 1, "a tag must read [Name \"value\"]"},
         {"[Event \"a\"\n1. e4 *\n", 1, "a tag must read [Name \"value\"]"},
         {"\n\n1. e4 {open\ncomment *\n", 3, "a comment without its '}'"},
@@ -123,8 +152,8 @@ TEST(PgnReader, AFaultCostsOnlyItsGameAndNamesItsLine) {
         {"1. e4 } *\n", 1, "unexpected '}'"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto games = ReadPgn(std::string(c.text) + "\n[Event \"next\"]\n1. d4 d5 1-0\n");
+        SCOPED_TRACE(c.text.substr(0, 80));
+        const auto games = ReadPgn(c.text + "\n[Event \"next\"]\n1. d4 d5 1-0\n");
         ASSERT_EQ(games.size(), 2u);
         ASSERT_TRUE(games[0].fault);
         EXPECT_EQ(games[0].fault->line, c.line);
@@ -158,7 +187,8 @@ TEST(PgnWriter, WritesTheTreeInLinesOfAtMost79CharactersThatReadBack) {
               "[Event \"a \\\"quoted\\\" \\\\ name\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n"
               "[Round \"?\"]\n[White \"W\"]\n[Black \"?\"]\n[Result \"0-1\"]\n"
               "[Annotator \"X\"]\n[ECO \"C41\"]");
-    EXPECT_NE(text.find("{Datum: {Herbst) 1990} 1. e4 e5 $1 (1... c5 {Sizilianisch} (1... c6) "
+    // A comment with a '}' runs to the line's end.
+    EXPECT_NE(text.find("\n;Datum: {Herbst} 1990\n1. e4 e5 $1 (1... c5 {Sizilianisch} (1... c6) "
                         "2. Nf3) 2."),
               std::string::npos)
         << text;
@@ -173,9 +203,7 @@ TEST(PgnWriter, WritesTheTreeInLinesOfAtMost79CharactersThatReadBack) {
     ASSERT_EQ(read.size(), 1u);
     ASSERT_FALSE(read[0].fault);
     EXPECT_EQ(*read[0].game.Tag("Event"), "a \"quoted\" \\ name");
-    PgnLine expected = game.moves;
-    expected[0].text = "Datum: {Herbst) 1990";
-    EXPECT_EQ(Tree(read[0].game.moves), Tree(expected));
+    EXPECT_EQ(Tree(read[0].game.moves), Tree(game.moves));
     EXPECT_EQ(read[0].game.result, "0-1");
 }
 
@@ -335,6 +363,12 @@ TEST(TextEncoding, SpellsLettersOutsideCodePage437InLatinOnes) {
          false},
         {"\xD0\xA8\xD0\xB8\xD1\x80\xD0\xbe\xD0\xb2", "Shirov", true, false},
         {"\xE4\xB8\xAD", "", false, true},
+        // No control byte, whatever glyph code page 437 draws there.
+        {"0.28 \xE2\x86\x92 -0.56 \xE2\x97\x99\xE2\x97\x8B\xE2\x99\xAA\xC2\xA7",
+         "0.28 -> -0.56 oo#S", true, false},
+        {"a\tb\x01"
+         "c\x7F",
+         "a bc", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -428,6 +462,16 @@ TEST(RecordPgn, ExportCarriesTheWholeGameFile) {
         RecordToPgn(record, std::string_view("Stellung:      8/8/8 w - -\r\n\r\n1.e4 *\r\n"));
     EXPECT_EQ(Tree(badFen.pgn.moves), "{Stellung:      8/8/8 w - - 1.e4 *}");
     ASSERT_EQ(badFen.warnings.size(), 1u);
+    // Variations nested too deep to play: the text goes into the comment.
+    std::string nested = "1.e4 ";
+    for (int i = 0; i < 30'000; ++i)
+        nested += "(1.d4 ";
+    const ExportedGame deep = RecordToPgn(record, std::string_view(nested));
+    ASSERT_EQ(deep.warnings.size(), 1u);
+    EXPECT_EQ(deep.warnings[0], "1: variations nested more than 255 deep; the text goes into a "
+                                "comment");
+    ASSERT_EQ(deep.pgn.moves.size(), 1u);
+    EXPECT_EQ(deep.pgn.moves[0].text.size(), nested.size() - 1);
     // A name that the record had to cut comes whole from the game file's head.
     games::TGameRecord cut = record;
     cut.WhiteName = std::string(30, 'W');
@@ -477,6 +521,45 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          {},
          "1.e4 e5 (1...c5 2.Sf3 (2.c3)) 2.Sf3 *\r\n"},
         {"illegal move", "1. e4 e5 2. Ke3 *\n", "move Ke3: no legal move fits", "", "", {}, ""},
+        {"promotion in lower case",
+         "[FEN \"8/P7/8/8/8/8/8/k6K w - - 0 1\"]\n1. a8=q *\n",
+         "",
+         "",
+         "",
+         {},
+         "Stellung:      8/P7/8/8/8/8/8/k6K w - - 0 1\r\n\r\n1.a8D+ *\r\n"},
+        {"Chess960",
+         "[Variant \"Chess960\"]\n[FEN \"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w "
+         "HFhf - "
+         "2 9\"]\n9. g3 *\n",
+         "a game of Chess960: only standard chess is imported",
+         "",
+         "",
+         {},
+         ""},
+        {"atomic",
+         "[Variant \"Atomic\"]\n1. e4 *\n",
+         "a game of Atomic: only standard chess is imported",
+         "",
+         "",
+         {},
+         ""},
+        {"lichess's standard chess from a position",
+         "[Variant \"From Position\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\"]\n1. e4 *\n",
+         "",
+         "",
+         "",
+         {},
+         "Stellung:      4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\r\nVariant:       From "
+         "Position\r\n\r\n1.e4 "
+         "*\r\n"},
+        {"ratings",
+         "[WhiteElo \" 2500\"]\n[BlackElo \"not a number\"]\n1. e4 *\n",
+         "",
+         "",
+         "2500",
+         {"BlackElo \"not a number\" is no rating of up to four digits; the game file keeps it"},
+         "Elo(Schwarz):  not a number\r\nElo(Wei\xE1):      2500\r\n\r\n1.e4 *\r\n"},
         {"lowercase piece", "1. e4 e5 2. nf3 *\n", "move nf3: not a move", "", "", {}, ""},
         {"Elo",
          "[WhiteElo \"2700\"]\n[BlackElo \"2650\"]\n[BlackDWZ \"2400\"]\n1. e4 *\n",
@@ -492,7 +575,9 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          "",
          "",
          {"Site spelled in Latin letters: Beograd Beograd"},
-         "Ort:           Beograd Beograd\r\n\r\n1.e4 *\r\n"},
+         "Ort:           Beograd Beograd\r\n"
+         "UTF-8:         Beograd \\u0411\\u0435\\u043E\\u0433\\u0440\\u0430\\u0434\r\n\r\n1.e4 "
+         "*\r\n"},
         {"comment outside code page 437",
          "1. e4 {\xC4\x86"
          "evapi} *\n",
@@ -512,7 +597,8 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
          {"Event spelled in Latin letters: A -> B",
           "comments spelled in Latin letters where they had to be",
           "comments: characters without a code page 437 form left out"},
-         "Veranstaltung: A -> B\r\n\r\n1.e4 {(0.28 -> -0.56) Inaccuracy. o o # <- S} *\r\n"},
+         "Veranstaltung: A -> B\r\nUTF-8:         A \\u2192 B\r\n\r\n1.e4 {(0.28 -> -0.56) "
+         "Inaccuracy. o o # <- S} *\r\n"},
         {"annotation before the first move",
          "$10 (1. d4 d5) 1. e4 *\n",
          "",
@@ -545,7 +631,7 @@ TEST(RecordPgn, ImportTakesEachKindOfGame) {
         EXPECT_EQ(game.record.WhiteRating, c.whiteDwz);
         EXPECT_EQ(game.notes, c.notes);
         EXPECT_EQ(WriteGameFile(game.file), c.gameFile);
-        EXPECT_EQ(game.eloAsDwz, std::string(c.name) == "Elo");
+        EXPECT_EQ(game.eloAsDwz, !std::string(c.whiteDwz).empty());
     }
 }
 
@@ -585,6 +671,27 @@ TEST(RecordPgn, AnImportedGameGoesOutAsItCameInAndComesBackTheSame) {
         {"results that disagree",
          "[Result \"1-0\"]\n1. e4 0-1\n",
          {"[Result \"1-0\"]", "1. e4 0-1\n"}},
+        {"every tag as written",
+         "[Site \"Wien\"]\n[Site \"Linz\"]\n[White \"A\"]\n[White \"B\"]\n[whiteTeam \"T\"]\n"
+         "[Ort \"O\"]\n[1a \"b\"]\n[WhiteElo \"\"]\n[Opening \"?\"]\n[Black \"\"]\n"
+         "[Annotator \"  two blanks \"]\n[ECO \"\"]\n1. e4 *\n",
+         {"[Site \"Wien\"]", "[White \"A\"]", "[Black \"\"]", "[Site \"Linz\"]", "[White \"B\"]",
+          "[whiteTeam \"T\"]", "[Ort \"O\"]", "[1a \"b\"]", "[WhiteElo \"\"]", "[Opening \"?\"]",
+          "[Annotator \"  two blanks \"]", "[ECO \"\"]"}},
+        {"comments without moves", "{one} {two} *\n", {"\n{one two} *\n"}},
+        {"names outside code page 437",
+         "[White \"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \\\\ \xE2\x86\x92\"]\n"
+         "[Site \"Beograd \xD0\x91\xD0\xB5\xD0\xBE\"]\n1. e4 *\n",
+         {"[White \"\xD0\x9A\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2 \\\\ \xE2\x86\x92\"]",
+          "[Site \"Beograd \xD0\x91\xD0\xB5\xD0\xBE\"]"}},
+        {"a second result and a date longer than its field",
+         "[Result \"*\"]\n[Result \"0-1\"]\n[Date \"" + std::string(40, 'F') + "\"]\n1. e4 *\n",
+         {"[Result \"*\"]", "[Result \"0-1\"]", "{Datum: " + std::string(40, 'F') + "} 1. e4 *"}},
+        {"a NAG without a move", "$1 *\n", {"\n$1 *\n"}},
+        {"a '}' in a line comment", "1. e4 ; a } b\n*\n", {"1. e4 ;a } b\n*\n"}},
+        {"ratings that are no clean numbers",
+         "[WhiteElo \" 2500\"]\n[WhiteDWZ \"12345\"]\n[BlackElo \"not a number\"]\n1. e4 *\n",
+         {"[WhiteDWZ \"12345\"]", "[WhiteElo \" 2500\"]", "[BlackElo \"not a number\"]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -614,13 +721,15 @@ TEST(RecordPgn, ImportCutsToTheFieldsAndSaysSo) {
                                                     "[Date \"1998.05.??\"]\n"
                                                     "[Result \"1/2-1/2\"]\n*\n"));
     EXPECT_EQ(game.record.Event, std::string(25, 'E'));
-    EXPECT_EQ(game.record.WhiteName, " Euro");
-    EXPECT_EQ(game.record.WhiteRating, "1234");
+    EXPECT_EQ(game.record.WhiteName, "Euro");
+    EXPECT_EQ(game.record.WhiteRating, "");
     EXPECT_EQ(game.record.Date, "Mai 1998");
     EXPECT_EQ(game.record.Result, "1/2-1/2");
     EXPECT_EQ(game.notes, (std::vector<std::string>{
                               "White: characters without a code page 437 form left out",
-                              "Event cut to 25 characters", "WhiteDWZ cut to 4 characters"}));
+                              "Event cut to 25 characters",
+                              "WhiteDWZ \"12345\" is no rating of up to four digits; the game "
+                              "file keeps it"}));
 }
 
 } // namespace

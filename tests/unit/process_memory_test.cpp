@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/memory_budget.h"
@@ -31,6 +33,35 @@ TEST(ProcessMemory, ReadsStatmAndCgroupFiles) {
     EXPECT_FALSE(base::ParseCgroupBytes("max\n"));
     EXPECT_FALSE(base::ParseCgroupBytes("9223372036854771712\n")); // version 1's "none"
     EXPECT_FALSE(base::ParseCgroupBytes(""));
+}
+
+TEST(ProcessMemory, ACgroupsRoomLeavesOutItsInactivePageCache) {
+    const std::string v1Stat = "cache 100\ninactive_file 4096\ntotal_cache 900\n"
+                               "total_inactive_file 8192\ntotal_active_file 10\n";
+    const std::string v2Stat = "anon 1000\nfile 9000\nactive_file 500\ninactive_file 8192\n";
+    struct Case {
+        const char* limit;
+        const char* usage;
+        const std::string& stat;
+        const char* inactive;
+        std::optional<std::size_t> left;
+    } cases[] = {
+        // Version 1 counts the whole subtree's cache, version 2 its own.
+        {"65536\n", "40960\n", v1Stat, "total_inactive_file", 65536 - 40960 + 8192},
+        {"65536\n", "40960\n", v2Stat, "inactive_file", 65536 - 40960 + 8192},
+        // No such line, or no stat: the use as it is.
+        {"65536\n", "40960\n", v2Stat, "total_inactive_file", 65536 - 40960},
+        {"65536\n", "40960\n", "", "inactive_file", 65536 - 40960},
+        // Over the limit, and with more cache than use.
+        {"4096\n", "40960\n", v2Stat, "inactive_file", 0},
+        {"65536\n", "100\n", v2Stat, "inactive_file", 65536},
+        {"max\n", "40960\n", v2Stat, "inactive_file", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(base::CgroupLeft(c.limit, c.usage, c.stat, c.inactive), c.left)
+            << c.limit << " " << c.usage << " " << c.inactive;
+    EXPECT_FALSE(base::ParseMemoryStat("inactive_file_x 5\n", "inactive_file"));
+    EXPECT_EQ(base::ParseMemoryStat("active_file 7\ninactive_file 5", "inactive_file"), 5u);
 }
 
 TEST(ProcessMemory, HeadroomIsTheTightestLimitLessItsUse) {
@@ -123,6 +154,10 @@ TEST(ProcessMemory, FindsTheMemoryFilesOfEveryCgroupFromTheOwnToTheRoot) {
     ASSERT_EQ(v1.size(), 4u);
     EXPECT_EQ(v1[0].limit, "/sys/fs/cgroup/memory/box/a1/memory.limit_in_bytes");
     EXPECT_EQ(v1[0].usage, "/sys/fs/cgroup/memory/box/a1/memory.usage_in_bytes");
+    EXPECT_EQ(v1[0].stat, "/sys/fs/cgroup/memory/box/a1/memory.stat");
+    EXPECT_EQ(v1[0].inactive, "total_inactive_file");
+    EXPECT_EQ(v2[0].stat, "/sys/fs/cgroup/user.slice/session-3.scope/memory.stat");
+    EXPECT_EQ(v2[0].inactive, "inactive_file");
     EXPECT_EQ(v1[1].limit, "/sys/fs/cgroup/memory/box/memory.limit_in_bytes");
     EXPECT_EQ(v1[2].limit, "/sys/fs/cgroup/memory/memory.limit_in_bytes");
     EXPECT_EQ(v1[3].limit, "/sys/fs/cgroup/memory.max"); // the unified line

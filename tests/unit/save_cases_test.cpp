@@ -26,6 +26,7 @@
 #include "tests/child_process.h"
 #include "tests/scratch_directory.h"
 #include "tests/unit/save_fixture.h"
+#include "tests/write_games.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST(SaveHardLink, EveryNameOfTheFileShowsTheNewList) {
     ASSERT_TRUE(scratch.Ok());
     WriteOld("x.dat");
     ASSERT_EQ(::link("x.dat", "y.dat"), 0);
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", Records(kNewGames)), FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("x.dat", Records(kNewGames)), FileReplace::Replaced);
     EXPECT_EQ(Slurp("y.dat"), Image(kNewGames));
 }
 
@@ -308,7 +309,8 @@ TEST_P(KilledSaveTest, LeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Entries("."), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, KilledSaveTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, KilledSaveTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM),
                          [](const auto& param) {
                              return std::string(::sigabbrev_np(param.param));
                          });
@@ -353,7 +355,7 @@ TEST(StaleTemporary, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeft) {
     const std::string stale = temporary("x.dat", deadPid);
     const std::string running = temporary("x.dat", livingPid);
     const std::string otherFile = temporary("y.dat", deadPid);
-    ASSERT_EQ(games::WriteDatabaseFile("x.dat", Records(kNewGames)), FileReplace::Replaced);
+    ASSERT_EQ(kalmora::testing::WriteGames("x.dat", Records(kNewGames)), FileReplace::Replaced);
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(running));
     EXPECT_TRUE(std::filesystem::exists(otherFile));

@@ -1,7 +1,7 @@
 // A file written in place (here: one with a second hard link) holds its old
 // contents or the whole new ones, never a part: a full disk and a file-size
-// limit are found before the old contents go, and SIGTERM, SIGHUP and
-// SIGINT wait until the write is done.
+// limit are found before the old contents go, and SIGTERM, SIGHUP, SIGINT
+// and the other signals from outside wait until the write is done.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -146,7 +146,9 @@ TEST_P(HeldSignalTest, ASignalInTheMiddleActsOnceTheFileIsWhole) {
     EXPECT_EQ(child.code, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, HeldSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, HeldSignalTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGXCPU, SIGUSR1,
+                                           SIGPIPE),
                          [](const auto& param) {
                              return std::string(::sigabbrev_np(param.param));
                          });

@@ -72,6 +72,11 @@ TEST(TextClaims, EachRuleTellsATrueClaimFromAFalseOne) {
          "Weiß deckt den Bauern e4 mit 3.Sc3 oder 3.Lc4.", "deckt", Verdict::False},
         {"the bishop attacks f7", "1.e4 e5 2.Sf3 Sc6 3.Lc4", "Der Läufer c4 greift f7 an.",
          "greift an", Verdict::Holds},
+        {"the pinning bishop attacks the knight", "1.d4 Sf6 2.c4 e6 3.Sc3 Lb4",
+         "Der Läufer b4 greift den Springer an.", "greift an", Verdict::Holds},
+        {"a bishop that does not reach the queen",
+         "1.e4 e5 2.Sf3 Sc6 3.Lc4 Sf6 4.Sg5 d5 5.ed5: Sa5 6.Lb5+ c6 7.dc6: bc6: 8.De2",
+         "Der Läufer b5 greift die Dame an.", "greift an", Verdict::False},
         {"but not f6", "1.e4 e5 2.Sf3 Sc6 3.Lc4", "Der Läufer c4 greift f6 an.", "greift an",
          Verdict::False},
         {"a mate threatened", "1.e4 e5 2.Lc4 Sc6 3.Dh5", "Weiß droht Df7: matt.", "droht",
@@ -113,6 +118,14 @@ TEST(TextClaims, AForcedMoveIsAskedOfTheEngineForTheOtherSide) {
     EXPECT_EQ(claim->questions.back().fen,
               "r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 1");
     for (const auto& q : claim->questions)
+        EXPECT_NE(q.fen.find(" b "), std::string::npos) << q.written << " is not Black's";
+    // Without a side named as the one acting, the side that made the line's
+    // last move forces.
+    const auto unnamed =
+        ClaimIn("1.e4 e5 2.Dh5 Sc6 3.Lc4 g6 4.Df3", "Der weiße Damenzug erzwingt Sf6.", "erzwingt");
+    ASSERT_TRUE(unnamed.has_value());
+    ASSERT_FALSE(unnamed->questions.empty());
+    for (const auto& q : unnamed->questions)
         EXPECT_NE(q.fen.find(" b "), std::string::npos) << q.written << " is not Black's";
 }
 

@@ -8,6 +8,7 @@
 #include "chess/position.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace text_claims {
 namespace {
@@ -166,6 +167,62 @@ int TargetAfter(const Sentence& s, std::size_t at, std::size_t reach) {
 
 } // namespace
 
+namespace {
+
+// What "deckt X" or "greift X an" names as X: a square ("deckt e4", "greift
+// den Läufer b4 an"), or else a piece ("greift die Dame an"): the squares
+// of that piece of the other side (of its own side for "deckt").
+struct Target {
+    int square = -1;
+    char piece = 0;
+    std::optional<bool> white; // "die weiße Dame"
+
+    bool Named() const { return square >= 0 || piece != 0; }
+    std::vector<int> Squares(const chess::Position& position, bool attackerWhite, bool defends,
+                             int attacker) const {
+        if (square >= 0) return {square};
+        std::vector<int> squares;
+        const bool colour = defends ? attackerWhite : !attackerWhite;
+        if (white && *white != colour) return squares;
+        for (int sq = 0; sq < 64; ++sq)
+            if (sq != attacker && KindAt(position, sq) == piece &&
+                IsWhiteAt(position, sq) == colour)
+                squares.push_back(sq);
+        return squares;
+    }
+    std::string Name() const {
+        if (square >= 0) return SquareName(square);
+        return std::string("the ") + (piece == 'Q'   ? "queen"
+                                      : piece == 'R' ? "rook"
+                                      : piece == 'B' ? "bishop"
+                                      : piece == 'N' ? "knight"
+                                                     : "king");
+    }
+};
+
+Target TargetOf(const Sentence& s, std::size_t at, std::size_t reach) {
+    Target target;
+    target.square = TargetAfter(s, at, reach);
+    if (target.square >= 0) return target;
+    for (std::size_t i = at + 1; i < s.words.size() && i <= at + reach; ++i) {
+        if (s.words[i].isMove) break;
+        const char piece = PieceOfWord(s.words[i].text);
+        if (piece && piece != 'P') {
+            target.piece = piece;
+            target.white = SideOfWord(s.words[i - 1].text);
+            break;
+        }
+    }
+    return target;
+}
+
+bool ReachesAny(const chess::Position& position, int from, const std::vector<int>& targets) {
+    return std::any_of(targets.begin(), targets.end(),
+                       [&](int to) { return Reaches(position, from, to); });
+}
+
+} // namespace
+
 void ReachRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
     const std::string verb = Lower(s.words[at].text);
     const bool defends = verb == "deckt";
@@ -180,31 +237,38 @@ void ReachRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
         if (an >= s.words.size() || an > at + 6) return;
         reach = an - at;
     }
-    const int target = TargetAfter(s, at, reach);
-    if (target < 0 || IsNegated(s) || s.moves.empty()) {
+    const Target target = TargetOf(s, at, reach);
+    if (!target.Named() || IsNegated(s) || s.moves.empty()) {
         claims.push_back(MakeClaim(s, at, kind, Verdict::Unplaced,
-                                   target < 0 ? "no square named" : "no position"));
+                                   !target.Named() ? "no square named" : "no position"));
         return;
     }
     const auto moves = ActingMoves(s, at);
     if (!moves.empty()) {
         for (const MoveInText* m : moves) {
             const chess::Position after = m->After();
-            if (m->move.castle || Reaches(after, m->move.to, target)) continue;
+            const auto squares = target.Squares(after, m->White(), defends, m->move.to);
+            if (m->move.castle || squares.empty() || ReachesAny(after, m->move.to, squares))
+                continue;
             claims.push_back(MakeClaim(s, at, kind, Verdict::False,
-                                       Written(*m) + " does not reach " + SquareName(target)));
+                                       Written(*m) + " does not reach " + target.Name()));
             return;
         }
         claims.push_back(MakeClaim(s, at, kind, Verdict::Holds,
-                                   Written(*moves.front()) + " reaches " + SquareName(target)));
+                                   Written(*moves.front()) + " reaches " + target.Name()));
         return;
     }
-    // "Der Läufer c4 greift f7 an", "der Springer deckt e4"
+    // "Der Läufer c4 greift f7 an", "der weiße Springer deckt e4": whose
+    // piece only an adjective says.
     char piece = 0;
     int from = -1;
+    std::optional<bool> side;
     for (std::size_t i = at > 4 ? at - 4 : 0; i < at; ++i) {
         if (const char p = PieceOfWord(s.words[i].text)) {
             piece = p;
+            side = i > 0 && std::islower(static_cast<unsigned char>(s.words[i - 1].text[0]))
+                       ? SideOfWord(s.words[i - 1].text)
+                       : std::nullopt;
             from = -1;
             if (i + 1 < at) from = SquareOfWord(s.words[i + 1].text);
             if (from < 0 && i + 2 < at && Lower(s.words[i + 1].text) == "auf")
@@ -217,17 +281,18 @@ void ReachRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
         claims.push_back(MakeClaim(s, at, kind, Verdict::Unplaced, "no piece named"));
         return;
     }
-    const auto side = SideNear(s, at);
     bool found = false;
     for (int square = 0; square < 64; ++square) {
         if (from >= 0 && square != from) continue;
         if (KindAt(position, square) != piece) continue;
         if (side && IsWhiteAt(position, square) != *side) continue;
+        const auto squares = target.Squares(position, IsWhiteAt(position, square), defends, square);
+        if (squares.empty()) continue;
         found = true;
-        if (Reaches(position, square, target)) {
+        if (ReachesAny(position, square, squares)) {
             claims.push_back(
                 MakeClaim(s, at, kind, Verdict::Holds,
-                          "the piece on " + SquareName(square) + " reaches " + SquareName(target)));
+                          "the piece on " + SquareName(square) + " reaches " + target.Name()));
             return;
         }
     }
@@ -238,7 +303,7 @@ void ReachRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
     // Prose often speaks of the position a move later: only a piece named
     // by its square is held to the position before.
     claims.push_back(MakeClaim(s, at, kind, from >= 0 ? Verdict::False : Verdict::Unplaced,
-                               "no such piece reaches " + SquareName(target)));
+                               "no such piece reaches " + target.Name()));
 }
 
 void ThreatRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
@@ -295,8 +360,9 @@ void ForceRule(const Sentence& s, std::size_t at, std::vector<Claim>& claims) {
         ++end;
     if (end == 0) end = s.moves.size();
     const std::size_t begin = end > 4 ? end - 4 : 0;
-    const auto side = SideNear(s, at);
-    const bool forcer = side ? *side : !s.moves[end - 1].White();
+    const auto side = SubjectNear(s, at);
+    // Without a side named, the line's last move is the forcing one.
+    const bool forcer = side ? *side : s.moves[end - 1].White();
     Claim claim = MakeClaim(s, at, "erzwingt", Verdict::ForEngine,
                             std::string(forcer ? "White" : "Black") + " forces");
     for (std::size_t i = begin; i < end; ++i)

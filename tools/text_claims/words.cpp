@@ -82,6 +82,20 @@ std::optional<bool> SideNear(const Sentence& sentence, std::size_t at) {
     return std::nullopt;
 }
 
+std::optional<bool> SubjectNear(const Sentence& sentence, std::size_t at) {
+    const auto subject = [&](std::size_t i) -> std::optional<bool> {
+        const std::string& w = sentence.words[i].text;
+        if (w == "Weiß") return true;
+        if (w == "Schwarz") return false;
+        return std::nullopt;
+    };
+    for (std::size_t i = at + 1; i-- > 0;)
+        if (const auto side = subject(i)) return side;
+    for (std::size_t i = at + 1; i < sentence.words.size(); ++i)
+        if (const auto side = subject(i)) return side;
+    return std::nullopt;
+}
+
 bool HasWord(const Sentence& sentence, std::string_view lowerWord) {
     return std::any_of(sentence.words.begin(), sentence.words.end(),
                        [&](const Word& w) { return Lower(w.text) == lowerWord; });

@@ -23,6 +23,9 @@ std::optional<bool> SideOfWord(std::string_view word);
 
 // The side the sentence names nearest to word `at`, before it first.
 std::optional<bool> SideNear(const Sentence& sentence, std::size_t at);
+// The same for "Weiß" and "Schwarz" alone, the sides that act ("Schwarz
+// jagt den weißen König und erzwingt ..." names Black).
+std::optional<bool> SubjectNear(const Sentence& sentence, std::size_t at);
 
 // The sentence speaks of what may, would or usually happen, not of the
 // position before it.

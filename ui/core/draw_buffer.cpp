@@ -1,8 +1,55 @@
 #include "ui/core/draw_buffer.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace ui {
+namespace {
+// The rows kept for wide buffers; a few are in use at once (a view's row
+// while the views are drawn one after another).
+struct KeptRows {
+    std::array<std::vector<Cell>, 4> rows;
+    std::array<bool, 4> used{};
+};
+KeptRows& Kept() {
+    static KeptRows kept;
+    return kept;
+}
+} // namespace
+
+void TDrawBuffer::KeepWideRows(int width) {
+    if (width <= kInline) return;
+    KeptRows& kept = Kept();
+    for (std::size_t i = 0; i < kept.rows.size(); ++i)
+        if (!kept.used[i] && kept.rows[i].size() < static_cast<std::size_t>(width))
+            kept.rows[i].resize(static_cast<std::size_t>(width));
+}
+
+void TDrawBuffer::TakeWideRow() {
+    const auto w = static_cast<std::size_t>(width_);
+    KeptRows& kept = Kept();
+    for (std::size_t i = 0; i < kept.rows.size(); ++i) {
+        if (kept.used[i] || kept.rows[i].size() < w) continue;
+        kept.used[i] = true;
+        kept_ = static_cast<int>(i);
+        wide_ = kept.rows[i].data();
+        std::fill_n(wide_, w, Cell{});
+        return;
+    }
+    own_.resize(w);
+    wide_ = own_.data();
+}
+
+void TDrawBuffer::GiveBackWideRow() {
+    if (kept_ >= 0) Kept().used[static_cast<std::size_t>(kept_)] = false;
+    kept_ = -1;
+}
+
+TDrawBuffer::TDrawBuffer(TDrawBuffer&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), narrow_(other.narrow_),
+      wide_(std::exchange(other.wide_, nullptr)), kept_(std::exchange(other.kept_, -1)),
+      own_(std::move(other.own_)) {}
 
 void TDrawBuffer::MoveChar(int indent, std::uint8_t c, std::uint8_t attr, int count) {
     Cell* const cells = Data();

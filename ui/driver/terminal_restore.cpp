@@ -9,12 +9,11 @@
 #include <cstring>
 
 #include "files/file_descriptor.h"
+#include "files/signal_guards.h"
 
 namespace ui {
 namespace {
 
-// The signals that end the process when they come from outside.
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // The signals of a crash.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
@@ -130,7 +129,7 @@ void OnResize(int) {
 sigset_t HandledSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int sig : kEndSignals)
+    for (const int sig : files::kEndingSignals)
         sigaddset(&set, sig);
     for (const int sig : kCrashSignals)
         sigaddset(&set, sig);
@@ -208,7 +207,7 @@ std::unique_ptr<TerminalRestore> TerminalRestore::Install(int ttyFd, int outputF
     TheState.wakeRead = fds[0];
     TheState.wakeWrite = fds[1];
     TheState.active = true;
-    for (const int sig : kEndSignals)
+    for (const int sig : files::kEndingSignals)
         InstallHandler(sig, OnEndSignal, nullptr);
     for (const int sig : kCrashSignals)
         InstallHandler(sig, nullptr, OnCrash);

@@ -83,8 +83,9 @@ void TFileDialog::SetNameLine(std::string_view text) {
 }
 
 void TFileDialog::ChangeDirectory(const std::string& directory) {
+    // A folder whose listing does not fit leaves the dialog where it was.
+    fileList->ReadDirectory(directory, wildCard);
     directory_ = directory;
-    fileList->ReadDirectory(directory_, wildCard);
     SetNameLine(wildCard);
 }
 

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
+#include "base/memory_budget.h"
 #include "files/folder_names.h"
 #include "ui/core/keys.h"
 #include "ui/views/file_names.h"
@@ -31,10 +34,77 @@ FileEntry Describe(const std::string& path, std::string realName) {
     return e;
 }
 
+// The heap a name takes beyond its entry, as the C library hands it out
+// (a header and a multiple of 16 bytes).
+std::size_t HeapOf(const std::string& text) {
+    if (text.capacity() <= std::string().capacity()) return 0;
+    return (text.capacity() + 1 + sizeof(std::size_t) + 15) / 16 * 16;
+}
+
+// What there must be room for before more is taken.
+void MustFit(std::size_t bytes) {
+    if (base::MemoryBudget::Available() < bytes + base::MemoryBudget::kSafetyPool)
+        throw std::bad_alloc();
+}
+
+// The entries of a listing as it is read, charged to the memory budget as
+// they come; the charge goes back unless the list takes it.
+class Listing {
+  public:
+    Listing() = default;
+    ~Listing() { base::MemoryBudget::Release(charged_); }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    void Add(FileEntry entry) {
+        if (entries_.size() == entries_.capacity()) Grow();
+        names_ += HeapOf(entry.name) + HeapOf(entry.realName);
+        entries_.push_back(std::move(entry));
+    }
+    // In their order; the sort takes half the table's size again.
+    std::vector<FileEntry>& Sorted() {
+        MustFit((entries_.size() / 2 + 1) * sizeof(FileEntry));
+        TFileList::Sort(entries_);
+        return entries_;
+    }
+    // The charge, handed over with the entries.
+    std::size_t TakeCharge() {
+        Charge();
+        return std::exchange(charged_, 0);
+    }
+
+  private:
+    void Charge() {
+        const std::size_t held = entries_.capacity() * sizeof(FileEntry) + names_;
+        if (held > charged_) base::MemoryBudget::Charge(held - charged_);
+        if (held < charged_) base::MemoryBudget::Release(charged_ - held);
+        charged_ = held;
+    }
+    // The new table, beside the old one, and the names to come until it is
+    // full again, about what those so far took each, must fit before the
+    // table grows, or the listing is refused.
+    void Grow() {
+        Charge();
+        const std::size_t more = std::max<std::size_t>(2 * entries_.capacity(), 16);
+        const std::size_t perName = entries_.empty() ? 64 : names_ / entries_.size() + 1;
+        MustFit(more * sizeof(FileEntry) + (more - entries_.size()) * perName);
+        entries_.reserve(more);
+        Charge();
+    }
+
+    std::vector<FileEntry> entries_;
+    std::size_t names_ = 0;
+    std::size_t charged_ = 0;
+};
+
 } // namespace
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar)
     : TListViewer(bounds, 2, scrollBar, nullptr) {}
+
+TFileList::~TFileList() {
+    base::MemoryBudget::Release(charged_);
+}
 
 void TFileList::Sort(std::vector<FileEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {
@@ -48,15 +118,17 @@ void TFileList::Sort(std::vector<FileEntry>& entries) {
 void TFileList::ReadDirectory(const std::string& directory, std::string_view wildcard) {
     // Read whole before anything changes: memory running out on a large
     // folder leaves the list as it was.
-    std::vector<FileEntry> entries;
-    if (directory != "/") entries.push_back(Describe(JoinPath(directory, ".."), ".."));
+    Listing listing;
+    if (directory != "/") listing.Add(Describe(JoinPath(directory, ".."), ".."));
     files::ForEachNameIn(directory, [&](const char* name) {
         FileEntry e = Describe(JoinPath(directory, name), name);
-        if (e.directory || WildcardMatch(wildcard, e.name)) entries.push_back(std::move(e));
+        if (e.directory || WildcardMatch(wildcard, e.name)) listing.Add(std::move(e));
     });
-    Sort(entries);
+    std::vector<FileEntry>& entries = listing.Sorted();
     std::string folder = directory;
     std::string pattern(wildcard);
+    base::MemoryBudget::Release(charged_);
+    charged_ = listing.TakeCharge();
     entries_.swap(entries);
     directory_.swap(folder);
     wildcard_.swap(pattern);

@@ -27,10 +27,15 @@ struct FileEntry {
 class TFileList : public TListViewer {
   public:
     TFileList(const TRect& bounds, TScrollBar* scrollBar);
+    ~TFileList() override;
+    TFileList(const TFileList&) = delete;
+    TFileList& operator=(const TFileList&) = delete;
 
     // Lists an absolute directory (UTF-8) through a code page 437 wildcard
     // and focuses the first entry. A directory that cannot be read lists
-    // only "..".
+    // only "..". The listing is charged to the memory budget; one that
+    // would take more than there is throws std::bad_alloc before it does,
+    // and the list stays as it was.
     void ReadDirectory(const std::string& directory, std::string_view wildcard);
     const std::string& Directory() const { return directory_; }
     // The wildcard of the listing, code page 437.
@@ -58,7 +63,8 @@ class TFileList : public TListViewer {
     std::string directory_;
     std::string wildcard_;
     std::vector<FileEntry> entries_;
-    std::string typed_; // the letters typed since the focus last moved otherwise
+    std::size_t charged_ = 0; // what the entries take, charged to the memory budget
+    std::string typed_;       // the letters typed since the focus last moved otherwise
 };
 
 } // namespace ui

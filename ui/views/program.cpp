@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "ui/core/draw_buffer.h"
 #include "ui/core/keys.h"
 #include "ui/views/desktop.h"
 #include "ui/views/menu_bar.h"
@@ -67,6 +68,7 @@ void TProgram::SetScreenSize(TPoint s) {
         };
         if (cells(s) > cells(screen.Size()) && !base::MemoryBudget::Fits(cells(s) * sizeof(Cell)))
             throw std::bad_alloc();
+        TDrawBuffer::KeepWideRows(s.x);
         screen.Resize(s.x, s.y);
     }
     ChangeBounds(TRect({0, 0}, s));

@@ -16,8 +16,10 @@ class TScroller : public TView {
 
     TScrollBar* hScrollBar;
     TScrollBar* vScrollBar;
-    TPoint Delta;
-    TPoint Limit;
+    // The first column and line shown, and the size of the area: the names
+    // that the windowing layer's scrollers have always had.
+    TPoint Delta; // NOLINT(readability-identifier-naming)
+    TPoint Limit; // NOLINT(readability-identifier-naming)
 
     void ChangeBounds(const TRect& bounds) override;
     void HandleEvent(TEvent& event) override;

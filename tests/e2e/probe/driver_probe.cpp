@@ -1,8 +1,12 @@
 // Shows what the terminal driver does: every character, the colours, and
 // each decoded event as a line of text, for the end-to-end tests.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/probe/probe_layout.h"
@@ -66,6 +70,20 @@ class Probe {
             cursorStep_ = (cursorStep_ + 1) % 3;
         else if (ch == '!')
             std::abort();
+        else if (ch == 'w')
+            Burst();
+    }
+
+    // Fills drawn faster than a terminal that nobody reads takes them.
+    void Burst() {
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+        for (int i = 0; i < 64; ++i) {
+            fill_ = static_cast<char>('A' + i % 26);
+            Paint();
+        }
+        ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+        std::ofstream(probe::kBurstDone) << "done\n";
     }
 
     void Remember(const ui::TEvent& event) {
@@ -98,6 +116,12 @@ class Probe {
             Text(colour, probe::kForegroundRow, "#", static_cast<std::uint8_t>(colour));
         for (int colour = 0; colour < 8; ++colour)
             Text(colour, probe::kBackgroundRow, "B", static_cast<std::uint8_t>(colour << 4 | 0x0F));
+        if (fill_ != 0)
+            for (int y = probe::kGridTop; y <= probe::kBackgroundRow; ++y)
+                for (int x = probe::kFillLeft; x < size.x; ++x)
+                    if (screen_.InRange(x, y))
+                        screen_.At(x, y) = {static_cast<std::uint8_t>(fill_),
+                                            static_cast<std::uint8_t>(0x10 + (x + fill_) % 7)};
         int y = probe::kEventRow;
         for (const std::string& line : events_)
             Text(0, y++, line, 0x07);
@@ -112,6 +136,7 @@ class Probe {
     std::deque<std::string> events_;
     int count_ = 0;
     int cursorStep_ = 0;
+    char fill_ = 0;
 };
 
 } // namespace

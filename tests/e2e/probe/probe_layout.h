@@ -25,8 +25,16 @@ inline constexpr int kCursorY = 12;
 inline constexpr int kEventRow = 13;
 inline constexpr int kEventRows = 10;
 
+// The letter of the last burst ('w'), in every cell of columns kFillLeft to
+// the right edge of rows kGridTop to kBackgroundRow, in changing colours.
+inline constexpr int kFillLeft = 40;
+// The file the burst makes in the probe's folder once it is over.
+inline constexpr const char* kBurstDone = "burst-done";
+
 // Keys: F12 ends the probe with exit code 0, 'b' rings the bell, 'c' steps
 // the cursor through hidden, insert (underline) and overwrite (block), '!'
-// aborts the process (a crash).
+// aborts the process (a crash), 'w' draws a burst of 64 fills with the
+// output not waiting, so that writes the terminal cannot take fail, then
+// waits again and makes kBurstDone.
 
 } // namespace probe

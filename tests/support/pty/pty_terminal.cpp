@@ -244,6 +244,13 @@ void PtyTerminal::Signal(int sig) {
         kill(pid_, sig);
 }
 
+void PtyTerminal::HangUp() {
+    if (master_ < 0) return;
+    close(master_);
+    master_ = -1;
+    outputEnded_ = true;
+}
+
 bool PtyTerminal::Stopped() {
     while (Pump(0)) {
     }

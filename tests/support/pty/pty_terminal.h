@@ -98,6 +98,10 @@ class PtyTerminal {
     void Resize(int columns, int rows);
     // Sends a signal to the program.
     void Signal(int sig);
+    // Closes the terminal, as closing its window does: the kernel hangs it
+    // up, the program gets SIGHUP and its reads and writes fail from then
+    // on. Nothing more is shown or sent.
+    void HangUp();
     // Whether the program is stopped (needs jobControl).
     bool Stopped();
 

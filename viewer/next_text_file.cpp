@@ -1,4 +1,4 @@
-#include "viewer/view_file_name.h"
+#include "viewer/next_text_file.h"
 
 namespace viewer {
 

@@ -1,4 +1,4 @@
-#include "openings/opening_globals.h"
+#include "openings/last_classification.h"
 
 namespace openings {
 
