@@ -117,14 +117,18 @@ std::vector<std::uint8_t> EncodeDatabase(std::span<const TGameRecord> records) {
     return out;
 }
 
-DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
+DatabaseRead ReadDatabaseFile(const files::FileDescriptor& fd) {
     DatabaseRead out;
-    out.problem = ReadGameRecords(path, [&out](const TGameRecord& record) {
+    out.problem = ReadGameRecords(fd, [&out](const TGameRecord& record) {
         out.records.push_back(record);
         return true;
     });
     if (out.problem != DatabaseProblem::None) out.records = {};
     return out;
+}
+
+DatabaseRead ReadDatabaseFile(const std::filesystem::path& path) {
+    return ReadDatabaseFile(files::OpenRegularFile(path));
 }
 
 DatabaseProblem LoadGameList(const std::filesystem::path& path, GameList& into) {

@@ -48,9 +48,10 @@ DatabaseProblem ReadGameRecords(const files::FileDescriptor& fd,
 // cannot be opened, no regular file among them, is CannotOpen.
 DatabaseProblem ReadGameRecords(const std::filesystem::path& path,
                                 const std::function<bool(const TGameRecord&)>& take);
-// Opens for reading only and never blocks: a FIFO or a device counts as a
-// file that cannot be opened. Reads at most one record more than the list
-// may hold.
+// Every record of the open file, or none and the problem.
+DatabaseRead ReadDatabaseFile(const files::FileDescriptor& fd);
+// The same for the file at `path`, opened for reading only; it never
+// blocks: a FIFO or a device counts as a file that cannot be opened.
 DatabaseRead ReadDatabaseFile(const std::filesystem::path& path);
 // The same into a list that the caller gives empty, record by record; it
 // stops with NoMemory as soon as memory is low. On a problem the list holds

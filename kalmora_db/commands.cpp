@@ -23,9 +23,9 @@
 #include "kalmora_db/file_access.h"
 #include "kalmora_db/import_command.h"
 #include "kalmora_db/openings_command.h"
-#include "kalmora_db/output_encoding.h"
 #include "kalmora_db/stats_command.h"
-#include "kalmora_db/text_encoding.h"
+#include "pgn/output_encoding.h"
+#include "pgn/text_encoding.h"
 
 namespace kalmora_db {
 namespace {

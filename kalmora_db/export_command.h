@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "games/game_record.h"
-#include "kalmora_db/output_encoding.h"
+#include "pgn/output_encoding.h"
 
 namespace kalmora_db {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "base/cp437.h"
-#include "kalmora_db/pgn_reader.h"
-#include "kalmora_db/pgn_writer.h"
-#include "kalmora_db/text_encoding.h"
 #include "kalmora_db/text_lines.h"
+#include "pgn/pgn_reader.h"
+#include "pgn/pgn_writer.h"
+#include "pgn/text_encoding.h"
 
 namespace kalmora_db {
 namespace {

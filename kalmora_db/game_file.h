@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "kalmora_db/move_tree.h"
+#include "pgn/move_tree.h"
 
 namespace kalmora_db {
 

@@ -25,9 +25,9 @@
 #include "kalmora_db/game_file_name.h"
 #include "kalmora_db/german_date.h"
 #include "kalmora_db/opening_name.h"
-#include "kalmora_db/pgn_reader.h"
 #include "kalmora_db/progress.h"
 #include "kalmora_db/record_pgn.h"
+#include "pgn/pgn_reader.h"
 
 namespace kalmora_db {
 namespace {

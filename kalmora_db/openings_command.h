@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kalmora_db/output_encoding.h"
+#include "pgn/output_encoding.h"
 
 namespace kalmora_db {
 

@@ -12,8 +12,8 @@
 #include "kalmora_db/opening_eco.h"
 #include "kalmora_db/openings_text.h"
 #include "kalmora_db/openings_tree.h"
-#include "kalmora_db/pgn_writer.h"
 #include "openings/catalogue.h"
+#include "pgn/pgn_writer.h"
 
 namespace kalmora_db {
 namespace {

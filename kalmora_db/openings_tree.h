@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chess/position.h"
-#include "kalmora_db/move_tree.h"
+#include "pgn/move_tree.h"
 
 namespace kalmora_db {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kalmora_db/game_file.h"
-#include "kalmora_db/move_tree.h"
+#include "pgn/move_tree.h"
 
 namespace kalmora_db {
 

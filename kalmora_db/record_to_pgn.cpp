@@ -7,12 +7,12 @@
 #include "chess/position.h"
 #include "games/game_fields.h"
 #include "kalmora_db/german_date.h"
-#include "kalmora_db/move_translation.h"
 #include "kalmora_db/record_pgn.h"
 #include "kalmora_db/record_tags.h"
 #include "kalmora_db/result_text.h"
-#include "kalmora_db/text_encoding.h"
 #include "kalmora_db/text_lines.h"
+#include "pgn/move_translation.h"
+#include "pgn/text_encoding.h"
 
 namespace kalmora_db {
 namespace {

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "kalmora_db/output_encoding.h"
 #include "kalmora_db/stats_report.h"
+#include "pgn/output_encoding.h"
 
 namespace kalmora_db {
 

@@ -9,10 +9,14 @@ build=$(realpath "${1:?usage: tidy-check.sh BUILD [ROOT]}") || exit 2
 root=$(realpath "${2:-"$(dirname "$0")/.."}") || exit 2
 folders='(ui|app|viewer|openings|games|chess|kalmora_db|base|files|tests|bench|tools)/|main\.cpp'
 database="$build/compile_commands.json"
+# The folders as patterns: a "." or "+" in them stands for itself.
+quote() { sed 's/[.+*?^$(){}|[]/\\&/g' <<<"$1"; }
+root_re=$(quote "$root")
+build_re=$(quote "$build")
 [[ -r $database ]] || { echo "tidy: no compile commands in $build" >&2; exit 2; }
 
 # The files the run must check: every one of the tree in the compile commands.
-expected=$(grep -oE "\"file\": \"$root/($folders)[^\"]*\"" "$database" | sort -u | wc -l)
+expected=$(grep -oE "\"file\": \"$root_re/($folders)[^\"]*\"" "$database" | sort -u | wc -l)
 if ((expected == 0)); then
     echo "tidy: no file of $root in $database" >&2
     exit 2
@@ -20,18 +24,18 @@ fi
 
 log="$build/tidy-output.txt"
 report="$build/tidy-findings.txt"
-run-clang-tidy -p "$build" -quiet -j"$(nproc)" "^$root/($folders)" >"$log" 2>&1
+run-clang-tidy -p "$build" -quiet -j"$(nproc)" "^$root_re/($folders)" >"$log" 2>&1
 status=$?
 
 # Headers are reached both through their folder and through the build tree's
 # include roots; a finding is counted once, under the source tree's name.
 sed 's/\x1b\[[0-9;]*m//g' "$log" |
     grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): ' |
-    sed -E "s#^$build/include/[a-z_0-9]+/#$root/#; s#^$root/##" |
+    sed -E "s#^$build_re/include/[a-z_0-9]+/#$root/#; s#^$root_re/##" |
     sort -u >"$report"
 findings=$(wc -l <"$report")
 # run-clang-tidy prints each command it ran, the file last.
-checked=$(grep -E "^[^ ]*clang-tidy[^ ]* .* $root/($folders)[^ ]*$" "$log" | awk '{print $NF}' |
+checked=$(grep -E "^[^ ]*clang-tidy[^ ]* .* $root_re/($folders)[^ ]*$" "$log" | awk '{print $NF}' |
     sort -u | wc -l)
 
 if ((findings > 0)); then

@@ -9,7 +9,7 @@
 #include "games/game_fields.h"
 #include "games/game_list.h"
 #include "kalmora_db/game_file.h"
-#include "kalmora_db/move_translation.h"
+#include "pgn/move_translation.h"
 #include "tests/write_games.h"
 
 #include <gtest/gtest.h>

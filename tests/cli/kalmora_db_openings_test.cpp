@@ -7,8 +7,8 @@
 #include "base/cp437.h"
 #include "chess/move_text.h"
 #include "chess/notation.h"
-#include "kalmora_db/text_encoding.h"
 #include "openings/catalogue.h"
+#include "pgn/text_encoding.h"
 
 #include <gtest/gtest.h>
 

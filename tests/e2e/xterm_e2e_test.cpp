@@ -93,9 +93,23 @@ class XtermEndToEnd : public ::testing::Test {
         for (const char* tool : {"Xvfb", "xterm", "xdotool", "script", "tail"})
             if (OnPath(tool).empty())
                 GTEST_SKIP() << tool << " is not installed (scripts/test.sh installs it as root)";
-        // The server picks a free display and names it on the pipe.
+        // The server picks a free display and names it on the pipe. Two servers
+        // starting at once may pick the same one, and the later then ends
+        // ("server already running"): a server counts once it answers.
+        for (int tries = 0; tries < 3 && display_.empty(); ++tries) {
+            std::string number = StartServer();
+            if (number.empty()) continue;
+            display_ = "DISPLAY=:" + number;
+            if (!Xdotool({"getdisplaygeometry"}) || server_->WaitForEnd(1)) display_.clear();
+        }
+        if (display_.empty()) GTEST_SKIP() << "Xvfb did not start";
+    }
+
+    // Starts a server; its display number, or empty.
+    std::string StartServer() {
+        server_.reset();
         int fds[2];
-        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        if (::pipe2(fds, O_CLOEXEC) != 0) return {};
         server_.emplace(std::vector<std::string>{OnPath("Xvfb"), "-displayfd", "3", "-screen", "0",
                                                  "800x600x24", "-nolisten", "tcp"},
                         std::vector<std::string>{}, std::string(), fds[1], 3);
@@ -105,8 +119,7 @@ class XtermEndToEnd : public ::testing::Test {
         while (::read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         ::close(fds[0]);
-        if (number.empty()) GTEST_SKIP() << "Xvfb did not start";
-        display_ = "DISPLAY=:" + number;
+        return number;
     }
 
     // xterm -e script -c KALMORA LOG, in the folder of the shipped texts.

@@ -19,12 +19,7 @@ namespace {
 games::DatabaseRead Read(std::span<const std::uint8_t> bytes) {
     const files::FileDescriptor file = kalmora::testing::MemoryFile(bytes);
     if (!file.Valid()) std::abort();
-    games::DatabaseRead read;
-    read.problem = games::ReadGameRecords(file, [&read](const games::TGameRecord& record) {
-        read.records.push_back(record);
-        return true;
-    });
-    return read;
+    return games::ReadDatabaseFile(file);
 }
 
 } // namespace

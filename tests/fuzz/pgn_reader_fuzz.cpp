@@ -12,9 +12,9 @@
 
 #include "games/game_record.h"
 #include "kalmora_db/game_file.h"
-#include "kalmora_db/pgn_reader.h"
-#include "kalmora_db/pgn_writer.h"
 #include "kalmora_db/record_pgn.h"
+#include "pgn/pgn_reader.h"
+#include "pgn/pgn_writer.h"
 
 namespace {
 

@@ -34,13 +34,7 @@ std::vector<TGameRecord> Games(int n) {
 
 // The records of a file image, read as the program reads a file.
 games::DatabaseRead ReadImage(std::span<const std::uint8_t> bytes) {
-    games::DatabaseRead read;
-    read.problem = games::ReadGameRecords(kalmora::testing::MemoryFile(bytes),
-                                          [&read](const TGameRecord& record) {
-                                              read.records.push_back(record);
-                                              return true;
-                                          });
-    return read;
+    return games::ReadDatabaseFile(kalmora::testing::MemoryFile(bytes));
 }
 
 std::string Slurp(const std::string& name) {

@@ -1,11 +1,11 @@
 // kalmora-db's PGN reader and writer, its game files, the translation of
 // move trees, and a record's way to a PGN game and back.
 #include "kalmora_db/game_file.h"
-#include "kalmora_db/move_translation.h"
-#include "kalmora_db/pgn_reader.h"
-#include "kalmora_db/pgn_writer.h"
 #include "kalmora_db/record_pgn.h"
-#include "kalmora_db/text_encoding.h"
+#include "pgn/move_translation.h"
+#include "pgn/pgn_reader.h"
+#include "pgn/pgn_writer.h"
+#include "pgn/text_encoding.h"
 
 #include "base/cp437.h"
 #include "games/game_fields.h"

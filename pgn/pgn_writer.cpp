@@ -1,4 +1,4 @@
-#include "kalmora_db/pgn_writer.h"
+#include "pgn/pgn_writer.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // variations up to the result, each kind of word read by a part of its own.
 #include <vector>
 
-#include "kalmora_db/pgn_reader.h"
-#include "kalmora_db/pgn_text.h"
+#include "pgn/pgn_reader.h"
+#include "pgn/pgn_text.h"
 
 namespace kalmora_db {
 

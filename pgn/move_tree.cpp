@@ -1,4 +1,4 @@
-#include "kalmora_db/move_tree.h"
+#include "pgn/move_tree.h"
 
 namespace kalmora_db {
 

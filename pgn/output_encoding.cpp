@@ -1,8 +1,8 @@
-#include "kalmora_db/output_encoding.h"
+#include "pgn/output_encoding.h"
 
 #include <array>
 
-#include "kalmora_db/text_encoding.h"
+#include "pgn/text_encoding.h"
 
 namespace kalmora_db {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chess/position.h"
-#include "kalmora_db/move_tree.h"
+#include "pgn/move_tree.h"
 
 namespace kalmora_db {
 

@@ -1,4 +1,4 @@
-#include "kalmora_db/move_translation.h"
+#include "pgn/move_translation.h"
 
 #include "chess/notation.h"
 

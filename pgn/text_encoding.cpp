@@ -1,4 +1,4 @@
-#include "kalmora_db/text_encoding.h"
+#include "pgn/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "kalmora_db/pgn_reader.h"
+#include "pgn/pgn_reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "kalmora_db/pgn_text.h"
-#include "kalmora_db/text_encoding.h"
+#include "pgn/pgn_text.h"
+#include "pgn/text_encoding.h"
 
 namespace kalmora_db {
 namespace {
