@@ -1,7 +1,6 @@
 #include "ui/driver/terminal_driver.h"
 
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -457,12 +456,10 @@ TEvent TerminalDriver::NextEvent(int timeoutMs) {
             const std::int64_t untilDeadline = std::max<std::int64_t>(0, *deadline - now);
             wait = wait < 0 ? untilDeadline : std::min(wait, untilDeadline);
         }
-        pollfd fds[2] = {{restore_->WakeFd(), POLLIN, 0}, {kInputFd, POLLIN, 0}};
-        const nfds_t count = inputOpen_ ? 2 : 1;
-        const int ready = poll(fds, count, static_cast<int>(wait));
+        const bool readable =
+            TerminalRestore::Wait(inputOpen_ ? kInputFd : -1, static_cast<int>(wait));
         polled = true;
-        if (ready > 0 && inputOpen_ && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-            ReadInput();
+        if (readable) ReadInput();
         decoder_.CheckTimeout(NowMs());
     }
 }

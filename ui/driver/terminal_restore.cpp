@@ -1,6 +1,6 @@
 #include "ui/driver/terminal_restore.h"
 
-#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,11 +16,11 @@ namespace {
 
 // The signals of a crash.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+// The signals whose handlers leave a notice for the driver. They wait
+// outside Wait, so that one cannot come between the driver's look at the
+// notices and its wait, which would then sleep over it.
+constexpr int kNoticeSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int kSignalCount = 64; // above every signal number used here
-
-constexpr char kResized = 'W';
-constexpr char kContinued = 'C';
 
 // Everything a handler needs, set up before the handlers are installed.
 // While the handlers are installed only SetResetBytes changes it, with the
@@ -31,11 +31,12 @@ struct State {
     termios saved{};
     char reset[512] = {};
     std::size_t resetLength = 0;
-    int wakeRead = -1;
-    int wakeWrite = -1;
-    // Set by a handler before its byte goes into the pipe: the pipe is read
-    // only when there is something in it.
-    volatile std::sig_atomic_t notified = 0;
+    volatile std::sig_atomic_t resized = 0;
+    volatile std::sig_atomic_t continued = 0;
+    // The mask while waiting: the one found, the notice signals let through.
+    sigset_t waitMask{};
+    // The notice signals that were let through when the handlers came.
+    sigset_t unblockedBefore{};
     struct sigaction previous[kSignalCount] = {};
     bool installed[kSignalCount] = {};
     bool active = false;
@@ -46,12 +47,6 @@ void RestoreTerminal() {
     // A write that fails leaves nothing to be done about it here.
     files::WriteAll(TheState.outputFd, std::string_view(TheState.reset, TheState.resetLength));
     tcsetattr(TheState.ttyFd, TCSANOW, &TheState.saved);
-}
-
-void Notify(char what) {
-    TheState.notified = 1;
-    // The pipe does not block; when it is full the notice is there already.
-    [[maybe_unused]] const ssize_t ignored = write(TheState.wakeWrite, &what, 1);
 }
 
 void SetAction(int sig, void (*handler)(int)) {
@@ -110,20 +105,16 @@ void OnStop(int) {
     // process group that no shell watches. Either way the terminal must be
     // taken again.
     InstallStopHandler();
-    Notify(kContinued);
+    TheState.continued = 1;
     errno = savedErrno;
 }
 
 void OnContinue(int) {
-    const int savedErrno = errno;
-    Notify(kContinued);
-    errno = savedErrno;
+    TheState.continued = 1;
 }
 
 void OnResize(int) {
-    const int savedErrno = errno;
-    Notify(kResized);
-    errno = savedErrno;
+    TheState.resized = 1;
 }
 
 sigset_t HandledSignals() {
@@ -133,9 +124,32 @@ sigset_t HandledSignals() {
         sigaddset(&set, sig);
     for (const int sig : kCrashSignals)
         sigaddset(&set, sig);
-    for (const int sig : kOtherSignals)
+    for (const int sig : kNoticeSignals)
         sigaddset(&set, sig);
     return set;
+}
+
+sigset_t NoticeSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : kNoticeSignals)
+        sigaddset(&set, sig);
+    return set;
+}
+
+// Holds the notice signals outside Wait and keeps the masks Wait and the
+// end need.
+void HoldNoticeSignals() {
+    const sigset_t notices = NoticeSignals();
+    sigset_t found;
+    sigprocmask(SIG_BLOCK, nullptr, &found);
+    TheState.waitMask = found;
+    sigemptyset(&TheState.unblockedBefore);
+    for (const int sig : kNoticeSignals) {
+        sigdelset(&TheState.waitMask, sig);
+        if (sigismember(&found, sig) == 0) sigaddset(&TheState.unblockedBefore, sig);
+    }
+    sigprocmask(SIG_BLOCK, &notices, nullptr);
 }
 
 // Blocks the handled signals for its lifetime.
@@ -175,12 +189,6 @@ void InstallHandler(int sig, void (*handler)(int), void (*infoHandler)(int, sigi
     sigaction(sig, &action, nullptr);
 }
 
-void CloseWakePipe() {
-    if (TheState.wakeRead >= 0) close(TheState.wakeRead);
-    if (TheState.wakeWrite >= 0) close(TheState.wakeWrite);
-    TheState.wakeRead = TheState.wakeWrite = -1;
-}
-
 } // namespace
 
 std::unique_ptr<TerminalRestore> TerminalRestore::Install(int ttyFd, int outputFd,
@@ -194,18 +202,17 @@ std::unique_ptr<TerminalRestore> TerminalRestore::Install(int ttyFd, int outputF
         error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
         return nullptr;
     }
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = std::string("cannot create a pipe: ") + std::strerror(errno);
-        return nullptr;
-    }
+    // The notice signals are held before their handlers come, and stay held
+    // when the block below ends.
+    HoldNoticeSignals();
     const SignalBlock block;
+    const sigset_t waitMask = TheState.waitMask, unblockedBefore = TheState.unblockedBefore;
     TheState = State{};
     TheState.ttyFd = ttyFd;
     TheState.outputFd = outputFd;
     TheState.saved = saved;
-    TheState.wakeRead = fds[0];
-    TheState.wakeWrite = fds[1];
+    TheState.waitMask = waitMask;
+    TheState.unblockedBefore = unblockedBefore;
     TheState.active = true;
     for (const int sig : files::kEndingSignals)
         InstallHandler(sig, OnEndSignal, nullptr);
@@ -218,11 +225,15 @@ std::unique_ptr<TerminalRestore> TerminalRestore::Install(int ttyFd, int outputF
 }
 
 TerminalRestore::~TerminalRestore() {
-    const SignalBlock block;
-    for (int sig = 0; sig < kSignalCount; ++sig)
-        if (TheState.installed[sig]) sigaction(sig, &TheState.previous[sig], nullptr);
-    CloseWakePipe();
+    {
+        const SignalBlock block;
+        for (int sig = 0; sig < kSignalCount; ++sig)
+            if (TheState.installed[sig]) sigaction(sig, &TheState.previous[sig], nullptr);
+    }
+    // A notice signal still waiting meets the action that was there before.
+    const sigset_t unblock = TheState.unblockedBefore;
     TheState = State{};
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
 }
 
 void TerminalRestore::SetResetBytes(std::string_view bytes) {
@@ -231,24 +242,23 @@ void TerminalRestore::SetResetBytes(std::string_view bytes) {
     std::memcpy(TheState.reset, bytes.data(), TheState.resetLength);
 }
 
-int TerminalRestore::WakeFd() const {
-    return TheState.wakeRead;
+bool TerminalRestore::Wait(int fd, int timeoutMs) {
+    pollfd input = {fd, POLLIN, 0};
+    timespec timeout = {timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+    // A notice signal held since the last look comes in here, at once.
+    const int ready =
+        ppoll(&input, fd >= 0 ? 1 : 0, timeoutMs >= 0 ? &timeout : nullptr, &TheState.waitMask);
+    return ready > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 TerminalRestore::Notices TerminalRestore::TakeNotices() {
+    // Only the handlers of the notice signals set these, and those run only
+    // inside Wait.
     Notices notices;
-    if (TheState.notified == 0) return notices;
-    TheState.notified = 0;
-    char buffer[64];
-    for (;;) {
-        const ssize_t n = read(TheState.wakeRead, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i) {
-            notices.resized = notices.resized || buffer[i] == kResized;
-            notices.continued = notices.continued || buffer[i] == kContinued;
-        }
-    }
+    notices.resized = TheState.resized != 0;
+    notices.continued = TheState.continued != 0;
+    TheState.resized = 0;
+    TheState.continued = 0;
     return notices;
 }
 

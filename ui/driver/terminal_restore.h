@@ -1,7 +1,7 @@
 // Gives the terminal back as it was found when the process is ended,
 // crashes or is stopped by a signal, and tells the driver about resizes and
 // continues. The handlers do only async-signal-safe work: write() of bytes
-// prepared beforehand, tcsetattr() of the saved modes, a byte into a pipe.
+// prepared beforehand, tcsetattr() of the saved modes, setting a flag.
 #pragma once
 
 #include <termios.h>
@@ -22,8 +22,9 @@ class TerminalRestore {
 
     // Saves the modes of the terminal on ttyFd and installs the handlers for
     // the signals that end, crash, stop and continue the process, and for
-    // resizes; a signal that is ignored stays ignored. Only one may exist at
-    // a time. Null with a one-line message when that fails.
+    // resizes; a signal that is ignored stays ignored. The stop, continue and
+    // resize signals wait outside Wait from then on. Only one may exist at a
+    // time. Null with a one-line message when that fails.
     static std::unique_ptr<TerminalRestore> Install(int ttyFd, int outputFd, std::string& error);
     // Puts the signals' previous actions back; leaves the terminal alone.
     ~TerminalRestore();
@@ -35,8 +36,10 @@ class TerminalRestore {
     // writes them before it restores the saved modes.
     void SetResetBytes(std::string_view bytes);
 
-    // Readable when there are notices: poll it together with the input.
-    int WakeFd() const;
+    // Waits until fd (none when negative) is readable, hung up or failed
+    // (true), or until a signal or timeoutMs (none when negative) has passed
+    // (false). The stop, continue and resize signals come in only here.
+    static bool Wait(int fd, int timeoutMs);
     Notices TakeNotices();
 
     // Puts the saved terminal modes (termios) back.
