@@ -12,6 +12,9 @@
 //   peer_bench --session COMMAND [COLUMNSxROWS]
 //                                   Kalmora's session alone, ended through
 //                                   its menu: for running it under a profiler
+//   peer_bench --instructions KALMORA_BINARY
+//                                   only the callgrind counts of Kalmora and
+//                                   less at each size
 //
 // A figure is the median over the runs. Times are wall-clock from the input
 // (or the start) to the last byte of output before the program falls
@@ -140,6 +143,13 @@ double PeakRssMb(pid_t pid) {
     return 0;
 }
 
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 // Sends a key count times, kPaceMs after the last one once its answer has
 // come (or, under a profiler, once the answer has gone quiet for
 // kStepQuietMs: there an answer takes longer than the pace, and keys that
@@ -242,19 +252,24 @@ Figures Session(const Viewer& viewer, const std::string& dir, ScreenSize size,
     f.values["peak resident memory (MB)"] = PeakRssMb(term.Pid());
     // The memory a Down touches, each Down after a quiet time, its pages
     // marked untouched before it (that costs the process its TLB, so these
-    // Downs are not timed).
+    // Downs are not timed). Pages of files that other processes map (the C
+    // library, the locale) count as touched whenever any process touched
+    // them: what the same quiet time without a key marks is taken off.
     if (downs > 0 && answerMs <= 1000 && ClearReferenced(term.Pid())) {
-        double touched = 0;
+        std::vector<double> perDown;
         for (int i = 0; i < kTouchedDowns; ++i) {
             Settle(term, kStepQuietMs, NowUs());
+            ClearReferenced(term.Pid());
+            Settle(term, kStepQuietMs, NowUs());
+            const double idle = ReferencedKb(term.Pid());
             ClearReferenced(term.Pid());
             const std::size_t before = term.OutputBytes();
             term.SendBytes(Down(term));
             term.WaitFor([&] { return term.OutputBytes() != before; }, answerMs);
             Settle(term, kStepQuietMs, NowUs());
-            touched += ReferencedKb(term.Pid());
+            perDown.push_back(ReferencedKb(term.Pid()) - idle);
         }
-        f.values["memory touched per Down (kB)"] = touched / kTouchedDowns;
+        f.values["memory touched per Down (kB)"] = Median(perDown);
     }
     if (!viewer.quitKeys.empty()) {
         term.SendBytes(viewer.quitKeys);
@@ -293,13 +308,6 @@ double Typing(const std::vector<std::string>& argv, const std::string& openKeys,
         Settle(term, kStepQuietMs, NowUs());
     }
     return static_cast<double>(term.OutputBytes() - bytes) / static_cast<double>(text.size());
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The program's path on PATH; empty when it is not installed.
@@ -541,7 +549,8 @@ int main(int argc, char** argv) {
     std::printf("(bytes per typed character: the dialog column is dialog --inputbox)\n\n");
 
     std::printf("Per Down: instructions (callgrind, 150 Downs) and memory touched (pages "
-                "referenced, kB, median of %d Downs a run)\n\n",
+                "referenced, kB, less those of a quiet time as long; median of %d Downs, then of "
+                "the runs)\n\n",
                 kTouchedDowns);
     std::printf("| size | Kalmora | less | Kalmora / less | target | touched Kalmora | "
                 "touched less |\n|---|---|---|---|---|---|---|\n");

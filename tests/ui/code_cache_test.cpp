@@ -25,6 +25,15 @@ struct CountingCodes {
         codes.attributes = [=](int from, std::uint8_t to) {
             return make("attr " + n(from) + ">" + n(to));
         };
+        codes.setRegion = [=](int top, int bottom) {
+            return make("region " + n(top) + "-" + n(bottom));
+        };
+        codes.scrollUp = [=](int c, int top, int bottom) {
+            return make("up " + n(c) + " " + n(top) + "-" + n(bottom));
+        };
+        codes.scrollDown = [=](int c, int top, int bottom) {
+            return make("down " + n(c) + " " + n(top) + "-" + n(bottom));
+        };
         return codes;
     }
 };
@@ -47,10 +56,18 @@ TEST(CodeCacheTest, EachCodeIsMadeOnceForItsOwnArguments) {
         EXPECT_EQ(cache.Attributes(0, 5), "attr 0>5");
         EXPECT_EQ(cache.Attributes(5, 0), "attr 5>0");
         EXPECT_EQ(cache.Attributes(255, 255), "attr 255>255");
+        EXPECT_EQ(cache.SetRegion(2, 23), "region 2-23");
+        EXPECT_EQ(cache.ScrollUp(1, 2, 23), "up 1 2-23");
+        EXPECT_EQ(cache.ScrollDown(1, 2, 23), "down 1 2-23");
+        EXPECT_EQ(cache.ScrollUp(2, 1, 23), "up 2 1-23");
+        EXPECT_EQ(cache.ScrollUp(1, 2, 24), "up 1 2-24");
     }
-    EXPECT_EQ(counting.made.size(), 11u);
+    EXPECT_EQ(counting.made.size(), 16u);
     for (const auto& [code, times] : counting.made)
         EXPECT_EQ(times, 1) << code;
+    // Numbers too large for a key are made each time, and still right.
+    EXPECT_EQ(cache.ScrollUp(1, 0, 1 << 22), "up 1 0-4194304");
+    EXPECT_EQ(cache.ScrollDown(1 << 22, 0, 5), "down 4194304 0-5");
 }
 
 TEST(CodeCacheTest, ShortestMoveIsTheCornerOrOneToTheRight) {

@@ -10,6 +10,9 @@ bool ScreenBuffer::MovePlaces(const TRect& area, int dy) {
     const int left = area.a.x, right = width_ - area.b.x;
     if (left > kBeside || right > kBeside) return false;
     const int n = dy > 0 ? dy : -dy;
+    // A move of more than half the rows (a page) copies fewer rows than
+    // it would keep of those that come in.
+    if (2 * n > area.Height()) return false;
     const int inTop = dy > 0 ? area.b.y - n : area.a.y;
     const auto inner = static_cast<std::size_t>(area.Width());
     const auto rows = static_cast<std::size_t>(area.Height());

@@ -180,11 +180,12 @@ class ScreenBuffer {
                    static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
     }
-    // A text window's move: the area is all of each row but a column or two
-    // on either side (its frame and scroll bar). Its rows move by their
-    // places, and the few cells beside it and the area's cells of the rows
-    // that come in are put back. False, and nothing moved, for another
-    // shape or without the memory to keep those cells.
+    // A text window's move by up to half its rows: the area is all of each
+    // row but a column or two on either side (its frame and scroll bar).
+    // Its rows move by their places, and the few cells beside it and the
+    // area's cells of the rows that come in are put back. False, and
+    // nothing moved, for another shape or distance or without the memory
+    // to keep those cells.
     bool MovePlaces(const TRect& area, int dy);
     std::uint64_t id_;
     int width_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -30,6 +31,14 @@ namespace {
 std::uint64_t KeyOf(int a, int b) {
     return std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b);
 }
+// Three numbers below 2^21 in one key; nullopt for others.
+std::optional<std::uint64_t> KeyOf(int a, int b, int c) {
+    constexpr int kLimit = 1 << 21;
+    if (a < 0 || b < 0 || c < 0 || a >= kLimit || b >= kLimit || c >= kLimit) return std::nullopt;
+    return std::uint64_t{static_cast<std::uint32_t>(a)} << 42 |
+           std::uint64_t{static_cast<std::uint32_t>(b)} << 21 | static_cast<std::uint32_t>(c);
+}
+
 } // namespace
 
 const std::string& CodeCache::MoveTo(int x, int y) {
@@ -46,6 +55,21 @@ const std::string& CodeCache::EraseCharacters(int n) {
 }
 const std::string& CodeCache::Attributes(int from, std::uint8_t to) {
     return Remembered(attributes_, KeyOf(from, to), [&] { return codes_.attributes(from, to); });
+}
+
+const std::string& CodeCache::SetRegion(int top, int bottom) {
+    return Remembered(regions_, KeyOf(top, bottom), [&] { return codes_.setRegion(top, bottom); });
+}
+const std::string& CodeCache::ScrollUp(int n, int top, int bottom) {
+    const auto key = KeyOf(n, top, bottom);
+    if (!key) return made_ = codes_.scrollUp(n, top, bottom);
+    // Up and down share a table: the lowest bit tells them apart.
+    return Remembered(scrolls_, *key << 1, [&] { return codes_.scrollUp(n, top, bottom); });
+}
+const std::string& CodeCache::ScrollDown(int n, int top, int bottom) {
+    const auto key = KeyOf(n, top, bottom);
+    if (!key) return made_ = codes_.scrollDown(n, top, bottom);
+    return Remembered(scrolls_, *key << 1 | 1, [&] { return codes_.scrollDown(n, top, bottom); });
 }
 
 } // namespace ui

@@ -29,6 +29,9 @@ class CodeCache {
     const std::string& MoveDown(int n);
     const std::string& EraseCharacters(int n);
     const std::string& Attributes(int from, std::uint8_t to);
+    const std::string& SetRegion(int top, int bottom);
+    const std::string& ScrollUp(int n, int top, int bottom);
+    const std::string& ScrollDown(int n, int top, int bottom);
 
   private:
     using Made = std::unordered_map<std::uint64_t, std::string>;
@@ -37,7 +40,8 @@ class CodeCache {
 
     TerminalCodes codes_;
     std::size_t shortestMove_ = 0;
-    Made moves_, rights_, downs_, erases_, attributes_;
+    Made moves_, rights_, downs_, erases_, attributes_, regions_, scrolls_;
+    std::string made_; // a code of numbers too large to remember
     // The codes made while there is no memory to remember them: a few may
     // be in use at once.
     std::array<std::string, 4> unremembered_;

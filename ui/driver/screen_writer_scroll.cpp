@@ -87,11 +87,11 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
     // The region stays set for the next scroll of the same rows: nothing
     // else the writer sends scrolls.
     if (shown.regionTop != top || shown.regionBottom != bottom) {
-        out += Codes().setRegion(top, bottom);
+        out += codes_.SetRegion(top, bottom);
         shown.regionTop = top;
         shown.regionBottom = bottom;
     }
-    out += (scroll.up ? Codes().scrollUp : Codes().scrollDown)(n, top, bottom);
+    out += scroll.up ? codes_.ScrollUp(n, top, bottom) : codes_.ScrollDown(n, top, bottom);
     shown.x = shown.y = -1;
     shown.wrapPending = false;
 
