@@ -67,14 +67,16 @@ constexpr std::string_view kExportHelp =
     "                         [--encoding iso-8859-1|utf-8]\n"
     "Writes the games of the database FILE as PGN to OUT.pgn, or to the\n"
     "standard output without -o or with -o -. Each game file, looked up in DIR\n"
-    "(by default the folder of FILE), gives the moves in German notation with\n"
-    "their comments, variations and NAGs, written as SAN, and the tags it keeps;\n"
-    "a game file whose moves do not play goes into a comment. DWZ ratings become\n"
-    "the tags WhiteDWZ and BlackDWZ, an Elo rating that filled the field WhiteElo\n"
-    "and BlackElo. The PGN is ISO 8859-1, the standard's encoding, which ChessX,\n"
-    "ChessBase and SCID read; --encoding utf-8 writes UTF-8, for lichess and\n"
-    "chess.js. A game with a character that ISO 8859-1 lacks is written in UTF-8\n"
-    "and named. A game file longer than 128 KB is left out, and named.\n";
+    "(by default the folder of FILE; a name with a folder part or \"..\" is not\n"
+    "read), gives the moves in German notation with their comments, variations\n"
+    "and NAGs, written as SAN, and the tags it keeps; a game file that cannot\n"
+    "be read is named and makes the exit status 1, one whose moves do not play\n"
+    "goes into a comment. DWZ ratings become the tags WhiteDWZ and BlackDWZ, an\n"
+    "Elo rating that filled the field WhiteElo and BlackElo. The PGN is ISO\n"
+    "8859-1, the standard's encoding, which ChessX, ChessBase and SCID read;\n"
+    "--encoding utf-8 writes UTF-8, for lichess and chess.js. A game with a\n"
+    "character that ISO 8859-1 lacks is written in UTF-8 and named. A game file\n"
+    "longer than 128 KB is left out, and named.\n";
 
 constexpr std::string_view kImportHelp =
     "Usage: kalmora-db import IN.pgn FILE [--games-dir DIR] [--append | --force]\n"
@@ -85,11 +87,12 @@ constexpr std::string_view kImportHelp =
     "and every tag the record has no field for, named after the players and the\n"
     "year. A game without an Opening tag is named from its first moves as the\n"
     "move input names it. Both folders must exist. A game that cannot be read\n"
-    "or played is skipped with a message; the exit status is then 1. A game the\n"
-    "database holds already (the same tags and moves) is not imported again and\n"
-    "only counted. An existing FILE is replaced only with --force, which leaves\n"
-    "the game files of the database it replaces (the summary counts them);\n"
-    "--append keeps its games and game files and adds the new ones after them.\n"
+    "or played, or of another variant than standard chess, is skipped with a\n"
+    "message; the exit status is then 1. A game the database holds already (the\n"
+    "same tags and moves) is not imported again and only counted. An existing\n"
+    "FILE is replaced only with --force, which leaves the game files of the\n"
+    "database it replaces (the summary counts them); --append keeps its games\n"
+    "and game files and adds the new ones after them.\n"
     "At most 32767 games fit into a database, and a game takes at most 128 KB\n"
     "and 8000 moves, NAGs, comments and variations, as PGN and as game file.\n";
 

@@ -7,7 +7,9 @@
 set -uo pipefail
 build=$(realpath "${1:?usage: tidy-check.sh BUILD [ROOT]}") || exit 2
 root=$(realpath "${2:-"$(dirname "$0")/.."}") || exit 2
-folders='(ui|app|viewer|openings|games|chess|kalmora_db|base|files|tests|bench|tools)/|main\.cpp'
+# Every source of the tree, whatever its folder, but none of a build folder
+# (build*/, where the build writes what it generates).
+sources='(?!build)'
 database="$build/compile_commands.json"
 # The folders as patterns: a "." or "+" in them stands for itself.
 quote() { sed 's/[.+*?^$(){}|[]/\\&/g' <<<"$1"; }
@@ -16,7 +18,8 @@ build_re=$(quote "$build")
 [[ -r $database ]] || { echo "tidy: no compile commands in $build" >&2; exit 2; }
 
 # The files the run must check: every one of the tree in the compile commands.
-expected=$(grep -oE "\"file\": \"$root_re/($folders)[^\"]*\"" "$database" | sort -u | wc -l)
+expected=$(grep -oE "\"file\": \"$root_re/[^\"]*\"" "$database" | grep -vE "\"$root_re/build" |
+    sort -u | wc -l)
 if ((expected == 0)); then
     echo "tidy: no file of $root in $database" >&2
     exit 2
@@ -24,7 +27,7 @@ fi
 
 log="$build/tidy-output.txt"
 report="$build/tidy-findings.txt"
-run-clang-tidy -p "$build" -quiet -j"$(nproc)" "^$root_re/($folders)" >"$log" 2>&1
+run-clang-tidy -p "$build" -quiet -j"$(nproc)" "^$root_re/$sources" >"$log" 2>&1
 status=$?
 
 # Headers are reached both through their folder and through the build tree's
@@ -35,7 +38,8 @@ sed 's/\x1b\[[0-9;]*m//g' "$log" |
     sort -u >"$report"
 findings=$(wc -l <"$report")
 # run-clang-tidy prints each command it ran, the file last.
-checked=$(grep -E "^[^ ]*clang-tidy[^ ]* .* $root_re/($folders)[^ ]*$" "$log" | awk '{print $NF}' |
+checked=$(grep -E "^[^ ]*clang-tidy[^ ]* .* $root_re/[^ ]*$" "$log" | awk '{print $NF}' |
+    grep -vE "^$root_re/build" |
     sort -u | wc -l)
 
 if ((findings > 0)); then

@@ -60,18 +60,10 @@ class AllocationFailureTest : public AppFixture {
         return std::make_unique<FailingApp>(driver);
     }
     FailingApp& Failing() { return static_cast<FailingApp&>(App()); }
-    games::GameDatabase& Db() { return App().database; }
-    games::GameList& Games() { return Db().gameList; }
 
     void AddGames(int n) {
         for (int i = 0; i < n; ++i)
             Games().AppendGame()->Event = "Partie " + std::to_string(i + 1);
-    }
-    std::vector<std::string> Events() {
-        std::vector<std::string> out;
-        for (const games::TGameRecord* r = Games().Head(); r; r = r->Next)
-            out.push_back(r->Event.Str());
-        return out;
     }
     bool Shows(std::string_view text) const { return Find(text).y != -1; }
     void CloseBoxes() {
@@ -107,19 +99,9 @@ class AllocationFailureTest : public AppFixture {
     // loop is the only one running.
     bool DialogsReachable() {
         if (ui::ModalDepth() != 1) return false;
-        int forms = 0;
-        for (const auto& view : ui::TProgram::deskTop->Subviews()) {
-            if (view->ClassName() == "TGameForm") ++forms;
+        for (const auto& view : ui::TProgram::deskTop->Subviews())
             if (view->ClassName() == "TFileDialog") return false;
-        }
-        int fields = 0;
-        for (const ui::TViewPtr<games::TGameForm>* field :
-             {&Db().GameDialog, &Db().SearchDialog, &Db().FoundDialog}) {
-            if (!*field) continue;
-            ++fields;
-            if (!ui::TProgram::deskTop->Owns(field->Get())) return false;
-        }
-        return forms == fields;
+        return FormsAreTheDatabases();
     }
 
     ScratchDirectory scratch_{"kalmora-failing-allocation"};

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "base/memory_budget.h"
+#include "games/dialogs/game_database.h"
 #include "tests/screen/failing_allocation.h"
 #include "tests/support/xterm_codes.h"
 #include "ui/driver/screen_writer.h"
+#include "ui/views/desktop.h"
 
 namespace kalmora::testing {
 namespace {
@@ -131,6 +133,27 @@ void AppFixture::CloseDialog(std::string_view how, ui::TPoint frameCorner, std::
 void AppFixture::Resize(int width, int height) {
     driver_->Resize(width, height);
     Settle();
+}
+
+std::vector<std::string> AppFixture::Events() {
+    std::vector<std::string> out;
+    for (const games::TGameRecord* r = Games().Head(); r; r = r->Next)
+        out.push_back(r->Event.Str());
+    return out;
+}
+
+bool AppFixture::FormsAreTheDatabases() {
+    int forms = 0;
+    for (const auto& view : ui::TProgram::deskTop->Subviews())
+        if (view->ClassName() == "TGameForm") ++forms;
+    int fields = 0;
+    for (const ui::TViewPtr<games::TGameForm>* field :
+         {&Db().GameDialog, &Db().SearchDialog, &Db().FoundDialog}) {
+        if (!*field) continue;
+        ++fields;
+        if (!ui::TProgram::deskTop->Owns(field->Get())) return false;
+    }
+    return forms == fields;
 }
 
 } // namespace kalmora::testing

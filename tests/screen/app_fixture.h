@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/opening_app.h"
 #include "tests/ui/screen_user.h"
@@ -38,6 +39,13 @@ class AppFixture : public ::testing::Test, public ScreenUser {
     int Flushes() const;
 
     app::TOpeningApp& App() { return *app_; }
+    games::GameDatabase& Db() { return app_->database; }
+    games::GameList& Games() { return app_->database.gameList; }
+    // The events of the list's games, in order.
+    std::vector<std::string> Events();
+    // Every game form on the desktop is one that the database's dialog
+    // fields designate, and each of those stands on the desktop.
+    bool FormsAreTheDatabases();
     bool Finished() const { return finished_; }
     // Waits for the program to end by itself (after "Exit").
     bool WaitFinished();

@@ -34,7 +34,6 @@ class DatabaseFilesTest : public AppFixture {
         games::DatabaseFileName = "";
         AppFixture::SetUp();
     }
-    games::GameList& Games() { return App().database.gameList; }
     void AddGames(int n) {
         for (int i = 0; i < n; ++i)
             Games().AppendGame()->Event = "Partie " + std::to_string(i + 1);

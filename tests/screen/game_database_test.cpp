@@ -59,9 +59,6 @@ enum Button { kOk, kCancel, kPartie, kNext, kDelete };
 
 class GameDatabaseTest : public AppFixture {
   protected:
-    games::GameDatabase& Db() { return App().database; }
-    games::GameList& Games() { return App().database.gameList; }
-
     // Adds games straight to the list, each with an event and a white player.
     void AddGames(std::initializer_list<const char*> events) {
         for (const char* e : events) {
@@ -69,12 +66,6 @@ class GameDatabaseTest : public AppFixture {
             r->Event = e;
             r->WhiteName = std::string("Spieler ") + e;
         }
-    }
-    std::vector<std::string> Events() {
-        std::vector<std::string> out;
-        for (const games::TGameRecord* r = Games().Head(); r; r = r->Next)
-            out.push_back(r->Event.Str());
-        return out;
     }
     // The event shown by the form at the given top row.
     std::string ShownEvent(int top = kDesktopTop) {

@@ -78,8 +78,6 @@ class LastingShortageTest : public AppFixture {
         return std::make_unique<ShortApp>(driver);
     }
     ShortApp& Short() { return static_cast<ShortApp&>(App()); }
-    games::GameDatabase& Db() { return App().database; }
-    games::GameList& Games() { return Db().gameList; }
 
     // A program that does not come back for input is a loop without
     // progress: the shortage is lifted so that it can end, and the test
@@ -91,12 +89,6 @@ class LastingShortageTest : public AppFixture {
         ASSERT_TRUE(WaitIdle(kAnswerMs)) << "the program never came back, memory or not";
     }
 
-    std::vector<std::string> Events() {
-        std::vector<std::string> out;
-        for (const games::TGameRecord* r = Games().Head(); r; r = r->Next)
-            out.push_back(r->Event.Str());
-        return out;
-    }
     std::string ScreenText() const {
         std::string text;
         for (int y = 0; y < Screen().Height(); ++y)
@@ -109,19 +101,6 @@ class LastingShortageTest : public AppFixture {
     void CloseAll() {
         for (int i = 0; i < 6 && (ui::ModalDepth() > 1 || MenuRunning()); ++i)
             Key(ui::kbEsc, 27);
-    }
-    bool DialogsReachable() {
-        int forms = 0;
-        for (const auto& view : ui::TProgram::deskTop->Subviews())
-            if (view->ClassName() == "TGameForm") ++forms;
-        int fields = 0;
-        for (const ui::TViewPtr<games::TGameForm>* field :
-             {&Db().GameDialog, &Db().SearchDialog, &Db().FoundDialog}) {
-            if (!*field) continue;
-            ++fields;
-            if (!ui::TProgram::deskTop->Owns(field->Get())) return false;
-        }
-        return forms == fields;
     }
 
     // The allocations a step is short from: every one at first, then
@@ -152,7 +131,7 @@ class LastingShortageTest : public AppFixture {
             const bool met = Short().met;
             CloseAll();
             EXPECT_TRUE(lists(before, Events())) << "allocation " << n;
-            EXPECT_TRUE(DialogsReachable()) << "allocation " << n;
+            EXPECT_TRUE(FormsAreTheDatabases()) << "allocation " << n;
             EXPECT_NE(Row(0).find("Datenbank"), std::string::npos) << "allocation " << n;
             after(n);
             if (::testing::Test::HasFailure() || !met) return;

@@ -13,7 +13,9 @@ mkdir -p "$root/ui/core" "$root/games" "$build" "$scratch/bin"
 cat >"$build/compile_commands.json" <<JSON
 [
 { "directory": "$build", "command": "c++ -c $root/ui/core/geometry.cpp", "file": "$root/ui/core/geometry.cpp" },
-{ "directory": "$build", "command": "c++ -c $root/games/search.cpp", "file": "$root/games/search.cpp" }
+{ "directory": "$build", "command": "c++ -c $root/games/search.cpp", "file": "$root/games/search.cpp" },
+{ "directory": "$build", "command": "c++ -c $root/newlib/reader.cpp", "file": "$root/newlib/reader.cpp" },
+{ "directory": "$build", "command": "c++ -c $root/build-x/made.cpp", "file": "$root/build-x/made.cpp" }
 ]
 JSON
 # The stand-in prints what STUB_OUTPUT holds ("@" for the tree) and exits
@@ -25,7 +27,10 @@ exit "$STUB_STATUS"
 STUB
 chmod +x "$scratch/bin/run-clang-tidy"
 
-ran='clang-tidy-14 -p=b -quiet @/ui/core/geometry.cpp\nclang-tidy-14 -p=b -quiet @/games/search.cpp\n'
+# Every source of the tree counts, in a folder of its own too; what a build
+# folder holds does not.
+two='clang-tidy-14 -p=b -quiet @/ui/core/geometry.cpp\nclang-tidy-14 -p=b -quiet @/games/search.cpp\n'
+ran="${two}clang-tidy-14 -p=b -quiet @/newlib/reader.cpp\n"
 finding='@/games/search.cpp:3:5: error: a finding [bugprone-x,-warnings-as-errors]\n'
 failures=0
 # expected status, tool's status, tool's output
@@ -48,6 +53,7 @@ done <<CASES
 2|0|
 2|0|clang-tidy-14 -p=b -quiet @/ui/core/geometry.cpp\n
 2|1|$ran@/games/search.cpp: terminated by signal 11\n
+2|0|$two
 CASES
 
 if ((failures > 0)); then
