@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 #include "base/cp437.h"
 #include "games/database_file.h"
@@ -315,6 +317,28 @@ int Openings(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     return WriteOpenings(request, out, err);
 }
 
+// The value of a stats option that names one of a few choices, left as it
+// is when the option is not given; false, with the usage error reported,
+// for a name it does not know.
+template <typename Choice>
+bool ChosenOption(const Parsed& parsed, const std::string& option,
+                  std::initializer_list<std::pair<std::string_view, Choice>> choices,
+                  Choice& chosen, std::ostream& err) {
+    const auto named = Option(parsed, option);
+    if (!named) return true;
+    std::string known; // "opening, eco or year"
+    for (const auto* it = choices.begin(); it != choices.end(); ++it) {
+        if (*named == it->first) {
+            chosen = it->second;
+            return true;
+        }
+        if (it != choices.begin()) known += it + 1 == choices.end() ? " or " : ", ";
+        known += it->first;
+    }
+    UsageError(err, "stats", option + " takes " + known + ", not " + *named);
+    return false;
+}
+
 int Stats(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     StatsRequest request;
     request.database = parsed.positionals[0];
@@ -323,32 +347,22 @@ int Stats(const Parsed& parsed, std::ostream& out, std::ostream& err) {
         const Cp437Text name = ToCp437Text(ValidUtf8(*player) ? *player : Latin1ToUtf8(*player));
         request.player = name.text;
     }
-    if (const auto by = Option(parsed, "--by")) {
-        if (*by == "opening")
-            request.by = StatsKey::Opening;
-        else if (*by == "eco")
-            request.by = StatsKey::Eco;
-        else if (*by == "year")
-            request.by = StatsKey::Year;
-        else
-            return UsageError(err, "stats", "--by takes opening, eco or year, not " + *by);
-    }
+    if (!ChosenOption(
+            parsed, "--by",
+            {{"opening", StatsKey::Opening}, {"eco", StatsKey::Eco}, {"year", StatsKey::Year}},
+            request.by, err))
+        return kBadUsage;
     if (const auto min = Option(parsed, "--min")) {
         const bool digits = !min->empty() && min->size() <= 5 &&
                             min->find_first_not_of("0123456789") == std::string::npos;
         if (!digits) return UsageError(err, "stats", "--min takes a number of games, not " + *min);
         request.minGames = std::stoi(*min);
     }
-    if (const auto format = Option(parsed, "--format")) {
-        if (*format == "text")
-            request.format = StatsFormat::Text;
-        else if (*format == "csv")
-            request.format = StatsFormat::Csv;
-        else if (*format == "json")
-            request.format = StatsFormat::Json;
-        else
-            return UsageError(err, "stats", "--format takes text, csv or json, not " + *format);
-    }
+    if (!ChosenOption(
+            parsed, "--format",
+            {{"text", StatsFormat::Text}, {"csv", StatsFormat::Csv}, {"json", StatsFormat::Json}},
+            request.format, err))
+        return kBadUsage;
     const auto encoding = EncodingOption(parsed, "stats", err, OutputEncoding::Utf8);
     if (!encoding) return kBadUsage;
     if (request.format == StatsFormat::Json && *encoding != OutputEncoding::Utf8)
