@@ -124,6 +124,43 @@ TEST(ScreenWriterTest, ScrolledTextCostsAScrollAndTheNewRow) {
     }
 }
 
+// The program draws a text's scroll bar before the text: when the thumb
+// moves with a page, its rows are written before the grid moves the text.
+// The update still goes out as the move's scroll, and costs what the same
+// page costs with the thumb left where it was.
+TEST(ScreenWriterTest, ThumbWrittenBeforeTheMoveKeepsTheScroll) {
+    for (const auto& [w, h] : {std::pair{80, 25}, std::pair{300, 100}}) {
+        auto page = [&, w = w, h = h](bool thumbMoves, Emulator& terminal) {
+            ScreenWriter writer(XtermCodes());
+            ScreenBuffer grid(w, h);
+            DrawTextWindow(grid, 0);
+            terminal.Feed(writer.Update(grid, w, h));
+            const int rows = h - 4, dy = rows - 1;
+            if (thumbMoves) {
+                grid.At(w - 1, 5) = {0xB1, 0x31};
+                grid.At(w - 1, 6) = {0xFE, 0x31};
+            }
+            grid.MoveRows(TRect(1, 2, w - 1, h - 2), dy);
+            // The rows that came in, drawn as the text's lines dy on.
+            ScreenBuffer whole(w, h);
+            DrawTextWindow(whole, dy);
+            for (int y = h - 2 - dy; y < h - 2; ++y)
+                for (int x = 1; x < w - 1; ++x)
+                    grid.At(x, y) = whole.At(x, y);
+            const std::string bytes = writer.Update(grid, w, h);
+            terminal.Feed(bytes);
+            EXPECT_EQ(terminal.Difference(grid), "") << w << "x" << h << " " << thumbMoves;
+            return bytes;
+        };
+        Emulator still(w, h), moved(w, h);
+        const std::string stillBytes = page(false, still);
+        const std::string movedBytes = page(true, moved);
+        const std::string scroll = "\033[" + std::to_string(h - 5) + "S";
+        EXPECT_NE(movedBytes.find(scroll), std::string::npos) << w << "x" << h;
+        EXPECT_LT(movedBytes.size(), stillBytes.size() + 40) << w << "x" << h;
+    }
+}
+
 // Where the colours in force erase to the same background as the blanks
 // that come in want, the scroll goes out without a change of colour first.
 TEST(ScreenWriterTest, ScrollKeepsAColourThatErasesAlike) {

@@ -31,13 +31,14 @@ class ScreenBuffer {
         : cursor(other.cursor), cursorVisible(other.cursorVisible),
           cursorInsert(other.cursorInsert), id_(NewId()), width_(other.width_),
           height_(other.height_), cells_(other.cells_), rowAt_(other.rowAt_),
-          stamps_(other.stamps_.size(), 0) {}
+          stamps_(other.stamps_.size(), 0), stampsBeforeMove_(other.stamps_.size(), 0) {}
     ScreenBuffer& operator=(const ScreenBuffer& other) {
         if (this != &other) {
             // What may run out of memory first.
             std::vector<Cell> cells = other.cells_;
             std::vector<int> rowAt = other.rowAt_;
             std::vector<std::uint64_t> stamps(other.stamps_.size(), 0);
+            std::vector<std::uint64_t> stampsBeforeMove(other.stamps_.size(), 0);
             cursor = other.cursor;
             cursorVisible = other.cursorVisible;
             cursorInsert = other.cursorInsert;
@@ -47,6 +48,7 @@ class ScreenBuffer {
             cells_.swap(cells);
             rowAt_.swap(rowAt);
             stamps_.swap(stamps);
+            stampsBeforeMove_.swap(stampsBeforeMove);
             stamp_ = 0;
         }
         return *this;
@@ -60,11 +62,13 @@ class ScreenBuffer {
         std::vector<Cell> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         std::vector<int> rowAt(static_cast<std::size_t>(h));
         std::vector<std::uint64_t> stamps(static_cast<std::size_t>(h), 0);
+        std::vector<std::uint64_t> stampsBeforeMove(static_cast<std::size_t>(h), 0);
         for (int y = 0; y < h; ++y)
             rowAt[static_cast<std::size_t>(y)] = y;
         cells_.swap(cells);
         rowAt_.swap(rowAt);
         stamps_.swap(stamps);
+        stampsBeforeMove_.swap(stampsBeforeMove);
         width_ = w;
         height_ = h;
         id_ = NewId();
@@ -131,8 +135,11 @@ class ScreenBuffer {
         area.Intersect(TRect(0, 0, width_, height_));
         if (area.Empty() || dy == 0 || dy >= area.Height() || -dy >= area.Height()) return;
         RowMove move{area, dy, 0, stamp_ + 1, 0};
-        for (int y = area.a.y; y < area.b.y; ++y)
-            move.before = std::max(move.before, RowStamp(y));
+        for (int y = area.a.y; y < area.b.y; ++y) {
+            const auto yi = static_cast<std::size_t>(y);
+            stampsBeforeMove_[yi] = stamps_[yi];
+            move.before = std::max(move.before, stamps_[yi]);
+        }
         if (!MovePlaces(area, dy)) {
             const int w = area.Width();
             auto copyRow = [&](int to, int from) {
@@ -157,6 +164,12 @@ class ScreenBuffer {
     const RowMove* Move(std::uint64_t number) const {
         if (number >= moveCount_ || moveCount_ - number > moves_.size()) return nullptr;
         return &moves_[number % moves_.size()];
+    }
+
+    // The stamp row y of the newest move's area had just before that move:
+    // whoever sends the grid on can tell which rows were written before it.
+    std::uint64_t StampBeforeNewestMove(int y) const {
+        return stampsBeforeMove_[static_cast<std::size_t>(y)];
     }
 
     // Where the terminal's cursor stands, and whether it shows.
@@ -195,6 +208,7 @@ class ScreenBuffer {
     std::vector<int> rowAt_;
     std::vector<Cell> kept_; // what a move of places puts back
     std::vector<std::uint64_t> stamps_;
+    std::vector<std::uint64_t> stampsBeforeMove_;
     std::uint64_t stamp_ = 0;
     std::array<RowMove, 4> moves_{};
     std::uint64_t moveCount_ = 0;

@@ -73,6 +73,9 @@ class ScreenWriter {
     // Moves the copy of the grid as the grid moved, and takes the rows
     // written besides.
     void TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer::RowMove& move);
+    // Whether the copy moves whole rows by their places for a move of the
+    // area: most of each row moved.
+    bool MovesByPlaces(const TRect& area) const { return 2 * area.Width() > width_; }
 
     // Scrolling (screen_writer_scroll.cpp). The terminal's scroll of the
     // moved rows, whole rows wide.

@@ -34,8 +34,12 @@ const ScreenBuffer::RowMove* ScreenWriter::OnlyMove(const ScreenBuffer& screen) 
         screen.MoveCount() != takenMoves_ + 1)
         return nullptr;
     const ScreenBuffer::RowMove* move = screen.Move(takenMoves_);
-    // Rows the move took from must be as they were when last taken.
-    if (move == nullptr || move->before > takenStamp_) return nullptr;
+    if (move == nullptr) return nullptr;
+    // Rows written before the move (a scroll bar's thumb, drawn before the
+    // text it follows) are taken again after it where the copy moves whole
+    // rows; a copy that moves only the area's cells needs them as they
+    // were when last taken.
+    if (move->before > takenStamp_ && !MovesByPlaces(move->area)) return nullptr;
     return move;
 }
 
@@ -70,7 +74,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
     // differ from the grid, and the rows that came in, are taken from the
     // grid again. Otherwise the moved cells are copied, and beside them each
     // row keeps its own, where the scroll brings those of the row it moves.
-    const bool byPlaces = 2 * a.Width() > width_;
+    const bool byPlaces = MovesByPlaces(a);
     if (byPlaces) {
         next_.MoveRows(a.a.y, a.b.y, move.dy);
     } else {
@@ -98,7 +102,12 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
         stamps_[yi] = stamp;
         taken_.push_back(y);
         next_.Changed(y);
-        if (stamp > move.last) {
+        // Where its cells came from, and whether that row was written
+        // after the copy last took it but before the move.
+        const int source = y + move.dy;
+        const bool writtenBefore =
+            source >= a.a.y && source < a.b.y && screen.StampBeforeNewestMove(source) > takenStamp_;
+        if (stamp > move.last || writtenBefore) {
             takeWhole(y);
         } else if (y >= inTop && y < inTop + n) {
             scrollMisses_[yi] = kWhole;
