@@ -161,6 +161,24 @@ TEST(ScreenWriterTest, ThumbWrittenBeforeTheMoveKeepsTheScroll) {
     }
 }
 
+// Character 0 in black on black is a cell like any other, also where the
+// terminal's scroll left cells the writer does not know (erased without
+// back colour erase).
+TEST(ScreenWriterTest, NulInBlackIsDrawnWhereTheScrollLeftUnknownCells) {
+    ScreenWriter writer(XtermCodes(false));
+    Emulator terminal(20, 6);
+    ScreenBuffer grid(20, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 20; ++x)
+            grid.At(x, y) = {static_cast<std::uint8_t>('a' + y), 0x1E};
+    terminal.Feed(writer.Update(grid, 20, 6));
+    grid.MoveRows(TRect(0, 0, 20, 6), 1);
+    for (int x = 0; x < 20; ++x)
+        grid.At(x, 5) = {0, 0};
+    terminal.Feed(writer.Update(grid, 20, 6));
+    EXPECT_EQ(terminal.Difference(grid), "");
+}
+
 // Where the colours in force erase to the same background as the blanks
 // that come in want, the scroll goes out without a change of colour first.
 TEST(ScreenWriterTest, ScrollKeepsAColourThatErasesAlike) {

@@ -1,5 +1,7 @@
-// The screen writer's form of a cell, character | attribute << 8 in 32 bits
-// (kUnknown, all ones, is no cell), and what it does with rows of them.
+// The screen writer's form of a cell, character | attribute << 8 in 16 bits,
+// and what it does with rows of them. The value 0 (character 0 in black on
+// black) stands for no cell: a grid's such cell is taken as the blank it
+// shows, character 0 showing as a blank.
 #pragma once
 
 #include <algorithm>
@@ -10,45 +12,53 @@
 
 #include "ui/core/screen_buffer.h"
 
-namespace ui::packed {
+namespace ui {
 
-inline constexpr std::uint32_t kSpace = ' ';
+using PackedCell = std::uint16_t;
 
-inline std::uint32_t Pack(Cell cell) {
-    return std::uint32_t{cell.ch} | (std::uint32_t{cell.attr} << 8);
+namespace packed {
+
+inline constexpr PackedCell kSpace = ' ';
+inline constexpr PackedCell kNoCell = 0;
+
+inline PackedCell Pack(Cell cell) {
+    const auto both = static_cast<PackedCell>(cell.ch | (cell.attr << 8));
+    return both == kNoCell ? kSpace : both;
 }
 
 // Cells as the writer keeps them: character | attribute << 8, which is a
-// cell's two bytes read as a little-endian number, widened; read that way
-// the compiler packs a row in blocks.
-inline void PackCells(const Cell* from, int n, std::uint32_t* to) {
+// cell's two bytes read as a little-endian number; read that way the
+// compiler packs a row in blocks.
+inline void PackCells(const Cell* from, int n, PackedCell* to) {
     static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0 && offsetof(Cell, attr) == 1);
     for (int i = 0; i < n; ++i) {
-        std::uint16_t both = 0;
-        std::memcpy(&both, from + i, sizeof both);
+        PackedCell both = 0;
         if constexpr (std::endian::native == std::endian::little)
-            to[i] = both;
+            std::memcpy(&both, from + i, sizeof both);
         else
-            to[i] = std::uint32_t{from[i].ch} | (std::uint32_t{from[i].attr} << 8);
+            both = static_cast<PackedCell>(from[i].ch | (from[i].attr << 8));
+        to[i] = both == kNoCell ? kSpace : both;
     }
 }
-inline std::uint8_t AttrOf(std::uint32_t cell) {
+inline std::uint8_t AttrOf(PackedCell cell) {
     return static_cast<std::uint8_t>(cell >> 8);
 }
-inline std::uint8_t CharOf(std::uint32_t cell) {
+inline std::uint8_t CharOf(PackedCell cell) {
     return static_cast<std::uint8_t>(cell);
 }
 
-// FNV-1a over a row's cells, two at a time.
-inline std::uint64_t HashRow(const std::uint32_t* cells, int width) {
+// FNV-1a over a row's cells, four at a time.
+inline std::uint64_t HashRow(const PackedCell* cells, int width) {
     constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t hash = 1469598103934665603ull;
     int x = 0;
-    for (; x + 1 < width; x += 2) {
-        hash ^= std::uint64_t{cells[x]} | std::uint64_t{cells[x + 1]} << 32;
+    for (; x + 3 < width; x += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, cells + x, sizeof four);
+        hash ^= four;
         hash *= kPrime;
     }
-    if (x < width) {
+    for (; x < width; ++x) {
         hash ^= cells[x];
         hash *= kPrime;
     }
@@ -56,10 +66,10 @@ inline std::uint64_t HashRow(const std::uint32_t* cells, int width) {
 }
 
 // FirstDifference's search beyond the first few cells.
-inline int FarDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    constexpr int kBlock = 16;
+inline int FarDifference(const PackedCell* a, const PackedCell* b, int from, int end) {
+    constexpr int kBlock = 32;
     while (end - from >= kBlock &&
-           std::memcmp(a + from, b + from, kBlock * sizeof(std::uint32_t)) == 0)
+           std::memcmp(a + from, b + from, kBlock * sizeof(PackedCell)) == 0)
         from += kBlock;
     while (from < end && a[from] == b[from])
         ++from;
@@ -70,11 +80,12 @@ inline int FarDifference(const std::uint32_t* a, const std::uint32_t* b, int fro
 // when none. A difference near by is found cell by cell, and equal
 // stretches go by in blocks, as a text row's long run of unchanged blanks
 // does.
-inline int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
+inline int FirstDifference(const PackedCell* a, const PackedCell* b, int from, int end) {
     constexpr int kNear = 4;
     for (const int near = std::min(end, from + kNear); from < near; ++from)
         if (a[from] != b[from]) return from;
     return from < end ? FarDifference(a, b, from, end) : end;
 }
 
-} // namespace ui::packed
+} // namespace packed
+} // namespace ui

@@ -26,15 +26,15 @@ class PackedGrid {
     // throws std::bad_alloc when that does not fit.
     void Reserve(int width, int height);
 
-    std::uint32_t* Row(int y) {
+    PackedCell* Row(int y) {
         return cells_.data() + static_cast<std::size_t>(rowAt_[static_cast<std::size_t>(y)]) *
                                    static_cast<std::size_t>(width_);
     }
-    const std::uint32_t* Row(int y) const {
+    const PackedCell* Row(int y) const {
         return cells_.data() + static_cast<std::size_t>(rowAt_[static_cast<std::size_t>(y)]) *
                                    static_cast<std::size_t>(width_);
     }
-    std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+    PackedCell At(int x, int y) const { return Row(y)[x]; }
 
     // Row y is written anew from the screen grid's cells.
     void Take(int y, const Cell* cells) {
@@ -66,7 +66,7 @@ class PackedGrid {
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> cells_;
+    std::vector<PackedCell> cells_;
     std::vector<int> rowAt_; // where each row lies in cells_, counted in rows
     mutable std::vector<std::uint64_t> hashes_;
     mutable std::vector<std::uint8_t> hashStale_;

@@ -48,7 +48,7 @@ std::size_t ScreenWriter::BytesFor(int width, int height) {
     const auto cells = static_cast<std::size_t>(std::max(0, width)) *
                        static_cast<std::size_t>(std::max(0, height));
     constexpr std::size_t kRowNumbers = 3 * sizeof(int) + 3 * sizeof(std::uint64_t) + 3;
-    return cells * 2 * sizeof(std::uint32_t) +
+    return cells * 2 * sizeof(PackedCell) +
            static_cast<std::size_t>(std::max(0, height)) * kRowNumbers + kPieceBytes +
            RowBytesAtMost(width);
 }
@@ -207,8 +207,7 @@ void ScreenWriter::Repaint(Shown& shown, std::string& out) {
     if (eraseAttr >= 0) {
         shown.attr = -1;
         SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
-        shown.cells.assign(next_.CellCount(),
-                           kSpace | (static_cast<std::uint32_t>(eraseAttr) << 8));
+        shown.cells.assign(next_.CellCount(), static_cast<PackedCell>(kSpace | (eraseAttr << 8)));
         shown.unknownRows.assign(rows, false);
     } else {
         out += Codes().resetAttributes;

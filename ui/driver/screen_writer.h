@@ -55,7 +55,7 @@ class ScreenWriter {
 
   private:
     using Shown = ShownScreen;
-    static constexpr std::uint32_t kUnknown = ShownScreen::kUnknown;
+    static constexpr PackedCell kUnknown = ShownScreen::kUnknown;
     const TerminalCodes& Codes() const { return codes_.Codes(); }
 
     // Update's work; it may throw when memory runs out.
@@ -109,7 +109,7 @@ class ScreenWriter {
     void RehashRows(Shown& shown, const std::vector<int>& rows, bool besideOnly = false);
     void MoveCursor(Shown& shown, int x, int y, std::string& out);
     void SetAttributes(Shown& shown, std::uint8_t attr, std::string& out);
-    void Put(Shown& shown, std::uint32_t cell, std::string& out);
+    void Put(Shown& shown, PackedCell cell, std::string& out);
 
     CodeCache codes_;
     ScrollFinder finder_;

@@ -16,8 +16,8 @@ using packed::kSpace;
 
 void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out, int from, int to) {
     const int w = to < 0 ? width_ : to;
-    std::uint32_t* row = shown.Row(y, width_);
-    const std::uint32_t* want = next_.Row(y);
+    PackedCell* row = shown.Row(y, width_);
+    const PackedCell* want = next_.Row(y);
     if (std::equal(row + from, row + w, want + from)) return;
     if (journal_ != nullptr) journal_->Keep(shown, shown.rowAt[static_cast<std::size_t>(y)]);
     // Where the row ends in blanks of one colour, which one erase can draw.
@@ -33,7 +33,7 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out, int fro
          x = FirstDifference(row, want, x + 1, end)) {
         if (x >= tail) {
             const auto changed = static_cast<std::size_t>(
-                std::count_if(row + x, row + w, [&](std::uint32_t c) { return c != want[w - 1]; }));
+                std::count_if(row + x, row + w, [&](PackedCell c) { return c != want[w - 1]; }));
             if (changed > Codes().eraseToEndOfLine.size()) {
                 MoveCursor(shown, x, y, out);
                 SetAttributes(shown, AttrOf(want[w - 1]), out);
@@ -69,7 +69,7 @@ void ScreenWriter::DrawRowChanges(Shown& shown, int y, std::string& out, int fro
         int next = x + 1;
         if (next != shown.x || shown.y != y) continue;
         for (; next < stop && row[next] != want[next]; ++next) {
-            const std::uint32_t cell = want[next];
+            const PackedCell cell = want[next];
             const std::uint8_t attr = AttrOf(cell);
             if (attr != shown.attr ||
                 (erases && CharOf(cell) == kSpace && !Codes().notErasable[attr]))
@@ -111,8 +111,8 @@ void ScreenWriter::MoveCursor(Shown& shown, int x, int y, std::string& out) {
             // the count stops once it is no shorter. No move is shorter
             // than the shortest code (a word's gap of a blank or two is
             // written again without looking the moves up).
-            const std::uint32_t* row = shown.Row(y, width_);
-            const std::uint32_t* want = next_.Row(y);
+            const PackedCell* row = shown.Row(y, width_);
+            const PackedCell* want = next_.Row(y);
             const std::string* move = nullptr;
             auto bestMove = [&] {
                 const std::string* best = &codes_.MoveTo(x, y);
@@ -156,7 +156,7 @@ void ScreenWriter::SetAttributes(Shown& shown, std::uint8_t attr, std::string& o
     shown.attr = attr;
 }
 
-void ScreenWriter::Put(Shown& shown, std::uint32_t cell, std::string& out) {
+void ScreenWriter::Put(Shown& shown, PackedCell cell, std::string& out) {
     const std::uint8_t attr = AttrOf(cell);
     if (shown.attr != attr) SetAttributes(shown, attr, out);
     const std::string& glyph = glyphs_[Codes().blankAttribute[attr] ? kSpace : CharOf(cell)];
@@ -194,8 +194,8 @@ bool ScreenWriter::DrawRows(Shown& shown, const std::vector<int>& rows, std::str
 void ScreenWriter::RehashRows(Shown& shown, const std::vector<int>& rows, bool besideOnly) {
     for (const int y : rows) {
         const auto yi = static_cast<std::size_t>(y);
-        const std::uint32_t* row = shown.Row(y, width_);
-        const std::uint32_t* want = next_.Row(y);
+        const PackedCell* row = shown.Row(y, width_);
+        const PackedCell* want = next_.Row(y);
         // A row drawn beside the move was right between its columns.
         const bool same = besideOnly && besideOnly_[yi]
                               ? std::equal(row, row + moveLeft_, want) &&

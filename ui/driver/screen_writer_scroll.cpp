@@ -37,15 +37,15 @@ int ScreenWriter::MostCommonBlank(int top, int bottom) const {
     std::array<int, 256> spaces{};
     int most = -1;
     for (int y = top; y <= bottom; ++y) {
-        const std::uint32_t* cell = next_.Row(y);
-        const std::uint32_t* const end = cell + width_;
+        const PackedCell* cell = next_.Row(y);
+        const PackedCell* const end = cell + width_;
         while (cell != end) {
             if (CharOf(*cell) != kSpace) {
                 ++cell;
                 continue;
             }
-            const std::uint32_t* run = cell + 1;
-            const std::uint32_t blank = *cell;
+            const PackedCell* run = cell + 1;
+            const PackedCell blank = *cell;
             // Long runs go by eight cells at a time.
             while (end - run >= 8 &&
                    ((run[0] ^ blank) | (run[1] ^ blank) | (run[2] ^ blank) | (run[3] ^ blank) |
@@ -79,10 +79,10 @@ void ScreenWriter::EmitScroll(Shown& shown, const Scroll& scroll, std::string& o
                              ErasesAlike(shown.attr, eraseAttr);
     if (eraseAttr >= 0 && !erasesAlike)
         SetAttributes(shown, static_cast<std::uint8_t>(eraseAttr), out);
-    const std::uint32_t erased =
+    const PackedCell erased =
         Codes().backColourErase && shown.attr >= 0 &&
                 !Codes().notErasable[static_cast<std::size_t>(shown.attr)]
-            ? kSpace | (static_cast<std::uint32_t>(erasesAlike ? eraseAttr : shown.attr) << 8)
+            ? static_cast<PackedCell>(kSpace | ((erasesAlike ? eraseAttr : shown.attr) << 8))
             : kUnknown;
     // The region stays set for the next scroll of the same rows: nothing
     // else the writer sends scrolls.
@@ -129,12 +129,12 @@ bool ScreenWriter::GlyphsMoreThan(const ShownJournal& before, const std::vector<
     std::size_t glyphs = 0;
     auto moreThan = [&](int y) {
         const int end = (y == height_ - 1 && !Codes().lastCellSafe) ? width_ - 1 : width_;
-        const std::uint32_t* had = before.RowAtBegin(shown_, y);
-        const std::uint32_t* want = next_.Row(y);
+        const PackedCell* had = before.RowAtBegin(shown_, y);
+        const PackedCell* want = next_.Row(y);
         for (int x = 0; x < end; x += kBlock) {
             const int n = std::min(kBlock, end - x);
-            const std::uint32_t* h = had + x;
-            const std::uint32_t* w = want + x;
+            const PackedCell* h = had + x;
+            const PackedCell* w = want + x;
             std::uint32_t written = 0;
             for (int i = 0; i < n; ++i)
                 written += static_cast<std::uint32_t>(h[i] != w[i]) &

@@ -81,8 +81,8 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
         const auto w = static_cast<std::size_t>(a.Width());
         auto copyRow = [&](int to, int from) {
             std::copy_n(next_.Row(from) + a.a.x, w, next_.Row(to) + a.a.x);
-            const std::uint32_t* mine = next_.Row(to);
-            const std::uint32_t* brought = next_.Row(from);
+            const PackedCell* mine = next_.Row(to);
+            const PackedCell* brought = next_.Row(from);
             const bool same = std::equal(mine, mine + a.a.x, brought) &&
                               std::equal(mine + a.b.x, mine + width_, brought + a.b.x);
             scrollMisses_[static_cast<std::size_t>(to)] = same ? kNothing : kBeside;
@@ -114,7 +114,7 @@ void ScreenWriter::TakeMovedRows(const ScreenBuffer& screen, const ScreenBuffer:
             if (byPlaces) next_.Take(y, &screen.At(0, y));
         } else if (byPlaces) {
             const Cell* row = &screen.At(0, y);
-            std::uint32_t* to = next_.Row(y);
+            PackedCell* to = next_.Row(y);
             // A column or two either side: looked at cell by cell.
             auto differs = [&](int from, int end) {
                 for (int x = from; x < end; ++x)

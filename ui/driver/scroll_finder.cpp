@@ -73,8 +73,8 @@ void ScrollFinder::Widen(const ShownScreen& shown, const PackedGrid& next, int b
     auto nearlyMoved = [&](int y) {
         const int from = y + best;
         if (y < 0 || y >= h || from < 0 || from >= h) return false;
-        const std::uint32_t* had = shown.Row(from, w);
-        const std::uint32_t* want = next.Row(y);
+        const PackedCell* had = shown.Row(from, w);
+        const PackedCell* want = next.Row(y);
         int differ = 0;
         for (int x = 0; x < w; ++x)
             if (had[x] != want[x]) ++differ;

@@ -9,7 +9,7 @@ bool ShownScreen::Shows(int from, const PackedGrid& grid, int row) const {
     if (unknownRows[f]) return false;
     // Where both hashes are known they rule most rows out at once.
     if (!hashStale[f] && grid.HashKnown(row) && hashes[f] != grid.StoredHash(row)) return false;
-    const std::uint32_t* before = Row(from, grid.Width());
+    const PackedCell* before = Row(from, grid.Width());
     return std::equal(before, before + grid.Width(), grid.Row(row));
 }
 
@@ -33,11 +33,11 @@ void ShownJournal::Begin(const ShownScreen& shown, int width) {
 void ShownJournal::KeepNow(const ShownScreen& shown, int place) {
     keptAt_[static_cast<std::size_t>(place)] = static_cast<int>(places_.size());
     places_.push_back(place);
-    const std::uint32_t* cells = shown.Place(place, width_);
+    const PackedCell* cells = shown.Place(place, width_);
     kept_.insert(kept_.end(), cells, cells + width_);
 }
 
-const std::uint32_t* ShownJournal::RowAtBegin(const ShownScreen& shown, int y) const {
+const PackedCell* ShownJournal::RowAtBegin(const ShownScreen& shown, int y) const {
     const int place = tables_.rowAt[static_cast<std::size_t>(y)];
     const int kept = keptAt_[static_cast<std::size_t>(place)];
     if (kept < 0) return shown.Place(place, width_);

@@ -12,22 +12,22 @@
 namespace ui {
 
 struct ShownScreen {
-    static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+    static constexpr PackedCell kUnknown = packed::kNoCell;
 
-    std::vector<std::uint32_t> cells; // character | attribute << 8, or kUnknown
+    std::vector<PackedCell> cells; // character | attribute << 8, or kUnknown
     // Where each row's cells lie in cells, counted in rows (a row's place):
     // a scroll moves the rows in this table instead of moving their cells.
     std::vector<int> rowAt;
-    std::uint32_t* Place(int place, int width) {
+    PackedCell* Place(int place, int width) {
         return cells.data() + static_cast<std::size_t>(place) * static_cast<std::size_t>(width);
     }
-    const std::uint32_t* Place(int place, int width) const {
+    const PackedCell* Place(int place, int width) const {
         return cells.data() + static_cast<std::size_t>(place) * static_cast<std::size_t>(width);
     }
-    std::uint32_t* Row(int row, int width) {
+    PackedCell* Row(int row, int width) {
         return Place(rowAt[static_cast<std::size_t>(row)], width);
     }
-    const std::uint32_t* Row(int row, int width) const {
+    const PackedCell* Row(int row, int width) const {
         return Place(rowAt[static_cast<std::size_t>(row)], width);
     }
     // Each row's hash, worked out when needed where it is stale.
@@ -66,7 +66,7 @@ class ShownJournal {
         if (keptAt_[p] < 0) KeepNow(shown, place);
     }
     // Row y's cells as they were when the journal began.
-    const std::uint32_t* RowAtBegin(const ShownScreen& shown, int y) const;
+    const PackedCell* RowAtBegin(const ShownScreen& shown, int y) const;
     // Puts the screen back as it was when the journal began. `redo`, begun
     // on the screen as it is now, keeps every place this overwrites.
     void Restore(ShownScreen& shown, ShownJournal* redo) const;
@@ -75,10 +75,10 @@ class ShownJournal {
     void KeepNow(const ShownScreen& shown, int place);
 
     int width_ = 0;
-    ShownScreen tables_;              // everything but the cells
-    std::vector<int> keptAt_;         // each place's index in places_, -1 none
-    std::vector<int> places_;         // the places kept, in order
-    std::vector<std::uint32_t> kept_; // their cells, a row each
+    ShownScreen tables_;           // everything but the cells
+    std::vector<int> keptAt_;      // each place's index in places_, -1 none
+    std::vector<int> places_;      // the places kept, in order
+    std::vector<PackedCell> kept_; // their cells, a row each
 };
 
 } // namespace ui
