@@ -254,7 +254,7 @@ TEST_P(TextWindowsUnderLimitTest, OpenUntilTheBoxThenSaveAndExit) {
 }
 
 // Memory filled by a full list and text windows up to the box: a terminal
-// grown to 400x150 then needs more than is left to be drawn. The old size
+// grown to 640x200 then needs more than is left to be drawn. The old size
 // stays and the bell rings; the program answers its menu; once memory is
 // freed (a small list loaded) the next key takes the new size on.
 TEST_P(TextWindowsUnderLimitTest, AResizeWithoutMemoryKeepsTheSizeUntilThereIs) {
@@ -274,20 +274,22 @@ TEST_P(TextWindowsUnderLimitTest, AResizeWithoutMemoryKeepsTheSizeUntilThereIs) 
     CloseBox(term);
 
     const int bells = term.BellCount();
-    term.Resize(400, 150);
+    constexpr int kWide = 640, kTall = 200;
+    term.Resize(kWide, kTall);
     ASSERT_TRUE(term.WaitFor([&] { return term.BellCount() > bells; })) << term.ScreenText();
     ASSERT_TRUE(term.WaitForSilence());
     EXPECT_NE(term.RowText(0).find("Datenbank"), std::string::npos) << term.ScreenText();
     // The windows follow the desktop: nothing of them stands at the new
     // right edge yet.
-    EXPECT_EQ(term.CellText(399, 1), " ") << term.ScreenText();
+    EXPECT_EQ(term.CellText(kWide - 1, 1), " ") << term.ScreenText();
     term.SendBytes(keys::Alt('k'));
     ASSERT_TRUE(term.WaitForText("Exit")) << term.ScreenText();
     PressEsc(term);
     ASSERT_TRUE(Gone(term, "Exit"));
 
     Choose(term, kLoad, "Daten laden", "eine.dat");
-    ASSERT_TRUE(term.WaitFor([&] { return term.CellText(399, 1) != " "; })) << term.ScreenText();
+    ASSERT_TRUE(term.WaitFor([&] { return term.CellText(kWide - 1, 1) != " "; }))
+        << term.ScreenText();
     term.SendBytes(ExitKeys());
     EXPECT_TRUE(EndsCleanly(term));
 }
