@@ -34,8 +34,11 @@ bool TakeReserve() {
     void* block = ::mmap(nullptr, MemoryBudget::kReserveSize, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) return false;
-    // Touched, so that a cgroup counts it as the process's.
-    std::memset(block, 0, MemoryBudget::kReserveSize);
+    // Under a cgroup's limit it is touched, so that the cgroup counts it as
+    // the process's and giving it back makes room there. The address-space
+    // and data limits count it as mapped, touched or not: elsewhere it
+    // takes no memory until it is needed.
+    if (ReadCgroupRoom()) std::memset(block, 0, MemoryBudget::kReserveSize);
     ProcessState.block = block;
     ProcessState.reserve = Reserve::Held;
     ProcessState.stale = true;

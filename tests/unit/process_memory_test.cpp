@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <new>
@@ -111,6 +112,31 @@ TEST(ProcessMemory, TheReserveIsGivenBackWhenMemoryRunsOutAndTakenAgain) {
         return report;
     });
     EXPECT_EQ(child.output, "free low-before-failure failed given-back low free held");
+}
+
+// The reserve takes memory only where a cgroup's limit would not count it
+// otherwise: without one it is only mapped. (Anonymous pages only: a forked
+// child faults the code it runs in anew.)
+TEST(ProcessMemory, TheReserveIsTouchedOnlyUnderACgroupLimit) {
+    const auto child = kalmora::testing::RunInChild([] {
+        auto anonymousKb = [] {
+            std::ifstream status("/proc/self/status");
+            std::string line;
+            while (std::getline(status, line))
+                if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));
+            return -1L;
+        };
+        const bool limited = base::ReadCgroupRoom().has_value();
+        const long before = anonymousKb();
+        base::MemoryBudget::HoldReserve();
+        const long grownKb = anonymousKb() - before;
+        if (before < 0) return std::string("no RssAnon");
+        const bool touched = grownKb >= static_cast<long>(base::MemoryBudget::kReserveSize >> 10);
+        return std::string(touched == limited ? "as limited" : "not as limited") +
+               (limited ? " (cgroup)" : " (no cgroup)") + ", grew " + std::to_string(grownKb) +
+               " kB";
+    });
+    EXPECT_EQ(child.output.substr(0, 10), "as limited") << child.output;
 }
 
 // Once the out-of-memory box has been shown, the next command is judged by
