@@ -17,6 +17,7 @@
 #include "base/cp437.h"
 #include "base/memory_budget.h"
 #include "files/file_descriptor.h"
+#include "ui/driver/plain_csi.h"
 #include "ui/driver/terminal_restore.h"
 
 // Last: terminfo's header defines macros with common names (lines, columns).
@@ -70,6 +71,7 @@ std::string Capability(const char* name) {
 // A parameterised terminfo string filled in, padding dropped.
 std::string Filled(const std::string& format, int a, int b = 0) {
     if (format.empty()) return {};
+    if (std::optional<std::string> plain = PlainCsi(format, a, b)) return *std::move(plain);
     const char* value = tiparm(format.c_str(), a, b);
     return value == nullptr ? std::string() : WithoutPadding(value);
 }
