@@ -1,7 +1,7 @@
 #include "ui/driver/input_decoder.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "base/cp437.h"
 #include "ui/core/keys.h"
@@ -192,8 +192,23 @@ std::uint16_t RxvtArrow(char final) {
     }
 }
 
-int Parameter(const std::vector<int>& params, std::size_t index, int absent) {
-    return index < params.size() && params[index] >= 0 ? params[index] : absent;
+// A sequence's parameters, as many as its longest form holds: read without
+// taking memory, as every key is.
+class CsiParameters {
+  public:
+    void Add(int value) {
+        if (count_ < values_.size()) values_[count_++] = value;
+    }
+    std::size_t Size() const { return count_; }
+    int operator[](std::size_t index) const { return values_[index]; }
+
+  private:
+    std::array<int, kMaxSequenceLength> values_{};
+    std::size_t count_ = 0;
+};
+
+int Parameter(const CsiParameters& params, std::size_t index, int absent) {
+    return index < params.Size() && params[index] >= 0 ? params[index] : absent;
 }
 
 // A mouse report's button code (xterm's bits: 0-1 button, 32 motion, 64
@@ -219,13 +234,13 @@ std::optional<MouseReport> MouseFromCode(int code, int column, int row, bool rel
     return report;
 }
 
-Step InterpretCsi(std::size_t length, char prefix, bool intermediates,
-                  const std::vector<int>& params, char final) {
-    if (prefix == '<' && (final == 'M' || final == 'm') && params.size() >= 3 && !intermediates)
+Step InterpretCsi(std::size_t length, char prefix, bool intermediates, const CsiParameters& params,
+                  char final) {
+    if (prefix == '<' && (final == 'M' || final == 'm') && params.Size() >= 3 && !intermediates)
         return MouseStep(length, MouseFromCode(Parameter(params, 0, 0), Parameter(params, 1, 1),
                                                Parameter(params, 2, 1), final == 'm'));
     if (prefix != 0 || intermediates) return Swallow(length);
-    if (final == 'M' && params.size() >= 3) // rxvt: ESC [ b ; x ; y M
+    if (final == 'M' && params.Size() >= 3) // rxvt: ESC [ b ; x ; y M
         return MouseStep(length,
                          MouseFromCode(Parameter(params, 0, 32) - 32, Parameter(params, 1, 1),
                                        Parameter(params, 2, 1), false));
@@ -237,13 +252,13 @@ Step InterpretCsi(std::size_t length, char prefix, bool intermediates,
             shift = static_cast<std::uint8_t>(kbCtrlMask | (final == '@' ? kbShiftMask : 0));
         return ModifiedKeyStep(length, code, shift);
     }
-    const bool noParameters = params.size() == 1 && params[0] < 0;
+    const bool noParameters = params.Size() == 1 && params[0] < 0;
     if (noParameters && RxvtArrow(final) != kbNoKey)
         return KeyStep(length, RxvtArrow(final), kbShiftMask);
     const std::uint16_t code = LetterKey(final);
     if (code == kbNoKey) return Swallow(length);
     // ESC [ 1 ; 5 D as xterm sends it, or ESC [ 5 D as some older terminals do.
-    const int modifier = params.size() >= 2 ? Parameter(params, 1, 1) : Parameter(params, 0, 1);
+    const int modifier = params.Size() >= 2 ? Parameter(params, 1, 1) : Parameter(params, 0, 1);
     std::uint8_t shift = ShiftFromModifier(modifier);
     if (code == kbShiftTab) shift |= kbShiftMask;
     return ModifiedKeyStep(length, code, shift);
@@ -272,7 +287,7 @@ Step ParseCsi(std::string_view in, bool inputEnded) {
 
     char prefix = 0;
     if (in[i] >= '<' && in[i] <= '?') prefix = in[i++];
-    std::vector<int> params;
+    CsiParameters params;
     int current = -1; // no digits yet
     bool intermediates = false;
     bool odd = false; // a parameter byte out of place: nothing known
@@ -281,21 +296,21 @@ Step ParseCsi(std::string_view in, bool inputEnded) {
         if (c >= '0' && c <= '9' && !intermediates) {
             current = std::min((current < 0 ? 0 : current * 10) + (c - '0'), kMaxParameter);
         } else if ((c == ';' || c == ':') && !intermediates) {
-            params.push_back(current);
+            params.Add(current);
             current = -1;
         } else if (c >= '<' && c <= '?') {
             odd = true;
         } else if (c >= 0x20 && c <= 0x2F) {
             // rxvt ends Shift with a key in '$' (ESC [ 7 $ is Shift+Home).
             if (c == '$' && prefix == 0 && !intermediates && !odd) {
-                params.push_back(current);
+                params.Add(current);
                 const std::uint16_t code = TildeKey(Parameter(params, 0, 0));
                 if (code == kbNoKey) return Swallow(i + 1);
                 return KeyStep(i + 1, code, kbShiftMask);
             }
             intermediates = true;
         } else if (c >= 0x40 && c <= 0x7E) {
-            params.push_back(current);
+            params.Add(current);
             if (odd) return Swallow(i + 1);
             return InterpretCsi(i + 1, prefix, intermediates, params, static_cast<char>(c));
         } else if (i == 2) {
