@@ -148,8 +148,10 @@ bool TFrame::TrackIcon(TEvent& event, int icon) {
 
 void TFrame::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
+    // Only a press is the frame's; every key passes it on the way.
+    if (event.what != evMouseDown) return;
     auto* window = dynamic_cast<TWindow*>(owner);
-    if (!window || event.what != evMouseDown) return;
+    if (!window) return;
     const TPoint m = MakeLocal(event.mouse.where);
     const std::uint8_t flags = window->flags;
     const auto drag = [&](std::uint8_t mode) {
