@@ -14,6 +14,8 @@ namespace ui {
 namespace {
 // What a repaint sends at a time, at least.
 constexpr std::size_t kPieceBytes = std::size_t{32} << 10;
+// The most an update's buffers keep for the next one.
+constexpr std::size_t kKeptBufferBytes = std::size_t{16} << 10;
 } // namespace
 
 using packed::kSpace;
@@ -106,8 +108,8 @@ void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, co
     takenStamp_ = screen.Stamp();
     takenMoves_ = screen.MoveCount();
 
-    std::string changes;
-    std::string& out = valid_ ? changes : repaint_;
+    changes_.clear();
+    std::string& out = valid_ ? changes_ : repaint_;
     if (!valid_) {
         // Sent in pieces, so that it fits in what the writer holds.
         repaint_.clear();
@@ -146,7 +148,8 @@ void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, co
             ShownJournal* unscrolled = page ? nullptr : &unscrolled_;
             if (unscrolled != nullptr) unscrolled->Begin(shown_, width_);
             journal_ = unscrolled;
-            std::string scrolledOut;
+            std::string& scrolledOut = scrolledOut_;
+            scrolledOut.clear();
             EmitScroll(shown_, *scroll, scrolledOut);
             RowsAfterScroll(*scroll, move);
             DrawRows(shown_, drawn_, scrolledOut, std::string::npos, true);
@@ -166,10 +169,10 @@ void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, co
                     drawn = &standing;
                 } else {
                     scrolled_.Restore(shown_, nullptr);
-                    out = std::move(scrolledOut);
+                    out.swap(scrolledOut);
                 }
             } else {
-                out = std::move(scrolledOut);
+                out.swap(scrolledOut);
             }
             RehashRows(shown_, *drawn, drawn == &drawn_);
         }
@@ -178,6 +181,10 @@ void ScreenWriter::Changes(const ScreenBuffer& screen, int width, int height, co
                              screen.cursor.x < width && screen.cursor.y < height;
     if (cursorShown) MoveCursor(shown_, screen.cursor.x, screen.cursor.y, out);
     send(out);
+    // The buffers are kept for the next update, but not what a large one
+    // grew them to.
+    for (std::string* buffer : {&changes_, &scrolledOut_})
+        if (buffer->capacity() > kKeptBufferBytes) std::string().swap(*buffer);
 }
 
 std::string ScreenWriter::Release() {

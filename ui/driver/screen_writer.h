@@ -144,6 +144,9 @@ class ScreenWriter {
     ShownJournal unscrolled_, scrolled_;
     ShownJournal* journal_ = nullptr;
     std::string repaint_; // what a repaint sends, a piece at a time
+    // An update's bytes, and those of its way by scrolling while both are
+    // weighed: kept, so that a key's update takes no memory.
+    std::string changes_, scrolledOut_;
 };
 
 } // namespace ui
