@@ -147,7 +147,7 @@ TEST(ScreenWriterTest, ThumbWrittenBeforeTheMoveKeepsTheScroll) {
             for (int y = h - 2 - dy; y < h - 2; ++y)
                 for (int x = 1; x < w - 1; ++x)
                     grid.At(x, y) = whole.At(x, y);
-            const std::string bytes = writer.Update(grid, w, h);
+            std::string bytes = writer.Update(grid, w, h);
             terminal.Feed(bytes);
             EXPECT_EQ(terminal.Difference(grid), "") << w << "x" << h << " " << thumbMoves;
             return bytes;
