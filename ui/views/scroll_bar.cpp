@@ -117,13 +117,15 @@ void TScrollBar::SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArS
     aMax = std::max(aMax, aMin);
     aValue = std::clamp(aValue, aMin, aMax);
     const int old = value;
-    const bool changed = old != aValue || minVal != aMin || maxVal != aMax;
+    const int oldPos = IndicatorPos();
     value = aValue;
     minVal = aMin;
     maxVal = aMax;
     pgStep = aPgStep;
     arStep = aArStep;
-    if (changed) DrawView();
+    // The bar shows only where its thumb stands: a step that leaves the
+    // thumb in its cell draws nothing.
+    if (IndicatorPos() != oldPos) DrawView();
     if (old != value) ScrollDraw();
 }
 
