@@ -68,6 +68,15 @@ TEST(CodeCacheTest, EachCodeIsMadeOnceForItsOwnArguments) {
     // Numbers too large for a key are made each time, and still right.
     EXPECT_EQ(cache.ScrollUp(1, 0, 1 << 22), "up 1 0-4194304");
     EXPECT_EQ(cache.ScrollDown(1 << 22, 0, 5), "down 4194304 0-5");
+    // So are counts wider than any screen, beside those remembered.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(cache.MoveRight(65540), "right 65540");
+        EXPECT_EQ(cache.EraseCharacters(1023), "erase 1023");
+        EXPECT_EQ(cache.MoveRight(3), "right 3");
+    }
+    EXPECT_EQ(counting.made["right 65540"], 2);
+    EXPECT_EQ(counting.made["erase 1023"], 1);
+    EXPECT_EQ(counting.made["right 3"], 1);
 }
 
 TEST(CodeCacheTest, ShortestMoveIsTheCornerOrOneToTheRight) {

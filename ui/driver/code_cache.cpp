@@ -19,11 +19,30 @@ const std::string& CodeCache::Remembered(Made& made, std::uint64_t key, Make mak
     try {
         return made.emplace(key, make()).first->second;
     } catch (const std::bad_alloc&) {
-        // A code short enough to need no memory of its own is still made.
-        std::string& code = unremembered_[nextUnremembered_++ % unremembered_.size()];
-        code = make();
-        return code;
+        return Unremembered(make);
     }
+}
+
+template <typename Make> const std::string& CodeCache::Remembered(ByCount& made, int n, Make make) {
+    // Counts beyond any screen's width are made each time.
+    constexpr int kCounts = 1024;
+    if (n < 0 || n >= kCounts) return Unremembered(make);
+    const auto i = static_cast<std::size_t>(n);
+    if (i < made.size() && !made[i].empty()) return made[i];
+    try {
+        if (i >= made.size()) made.resize(std::max(i + 1, 2 * made.size()));
+        made[i] = make();
+        return made[i];
+    } catch (const std::bad_alloc&) {
+        return Unremembered(make);
+    }
+}
+
+template <typename Make> const std::string& CodeCache::Unremembered(Make make) {
+    // A code short enough to need no memory of its own is still made.
+    std::string& code = unremembered_[nextUnremembered_++ % unremembered_.size()];
+    code = make();
+    return code;
 }
 
 namespace {
@@ -45,13 +64,13 @@ const std::string& CodeCache::MoveTo(int x, int y) {
     return Remembered(moves_, KeyOf(x, y), [&] { return codes_.moveTo(x, y); });
 }
 const std::string& CodeCache::MoveRight(int n) {
-    return Remembered(rights_, KeyOf(0, n), [&] { return codes_.moveRight(n); });
+    return Remembered(rights_, n, [&] { return codes_.moveRight(n); });
 }
 const std::string& CodeCache::MoveDown(int n) {
-    return Remembered(downs_, KeyOf(0, n), [&] { return codes_.moveDown(n); });
+    return Remembered(downs_, n, [&] { return codes_.moveDown(n); });
 }
 const std::string& CodeCache::EraseCharacters(int n) {
-    return Remembered(erases_, KeyOf(0, n), [&] { return codes_.eraseCharacters(n); });
+    return Remembered(erases_, n, [&] { return codes_.eraseCharacters(n); });
 }
 const std::string& CodeCache::Attributes(int from, std::uint8_t to) {
     return Remembered(attributes_, KeyOf(from, to), [&] { return codes_.attributes(from, to); });

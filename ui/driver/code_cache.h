@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ui/driver/terminal_codes.h"
 
@@ -37,10 +38,17 @@ class CodeCache {
     using Made = std::unordered_map<std::uint64_t, std::string>;
     template <typename Make>
     const std::string& Remembered(Made& made, std::uint64_t key, Make make);
+    // The codes of one count, by the count: a look-up is an index, and a
+    // code short enough for the string itself takes no memory of its own.
+    // Empty where not made yet.
+    using ByCount = std::vector<std::string>;
+    template <typename Make> const std::string& Remembered(ByCount& made, int n, Make make);
+    template <typename Make> const std::string& Unremembered(Make make);
 
     TerminalCodes codes_;
     std::size_t shortestMove_ = 0;
-    Made moves_, rights_, downs_, erases_, attributes_, regions_, scrolls_;
+    Made moves_, attributes_, regions_, scrolls_;
+    ByCount rights_, downs_, erases_;
     std::string made_; // a code of numbers too large to remember
     // The codes made while there is no memory to remember them: a few may
     // be in use at once.
